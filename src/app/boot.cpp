@@ -1,0 +1,29 @@
+// One way to start the game, shared by the window, the console and the tests.
+#include "app/boot.h"
+
+#include "app/layout.h"
+#include "app/services.h"
+#include "state/globe.h"
+#include "state/save_store.h"
+
+namespace fz::app {
+
+screen_layout boot(platform::Host& host, const Settings& s) {
+    platform::set_host(&host);
+    zhuye::reset_all();
+    host.set_data_folder(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
+    host.set_random(platform::make_random(s.seed));
+    JsonSaveLoadModule::configure(s.save_key, s.save_iv);
+    globe::cunjia_jiami = s.encrypt ? "1" : "0";
+    zhuye::url = s.time_url;
+    zhuye::shiming = s.age_check;
+    install_services(host, s);
+
+    screen_layout layout = build_screen(host.root());
+    host.set_main_tick([] { zhuye::fixed_tick(); });
+    platform::Host::guard("start-up", [&] { zhuye::start(layout); });
+    wire_design_controls(layout);
+    return layout;
+}
+
+}  // namespace fz::app

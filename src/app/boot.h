@@ -1,0 +1,14 @@
+// Starting a game on a host: services from the settings, the screen design, start-up.
+#pragma once
+
+#include "app/settings.h"
+#include "platform/host.h"
+#include "screen/zhuye.h"
+
+namespace fz::app {
+
+// Resets every game class, configures the host and the store from the settings, builds
+// the screen under the host's root and runs start-up. The host becomes the current host.
+screen_layout boot(platform::Host& host, const Settings& settings);
+
+}  // namespace fz::app

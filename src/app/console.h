@@ -1,0 +1,39 @@
+// The headless console: one command a line, one reply a line.
+#pragma once
+
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "screen/zhuye.h"
+
+namespace fz::app {
+
+class Console {
+public:
+    Console(platform::Host& host, const screen_layout& layout) : host_(host), layout_(layout) {}
+    // Runs one command line; gives the reply line, or nothing for skipped lines. Sets
+    // quit() on "quit".
+    std::optional<std::string> run(const std::string& line);
+    // Reads commands until end of input or "quit".
+    void run_all(std::istream& in, std::ostream& out);
+    bool quit() const { return quit_; }
+
+    // The control a path names; throws std::invalid_argument with the reason.
+    ui::Node* resolve(const std::string& path) const;
+
+private:
+    std::string exec(const std::string& cmd, const std::string& arg);
+    platform::Host& host_;
+    screen_layout layout_;
+    bool quit_ = false;
+};
+
+// A float in its shortest exact form, as a JSON number.
+nlohmann::ordered_json number(float v);
+// The control and everything under it as one JSON object.
+nlohmann::ordered_json dump_node(const ui::Node& n);
+
+}  // namespace fz::app

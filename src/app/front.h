@@ -1,0 +1,16 @@
+// Front-ends of the game besides the console: the window and the screenshot.
+#pragma once
+
+#include <string>
+
+#include "app/settings.h"
+#include "platform/host.h"
+
+namespace fz::app {
+
+// Runs the game in a window until it is closed; gives the exit code.
+int run_window(const Settings& settings);
+// Draws the screen as the window would and writes it as PNG; throws on failure.
+void write_screenshot(platform::Host& host, const std::string& path, const Settings& settings);
+
+}  // namespace fz::app

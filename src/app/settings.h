@@ -1,0 +1,35 @@
+// The settings record: build-time defaults, overridden by the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fz::app {
+
+struct Settings {
+    // Save store.
+    std::string save_key;
+    std::string save_iv;
+    bool encrypt = true;
+    std::string data_dir;  // empty: the platform's per-user folder
+    // Outside services.
+    std::string time_url;
+    std::string age_client_id;
+    std::string login_client_id;
+    bool age_check = true;
+    int age_code = 500;
+    int age_limit = 18;
+    // Run.
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string script;
+    std::string screenshot;
+    std::string font;
+    bool mute = false;
+    int fps = 60;
+
+    static Settings defaults();
+};
+
+}  // namespace fz::app

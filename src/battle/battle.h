@@ -1,0 +1,37 @@
+// The fighter component on every card: attack timer, lunge, hit resolution, combat numbers.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "screen/shuxing_obj.h"
+
+namespace fz {
+
+class battle : public ui::BehaviourOf<battle> {
+public:
+    shuxing_obj p_shuxing;
+    float sudu = 0;
+    ui::Vec3 vector;
+    std::array<int, 2> yidong_sz{1, -1};
+    std::array<int, 2> act_sz{1, 0};
+    std::array<float, 2> yi_sz{1.0f, -1.0f};
+    float f_jc = 0;
+    bool Start_b = false;
+
+    void start() override;
+    void fixed_tick() override;
+
+    // Resolves one completed attack of this card's fighter on the card at wz.
+    void battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz);
+
+    // Shows a combat number under the anchor image ls_p.
+    static void sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy,
+                      ui::Color lsc, float yixx);
+    // Rebuilds the drop-progress line; gives the fruit positions still below their cap.
+    static std::vector<int> ret_srt();
+};
+
+}  // namespace fz

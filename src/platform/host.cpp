@@ -1,0 +1,177 @@
+// Fixed tick, tweens, routines and the error boundary.
+#include "platform/host.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/log.h"
+
+namespace fz::platform {
+
+namespace {
+Host* g_host = nullptr;
+
+void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out) {
+    if (!n.active_self()) return;
+    for (auto& b : n.behaviours())
+        if (!b->removed) out.push_back(b.get());
+    for (auto& c : n.children()) collect_ticking(*c, out);
+}
+
+// Tweens ease out (quadratic): quick to leave, soft to land.
+float ease_out(float t) { return 1 - (1 - t) * (1 - t); }
+}  // namespace
+
+Host& host() {
+    if (!g_host) throw std::logic_error("no host");
+    return *g_host;
+}
+void set_host(Host* h) { g_host = h; }
+
+Host::Host()
+    : root_(std::make_unique<ui::Node>("root")),
+      random_(make_random(std::nullopt)),
+      audio_(std::make_unique<SilentAudio>()),
+      data_(".") {}
+
+Host::~Host() {
+    if (g_host == this) g_host = nullptr;
+}
+
+bool Host::guard(const char* where, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        log_error("{}: {}", where, e.what());
+    } catch (...) {
+        log_error("{}: unknown failure", where);
+    }
+    return false;
+}
+
+void Host::refresh_behaviours() {
+    if (cached_version_ == ui::tree_version()) return;
+    ticking_.clear();
+    collect_ticking(*root_, ticking_);
+    cached_version_ = ui::tree_version();
+}
+
+void Host::tick() {
+    ++ticks_;
+    if (main_tick_) guard("main tick", main_tick_);
+
+    refresh_behaviours();
+    // A behaviour may change the tree while we walk; walk a stable copy of the list.
+    auto list = ticking_;
+    bool purge = false;
+    for (auto* b : list) {
+        if (b->removed) {
+            purge = true;
+            continue;
+        }
+        if (!b->enabled) continue;
+        guard("behaviour", [&] {
+            if (!b->awoken) {
+                b->awoken = true;
+                b->awake();
+            }
+            if (!b->started) {
+                b->started = true;
+                b->start();
+            }
+            b->fixed_tick();
+        });
+        if (b->removed) purge = true;
+    }
+    if (purge) root_->for_each([](ui::Node& n) {
+        for (auto& b : n.behaviours())
+            if (b->removed) {
+                n.purge_removed_behaviours();
+                break;
+            }
+    });
+
+    // Tweens: advance, then call back the finished ones in start order.
+    std::vector<std::function<void()>> finished;
+    for (auto& t : tweens_) {
+        t.elapsed += kFixedStep;
+        float k = t.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.duration);
+        if (t.elapsed + 1e-5f >= t.duration) k = 1;
+        t.node->pos.x = t.from + (t.to - t.from) * ease_out(k);
+        if (k >= 1) {
+            finished.push_back(std::move(t.done));
+            t.node = nullptr;
+        }
+    }
+    std::erase_if(tweens_, [](const Tween& t) { return t.node == nullptr; });
+    for (auto& f : finished)
+        if (f) guard("tween completion", f);
+
+    // Routines whose time has come, in the order they were started.
+    double now = game_time() + 1e-9;
+    std::vector<Routine> due;
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = routines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : due) guard("routine", r.fn);
+
+    drain_delivered();
+}
+
+void Host::move_x(ui::Node* node, float to, float seconds, std::function<void()> done) {
+    tweens_.push_back(Tween{node, node->pos.x, to, seconds, 0, std::move(done)});
+}
+
+Host::RoutineId Host::after(float seconds, std::function<void()> fn) {
+    RoutineId id = next_routine_++;
+    routines_.push_back(Routine{id, game_time() + seconds, std::move(fn)});
+    return id;
+}
+
+void Host::cancel(RoutineId id) {
+    std::erase_if(routines_, [id](const Routine& r) { return r.id == id; });
+}
+
+void Host::begin_request() {
+    std::lock_guard lock(inbox_mutex_);
+    ++pending_;
+}
+
+void Host::deliver(std::function<void()> fn) {
+    std::lock_guard lock(inbox_mutex_);
+    inbox_.push_back(std::move(fn));
+}
+
+int Host::pending_requests() const {
+    std::lock_guard lock(inbox_mutex_);
+    return pending_;
+}
+
+void Host::drain_delivered() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(inbox_mutex_);
+        batch.swap(inbox_);
+    }
+    for (auto& f : batch) {
+        guard("outside result", f);
+        std::lock_guard lock(inbox_mutex_);
+        if (pending_ > 0) --pending_;
+    }
+}
+
+bool Host::press(ui::Node* b) {
+    if (!b || !b->can_press()) return false;
+    // Copy: a handler may add handlers to the same button.
+    auto handlers = b->button->on_click;
+    for (auto& h : handlers) guard("click", h);
+    return true;
+}
+
+}  // namespace fz::platform

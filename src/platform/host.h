@@ -1,0 +1,112 @@
+// The host: owns the scene and the platform services, runs the fixed tick in its fixed
+// order of work, tweens, waiting routines and the delivery of outside results.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
+
+namespace fz::platform {
+
+inline constexpr float kFixedStep = 0.02f;  // seconds of game time per fixed tick
+
+// Device settings the game may ask for.
+struct Device {
+    bool keep_awake = false;
+    bool run_in_background = false;
+    bool quit_requested = false;
+};
+
+class Host {
+public:
+    Host();
+    ~Host();
+
+    ui::Node& root() { return *root_; }
+    Random& random() { return *random_; }
+    void set_random(std::unique_ptr<Random> r) { random_ = std::move(r); }
+    Audio& audio() { return *audio_; }
+    void set_audio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
+    DataFolder& data() { return data_; }
+    void set_data_folder(std::string path) { data_ = DataFolder(std::move(path)); }
+    Device& device() { return device_; }
+
+    // The main screen's own tick, run first in every fixed tick.
+    void set_main_tick(std::function<void()> fn) { main_tick_ = std::move(fn); }
+
+    // One fixed tick: main tick, behaviours in hierarchy order, tweens, routines, outside
+    // results. Every entry runs inside the error boundary.
+    void tick();
+    uint64_t ticks() const { return ticks_; }
+    double game_time() const { return ticks_ * static_cast<double>(kFixedStep); }
+
+    // Move a node's local x to `to` over `seconds`, then call `done`.
+    void move_x(ui::Node* node, float to, float seconds, std::function<void()> done = {});
+    size_t active_tweens() const { return tweens_.size(); }
+
+    // Run `fn` once `seconds` of game time have passed. The handle cancels it.
+    using RoutineId = uint64_t;
+    RoutineId after(float seconds, std::function<void()> fn);
+    void cancel(RoutineId id);
+
+    // Outside work: begin_request() when it leaves, deliver() from any thread with the
+    // continuation; continuations run on the game thread at the end of the next tick.
+    void begin_request();
+    void deliver(std::function<void()> fn);
+    int pending_requests() const;
+    // Run continuations already delivered, without a tick (used while waiting).
+    void drain_delivered();
+
+    // Runs fn; a thrown failure becomes one [error] log line and the game goes on.
+    // Returns false when fn threw.
+    static bool guard(const char* where, const std::function<void()>& fn);
+
+    // Press a button as a pointer would: false when it cannot take a press.
+    bool press(ui::Node* button);
+
+private:
+    struct Tween {
+        ui::Node* node;
+        float from, to, duration, elapsed;
+        std::function<void()> done;
+    };
+    struct Routine {
+        RoutineId id;
+        double due;
+        std::function<void()> fn;
+    };
+    void refresh_behaviours();
+
+    std::unique_ptr<ui::Node> root_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Audio> audio_;
+    DataFolder data_;
+    Device device_;
+    std::function<void()> main_tick_;
+    uint64_t ticks_ = 0;
+    std::vector<Tween> tweens_;
+    std::vector<Routine> routines_;
+    RoutineId next_routine_ = 1;
+
+    mutable std::mutex inbox_mutex_;
+    std::vector<std::function<void()>> inbox_;
+    int pending_ = 0;
+
+    uint64_t cached_version_ = 0;
+    std::vector<ui::Behaviour*> ticking_;
+};
+
+// The host the game runs on; set by the front-end (or a test) before start-up.
+Host& host();
+void set_host(Host* h);
+
+}  // namespace fz::platform

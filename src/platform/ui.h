@@ -1,0 +1,199 @@
+// The retained scene graph the game draws on: nodes with a transform, an active flag,
+// ordered children and optional parts (panel group, button, image, label, behaviours).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fz::ui {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    bool operator==(const Vec3&) const = default;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// Opacity and input flags covering a node and everything under it.
+struct PanelGroup {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocks = true;
+};
+
+struct Button {
+    std::vector<std::function<void()>> on_click;
+    bool interactable = true;
+};
+
+// How the front-end paints an image; the game only tints and scales it.
+enum class Shape { rect, rounded, frame, circle, none };
+
+struct Image {
+    Color color;
+    Shape shape = Shape::rounded;
+    float radius = 12;      // corner radius for rounded shapes, line width for frames
+    std::string sprite;     // optional sprite name the front-end may draw instead
+    // Bars grow from the left edge when their x scale shows a ratio.
+    bool left_pivot = false;
+};
+
+enum class Align { left, center, right };
+
+struct Label {
+    std::string text;
+    Color color;
+    float font_size = 28;
+    Align align = Align::center;
+    bool wrap = false;          // break lines at the node width
+    bool bold = false;
+    uint64_t version = 0;       // bumped on every change of what is drawn
+};
+
+// One vertex of a label's mesh as the front-end builds it, for behaviours that recolour it.
+struct Vertex {
+    float x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+class Node;
+
+// A piece of logic attached to a node, driven by the host's lifecycle and tick.
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+    virtual std::unique_ptr<Behaviour> clone() const = 0;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void fixed_tick() {}
+    virtual void on_disable() {}
+    virtual void pointer_down() {}
+    virtual void pointer_up() {}
+    // The label on this node changed: its vertices will be rebuilt.
+    virtual void on_label_dirty() {}
+    // The front-end built the label's vertices; a behaviour may rewrite them.
+    virtual void modify_mesh(std::vector<Vertex>&) {}
+
+    Node* node() const { return node_; }
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool removed = false;   // asked to be taken off its node
+
+private:
+    friend class Node;
+    Node* node_ = nullptr;
+};
+
+// Convenience base giving behaviours a clone through their copy constructor.
+template <class Derived>
+class BehaviourOf : public Behaviour {
+public:
+    std::unique_ptr<Behaviour> clone() const override {
+        auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        return copy;
+    }
+};
+
+enum class Kind { button, image, label };
+
+class Node {
+public:
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    std::string name;
+    Vec3 pos;               // local position, y up, relative to the parent's centre
+    Vec3 scale{1, 1, 1};
+    float w = 0, h = 0;     // size in layout units, centred on pos
+
+    std::optional<PanelGroup> group;
+    std::optional<Button> button;
+    std::optional<Image> image;
+    std::optional<Label> label;
+    bool container = false;
+
+    // Hierarchy.
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    Node* add_child(std::unique_ptr<Node> child);
+    Node* add(std::string child_name);  // a new empty child
+
+    // Activity.
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool on);
+
+    // Label text; notifies behaviours so they can react to the change.
+    void set_text(const std::string& text);
+    const std::string& text() const;
+    void set_color(Color c);  // label colour when a label, else image tint
+
+    // Behaviours.
+    template <class T>
+    T* add_behaviour(std::unique_ptr<T> b) {
+        T* raw = b.get();
+        attach(std::move(b));
+        return raw;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& b : behaviours_)
+            if (!b->removed)
+                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    void purge_removed_behaviours();
+
+    // Descendant lists of one kind in depth-first hierarchy order, this node first when it
+    // is of that kind; inactive nodes included.
+    std::vector<Node*> find_all(Kind kind);
+    std::vector<Node*> buttons() { return find_all(Kind::button); }
+    std::vector<Node*> images() { return find_all(Kind::image); }
+    std::vector<Node*> labels() { return find_all(Kind::label); }
+
+    // Deep copy of this node and its subtree, behaviours included, not yet attached.
+    std::unique_ptr<Node> clone() const;
+
+    // Opacity of the node's own panel group, 1 when it has none.
+    float alpha() const { return group ? group->alpha : 1.0f; }
+    // Effective opacity: the product of every panel group on this node and above.
+    float effective_alpha() const;
+    // Can a pointer press this button now (active, groups interactable and blocking,
+    // button's own setting on)?
+    bool can_press() const;
+
+    void for_each(const std::function<void(Node&)>& fn);
+
+private:
+    void attach(std::unique_ptr<Behaviour> b);
+    void collect(Kind kind, std::vector<Node*>& out);
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    bool active_ = true;
+};
+
+// Copy a template under a parent (deep copy); wakes the copy's behaviours when it is active.
+Node* instantiate(const Node& tpl, Node* parent);
+
+// Bumped on every change of tree shape, activity or behaviour set; the host caches its
+// behaviour list against it.
+uint64_t tree_version();
+void bump_tree_version();
+
+// Counts every node alive (for soak checks).
+int64_t live_nodes();
+
+}  // namespace fz::ui

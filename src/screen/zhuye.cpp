@@ -1,0 +1,171 @@
+// Start-up, the button wiring and the main fixed tick of the game's one screen.
+#include "screen/zhuye.h"
+
+#include "gear/shangdian.h"
+#include "gear/wupin.h"
+#include "gear/zhuangbei.h"
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/save_store.h"
+#include "state/save_guard.h"
+#include "world/ditu.h"
+
+namespace fz {
+
+namespace {
+using platform::host;
+
+void click_sound() { host().audio().play(zhuye::anniu); }
+
+// Attach a handler that plays the click sound first.
+void on(Node* b, std::function<void()> fn) {
+    if (!b->button) throw std::logic_error("wiring a control that is no button: " + b->name);
+    b->button->on_click.push_back([fn = std::move(fn)] {
+        click_sound();
+        fn();
+    });
+}
+
+Node* but(int i) { return zhuye::arry_but.at(static_cast<size_t>(i)); }
+
+void show(Node* n) { globe::CanvasGroup_Transform_dis(n, 1); }
+void hide(Node* n) { globe::CanvasGroup_Transform_dis(n, 0); }
+
+void write_clock() {
+    zhuye::arry_text.at(4)->set_text("游戏时间:" + itext(globe::cundang_data.tt));
+}
+}  // namespace
+
+void zhuye::draw_hint() {
+    int r = host().random().range(0, static_cast<int>(globe::gonglve.size()) - 1);
+    arry_text.at(5)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
+}
+
+void zhuye::start(const screen_layout& layout) {
+    arry_but = layout.arry_but;
+    arry_image = layout.arry_image;
+    arry_text = layout.arry_text;
+    funqin_sz = layout.funqin_sz;
+
+    show(but(25));
+    if (shiming) shimingrenzheng();
+    host().device().keep_awake = true;
+    host().device().run_in_background = true;
+    wupin::chushihua_wupin();
+    ditu::chushihua_ditu();
+    chushihua();
+    zhuangbei::chushihua_zhuangbei();
+    shangdian::chushihua_shangdian();
+    net_work();
+
+    globe::g_arry_but = arry_but;
+    globe::g_arry_image = arry_image;
+    globe::g_arry_text = arry_text;
+    globe::g_funqin_sz = funqin_sz;
+    globe::g_anniu = anniu;
+    globe::g_attack = attack;
+
+    reload_cundang();
+    juese_xinxi(chushihua_juese());
+    wupin::wupin_dis();
+    ditu::ditu_dis();
+    zhuangbei::zhuangbei_dis();
+    write_clock();
+    draw_hint();
+}
+
+void zhuye::chushihua() {
+    on(but(31), [] {
+        hide(but(31));
+        globe::battle_bool = true;
+    });
+    on(but(28), [] { hide(but(29)); });
+    on(but(27), [] { show(but(29)); });
+    on(but(24), [] {
+        bat_choose_battle();
+        hide(but(25));
+    });
+    auto forge = but(22)->buttons();
+    for (size_t i = 1; i < forge.size(); ++i) {
+        int k = static_cast<int>(i) - 1;
+        on(forge[i], [k] { hecheng(k); });
+    }
+    on(but(23), [] { show(but(22)); });
+    on(but(22), [] { hide(but(22)); });
+    on(but(20), [] { enter_boss_map(); });
+    on(but(19), [] { hide(but(19)); });
+    on(but(18), [] { zhuangbei::zhuangbei_cs(); });
+    auto bag = arry_image.at(3)->buttons();
+    if (bag.size() < 6) throw std::logic_error("the bag panel needs six slots");
+    for (int k = 0; k < 6; ++k) on(bag[static_cast<size_t>(k)], [k] { zhuangbei::zhuangbei_xq(k); });
+    on(but(17), [] { hide(but(17)); });
+    on(but(16), [] { shangdian::shangdian_goumai(); });
+    on(but(15), [] { hide(but(15)); });
+    on(but(14), [] { shangdian::shangdian_dis(); });
+    on(but(12), [] { hide(but(12)); });
+    on(but(11), [] { wupin::wupin_sy(); });
+    on(but(10), [] { hide(but(10)); });
+    for (int k = 0; k < 4; ++k) on(but(5 + k), [k] { qiehuan_ditu(k); });
+}
+
+void zhuye::reload_cundang() {
+    auto& d = globe::cundang_data;
+    std::optional<dang> stored = load_or_recover();
+    if (stored) {
+        d = std::move(*stored);
+    } else {
+        d = dang{};
+        d.zhuangbei_sz.clear();
+        d.diaoluo.clear();
+        reload_juese();
+        d.shijian_ = shijian{};
+        suiji_shu(d.xf_pz_str);
+        zhuangbei::add_zb("1");
+    }
+    while (d.wp_sz.size() < wupin::wupin_gouzao_sz.size()) d.wp_sz.push_back("0");
+    while (d.diaoluo.size() < ditu::ditu_gouzao_sz.size()) {
+        d.diaoluo.push_back(diao_luo{{"0", "0", "0", "0"}});
+        globe::save();
+    }
+}
+
+void zhuye::reload_juese() {
+    juese_data j;
+    j.level = "1";
+    j.jy = "0";
+    j.ditu_in = "0";
+    globe::cundang_data.juse = j;
+}
+
+void zhuye::fixed_tick() {
+    if (++jc_int >= 50) {
+        jc_int = 0;
+        ++globe::cundang_data.tt;
+        write_clock();
+        if (++jc_int2 >= 5) {
+            jc_int2 = 0;
+            draw_hint();
+        }
+    }
+    if (++bat_int >= 5) {
+        bat_int = 0;
+        bat_guancha();
+    }
+}
+
+void zhuye::reset_all() {
+    globe::reset();
+    wupin::reset();
+    zhuangbei::reset();
+    shangdian::reset();
+    ditu::reset();
+    arry_but.clear();
+    arry_image.clear();
+    arry_text.clear();
+    funqin_sz.clear();
+    next_in = 0;
+    jc_int = jc_int2 = bat_int = 0;
+}
+
+}  // namespace fz

@@ -1,0 +1,78 @@
+// The main-screen controller: start-up, button wiring, the fixed tick, and the
+// operations of the battle director and forge that live on the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "screen/shuxing_obj.h"
+
+namespace fz {
+
+using ui::Node;
+
+// What the screen design hands the controller.
+struct screen_layout {
+    std::vector<Node*> arry_but;
+    std::vector<Node*> arry_image;
+    std::vector<Node*> arry_text;
+    std::vector<Node*> funqin_sz;
+};
+
+struct zhuye {
+    static inline platform::Sound anniu = platform::Sound::click;
+    static inline platform::Sound attack = platform::Sound::attack;
+    static inline std::string url;
+    static inline std::vector<Node*> arry_but;
+    static inline std::vector<Node*> arry_image;
+    static inline std::vector<Node*> arry_text;
+    static inline std::vector<Node*> funqin_sz;
+    static inline bool shiming = true;
+    static inline int next_in = 0;
+    static inline int jc_int = 0;
+    static inline int jc_int2 = 0;
+    static inline int bat_int = 0;
+
+    // Start-up with the screen design's controls.
+    static void start(const screen_layout& layout);
+    static void chushihua();
+    static void reload_cundang();
+    static void reload_juese();
+    static void fixed_tick();
+    // Sets the hint line from a random hint (never the last one).
+    static void draw_hint();
+
+    // Character attributes (attributes.cpp).
+    static shuxing_obj chushihua_juese();
+    static void juese_xinxi(const shuxing_obj& record);
+
+    // Battle director (battle/setup.cpp).
+    static void bat_guancha();
+    static void bat_choose_battle();
+    static void cz_battle();
+    static void cz_battle_boss();
+    static void chishuhua_battle(int e_b);
+    static shuxing_obj chushihua_enemy();
+    static std::string suiji_shu(std::vector<std::string>& shuzu);
+
+    // Map switch (world/map_switch.cpp) and the boss challenge.
+    static void qiehuan_ditu(int sz);
+    static void enter_boss_map();
+
+    // Forge (gear/forge.cpp).
+    static void hecheng(int k);
+    static bool wuqi_hg(const std::string& zid);
+    static void wuqi_xiaohui(const std::string& zid);
+
+    // Network time (screen/network_time.cpp) and the age check (screen/age_check.cpp).
+    static void net_work();
+    static void shimingrenzheng();
+    static void shiming_fun();
+
+    // Back to the state before start-up: every game class, for tests.
+    static void reset_all();
+};
+
+}  // namespace fz

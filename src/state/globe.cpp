@@ -1,0 +1,60 @@
+// Fixed tables of the global state.
+#include "state/globe.h"
+
+#include "state/save_store.h"
+
+namespace fz {
+
+namespace {
+constexpr ui::Color rgb(int r, int g, int b) {
+    return ui::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
+}  // namespace
+
+const std::array<std::string, 6> globe::gonglve{
+    "泣血可以通过击败小怪来升级哦!", "吞虹剑可以在铁匠铺合成哦!", "追月弓可以在铁匠铺合成哦!",
+    "磐石可以在铁匠铺合成哦!",       "遇强则强可以在铁匠铺合成哦!", "每个小怪地图都可以掉落果实哦!"};
+
+const std::array<ui::Color, 5> globe::clo_sz_zb{rgb(152, 152, 152), rgb(101, 133, 98),
+                                                rgb(191, 174, 113), rgb(133, 83, 72),
+                                                rgb(188, 56, 59)};
+const std::array<ui::Color, 5> globe::clo_sz_zb_k{rgb(255, 255, 255), rgb(42, 227, 93),
+                                                  rgb(255, 246, 0), rgb(255, 30, 0),
+                                                  rgb(188, 56, 59)};
+
+namespace {
+std::array<std::string, 88> make_jy() {
+    const char* first[] = {"5",      "10",     "50",     "100",     "180",     "250",     "350",
+                           "480",    "600",    "750",    "1000",    "1200",    "1450",    "1700",
+                           "2000",   "2400",   "2800",   "3200",    "3600",    "4000",    "4500",
+                           "5000",   "5500",   "6500",   "7500",    "8000",    "10000",   "11000",
+                           "13000",  "15000",  "18000",  "20000",   "24000",   "28000",   "32000",
+                           "40000",  "50000",  "60000",  "70000",   "80000",   "90000",   "100000",
+                           "200000", "400000", "600000", "800000",  "900000",  "1000000", "1100000",
+                           "1200000", "1300000"};
+    std::array<std::string, 88> t;
+    size_t i = 0;
+    for (const char* s : first) t[i++] = s;
+    while (i < t.size()) t[i++] = "1400000";
+    return t;
+}
+}  // namespace
+
+const std::array<std::string, 88> globe::jy_sz = make_jy();
+
+void globe::save() { JsonSaveLoadModule::SaveData(cundang_data); }
+
+void globe::reset() {
+    battle_bool = false;
+    battle_sz.clear();
+    g_arry_but.clear();
+    g_arry_image.clear();
+    g_arry_text.clear();
+    g_funqin_sz.clear();
+    texts_list.clear();
+    cunjia_jiami = "1";
+    cundang_data = dang{};
+    bat_ditu_in = "0";
+}
+
+}  // namespace fz

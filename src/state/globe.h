@@ -1,0 +1,50 @@
+// The one holder of shared game state: the live save record, the battle board, the
+// published screen controls and the fixed tables.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "state/dang.h"
+
+namespace fz {
+
+using ui::Node;
+
+struct globe {
+    static inline bool battle_bool = false;
+    static inline std::vector<std::vector<Node*>> battle_sz;
+    static inline std::array<float, 4> xishu{4, 1, 20, 2};
+    static inline std::vector<Node*> g_arry_but;
+    static inline std::vector<Node*> g_arry_image;
+    static inline std::vector<Node*> g_arry_text;
+    static inline std::vector<Node*> g_funqin_sz;
+    static inline std::vector<Node*> texts_list;
+    static inline std::string cunjia_jiami = "1";
+    static inline dang cundang_data;
+    static inline platform::Sound g_anniu = platform::Sound::click;
+    static inline platform::Sound g_attack = platform::Sound::attack;
+    static const std::array<std::string, 6> gonglve;
+    static const std::array<ui::Color, 5> clo_sz_zb;
+    static const std::array<ui::Color, 5> clo_sz_zb_k;
+    static const std::array<std::string, 88> jy_sz;
+    static inline std::string bat_ditu_in = "0";
+
+    // Writes the live record through the save store.
+    static void save();
+    // Floating message at height yy (see widgets/floating_text).
+    static void text_dis_f(const std::string& str, float yy);
+    // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.
+    static void CanvasGroup_Transform_dis(Node* obj, int sz);
+
+    // Back to the state before start-up (one way to reset, used by tests).
+    static void reset();
+};
+
+// The save record's character, which start-up guarantees.
+inline juese_data& juse() { return globe::cundang_data.juese(); }
+
+}  // namespace fz

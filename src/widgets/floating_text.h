@@ -1,0 +1,34 @@
+// Floating labels (combat numbers, messages) and the fade-out of fighter cards.
+#pragma once
+
+#include "platform/ui.h"
+
+namespace fz {
+
+// Moves a shown label up 1.5 a tick from its start and hides it after max_jc ticks.
+class text_dis : public ui::BehaviourOf<text_dis> {
+public:
+    ui::Node* tt_dis = nullptr;  // the label whose panel group is driven (own node if unset)
+    int jc = 0;
+    float y_qs = 0;
+    float x_qs = 0;
+    float yxx = 0;
+    int max_jc = 50;
+
+    void awake() override;
+    void fixed_tick() override;
+    std::unique_ptr<ui::Behaviour> clone() const override;
+};
+
+// Fades a card's panel group by 0.03 a tick while js is 1.
+class jianyin2 : public ui::BehaviourOf<jianyin2> {
+public:
+    ui::Node* but = nullptr;  // the faded object (own node if unset)
+    int js = -1;
+
+    void awake() override;
+    void fixed_tick() override;
+    std::unique_ptr<ui::Behaviour> clone() const override;
+};
+
+}  // namespace fz

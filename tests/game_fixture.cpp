@@ -1,0 +1,60 @@
+// The shared fixture of the game tests.
+#include "game_fixture.h"
+
+#include <random>
+
+namespace fz::test {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto p = base / ("fangzhi-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(p)) {
+            path = p.string();
+            break;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path, ec);
+}
+
+void GameTest::SetUp() {
+    settings = app::Settings::defaults();
+    settings.data_dir = dir.path;
+    settings.seed = 7;
+    settings.age_check = false;
+    settings.time_url = "http://127.0.0.1:9/";  // nothing listens there
+    platform::log_quiet(true);
+    log = std::make_unique<platform::LogCapture>();
+}
+
+void GameTest::boot() {
+    console.reset();
+    host.reset();
+    host = std::make_unique<platform::Host>();
+    layout = app::boot(*host, settings);
+    console = std::make_unique<app::Console>(*host, layout);
+}
+
+void GameTest::TearDown() {
+    console.reset();
+    host.reset();
+    log.reset();
+    platform::log_quiet(false);
+}
+
+std::string GameTest::cmd(const std::string& line) { return console->run(line).value_or(""); }
+
+void GameTest::ticks(int n) {
+    for (int i = 0; i < n; ++i) host->tick();
+}
+
+platform::SilentAudio& GameTest::audio() { return dynamic_cast<platform::SilentAudio&>(host->audio()); }
+
+}  // namespace fz::test

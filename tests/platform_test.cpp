@@ -1,0 +1,153 @@
+// Platform services: scene graph lookups and copies, the host's order of work, cipher,
+// storage and the random source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game_fixture.h"
+#include "platform/cipher.h"
+#include "platform/host.h"
+#include "platform/storage.h"
+
+using namespace fz;
+using namespace fz::platform;
+
+namespace {
+struct Recorder : ui::BehaviourOf<Recorder> {
+    std::vector<std::string>* out = nullptr;
+    std::string tag;
+    void fixed_tick() override { out->push_back(tag); }
+};
+}  // namespace
+
+TEST(SceneGraph, DescendantListsInHierarchyOrderOwnFirst) {
+    ui::Node root("root");
+    root.button = ui::Button{};
+    auto* a = root.add("a");
+    a->button = ui::Button{};
+    auto* a1 = a->add("a1");
+    a1->button = ui::Button{};
+    auto* b = root.add("b");
+    b->button = ui::Button{};
+    b->set_active(false);  // inactive nodes are still listed
+    auto list = root.buttons();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0], &root);
+    EXPECT_EQ(list[1], a);
+    EXPECT_EQ(list[2], a1);
+    EXPECT_EQ(list[3], b);
+    EXPECT_TRUE(root.labels().empty());
+}
+
+TEST(SceneGraph, InstantiateDeepCopiesBehaviours) {
+    Host h;
+    set_host(&h);
+    std::vector<std::string> seen;
+    ui::Node tpl("tpl");
+    tpl.label = ui::Label{};
+    tpl.add("child")->label = ui::Label{};
+    auto* r = tpl.add_behaviour(std::make_unique<Recorder>());
+    r->out = &seen;
+    r->tag = "copy";
+    ui::Node* copy = ui::instantiate(tpl, &h.root());
+    EXPECT_EQ(copy->parent(), &h.root());
+    EXPECT_EQ(copy->labels().size(), 2u);
+    ASSERT_NE(copy->get<Recorder>(), nullptr);
+    EXPECT_NE(copy->get<Recorder>(), r);
+    h.tick();
+    EXPECT_EQ(seen, std::vector<std::string>{"copy"});  // the template is not in the scene
+}
+
+TEST(Host, OrderOfWorkWithinATick) {
+    Host h;
+    set_host(&h);
+    std::vector<std::string> seen;
+    h.set_main_tick([&] { seen.push_back("main"); });
+    auto* n1 = h.root().add("n1");
+    auto* b1 = n1->add_behaviour(std::make_unique<Recorder>());
+    b1->out = &seen;
+    b1->tag = "b1";
+    auto* n2 = n1->add("n2");
+    auto* b2 = n2->add_behaviour(std::make_unique<Recorder>());
+    b2->out = &seen;
+    b2->tag = "b2";
+    auto* hidden = h.root().add("off");
+    auto* b3 = hidden->add_behaviour(std::make_unique<Recorder>());
+    b3->out = &seen;
+    b3->tag = "inactive";
+    hidden->set_active(false);
+    h.move_x(n1, 100, 0.02f, [&] { seen.push_back("tween"); });
+    h.after(0.02f, [&] { seen.push_back("routine"); });
+    auto cancelled = h.after(0.02f, [&] { seen.push_back("cancelled"); });
+    h.cancel(cancelled);
+    h.begin_request();
+    h.deliver([&] { seen.push_back("outside"); });
+    h.tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"main", "b1", "b2", "tween", "routine", "outside"}));
+    EXPECT_EQ(n1->pos.x, 100);
+    EXPECT_EQ(h.pending_requests(), 0);
+}
+
+TEST(Host, TweenTakesItsDurationAndFailuresDoNotStopTheTick) {
+    Host h;
+    set_host(&h);
+    LogCapture log;
+    auto* n = h.root().add("n");
+    n->pos.x = 540;
+    bool done = false;
+    h.move_x(n, 260, 0.5f, [&] { done = true; });
+    h.set_main_tick([] { throw std::runtime_error("boom"); });
+    for (int i = 0; i < 24; ++i) h.tick();
+    EXPECT_FALSE(done);
+    EXPECT_GT(n->pos.x, 260);
+    h.tick();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(n->pos.x, 260);
+    EXPECT_EQ(log.count("[error] main tick: boom"), 25);
+}
+
+TEST(Cipher, RoundTripAndDamage) {
+    std::string key(32, 'k'), iv(16, 'v');
+    std::string text = "{\n  \"名字\": \"绝世好剑Ⅵ\"\n}";
+    std::string b64 = base64_encode(aes_cbc_encrypt(text, key, iv));
+    EXPECT_EQ(b64.find('\n'), std::string::npos);
+    EXPECT_EQ(aes_cbc_decrypt(base64_decode(b64), key, iv), text);
+    EXPECT_EQ(base64_encode("ab"), "YWI=");
+    EXPECT_EQ(base64_decode("YWI="), "ab");
+    EXPECT_THROW(base64_decode("YW=I"), std::runtime_error);
+    EXPECT_THROW(base64_decode("YWI"), std::runtime_error);
+    EXPECT_THROW(base64_decode("Y*I="), std::runtime_error);
+    EXPECT_THROW(aes_cbc_decrypt(base64_decode(b64), std::string(32, 'x'), iv), std::runtime_error);
+    EXPECT_TRUE(valid_utf8(text));
+    EXPECT_FALSE(valid_utf8("\xC3\x28"));
+    EXPECT_FALSE(valid_utf8("\xED\xA0\x80"));  // a surrogate
+}
+
+TEST(Storage, WriteReplacesWholeFileAndLeavesNoTemporaries) {
+    test::TempDir dir;
+    DataFolder f(dir.path);
+    EXPECT_FALSE(f.exists("a.json"));
+    f.write("a.json", "first, longer content");
+    f.write("a.json", "second");
+    EXPECT_EQ(f.read("a.json"), "second");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+    EXPECT_THROW(f.read("missing"), std::runtime_error);
+}
+
+TEST(Random, SeededIsRepeatableAndInRange) {
+    SeededRandom a(5), b(5);
+    for (int i = 0; i < 1000; ++i) {
+        int x = a.range(0, 1000);
+        EXPECT_EQ(x, b.range(0, 1000));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 1000);
+        float f = a.range_f(1e9f, 1e10f);
+        b.range_f(1e9f, 1e10f);
+        EXPECT_GE(f, 1e9f);
+        EXPECT_LT(f, 1e10f);
+    }
+    EXPECT_EQ(a.range(3, 3), 3);
+}
