@@ -1,6 +1,9 @@
 // Fixed tables of the global state.
 #include "state/globe.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "state/save_store.h"
 
 namespace fz {
@@ -41,6 +44,12 @@ std::array<std::string, 88> make_jy() {
 }  // namespace
 
 const std::array<std::string, 88> globe::jy_sz = make_jy();
+
+const std::string& jy_threshold(int level) {
+    if (level < 1) throw std::out_of_range("level below 1: " + std::to_string(level));
+    size_t i = std::min<size_t>(static_cast<size_t>(level), globe::jy_sz.size()) - 1;
+    return globe::jy_sz[i];
+}
 
 void globe::save() { JsonSaveLoadModule::SaveData(cundang_data); }
 

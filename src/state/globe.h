@@ -44,6 +44,10 @@ struct globe {
     static void reset();
 };
 
+// Experience needed to leave `level`. The table ends at level 88; beyond it the last
+// threshold holds, so a character past the table keeps levelling at that pace.
+const std::string& jy_threshold(int level);
+
 // The save record's character, which start-up guarantees.
 inline juese_data& juse() { return globe::cundang_data.juese(); }
 
