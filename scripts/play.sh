@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release preset and starts fangzhi with the given
+# arguments (for example: scripts/play.sh --mute).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target fangzhi -j "$(nproc)"
+exec ./build/release/fangzhi "$@"
