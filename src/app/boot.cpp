@@ -1,6 +1,7 @@
 // One way to start the game, shared by the window, the console and the tests.
 #include "app/boot.h"
 
+#include "app/decorations.h"
 #include "app/layout.h"
 #include "app/services.h"
 #include "state/globe.h"
@@ -20,6 +21,7 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     install_services(host, s);
 
     screen_layout layout = build_screen(host.root());
+    decorate(layout);
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);

@@ -177,7 +177,8 @@ std::optional<std::string> Console::run(const std::string& raw) {
 
 void Console::run_all(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    // The game may ask to be closed (a failed platform login); headless, that ends the input.
+    while (!quit_ && !host_.device().quit_requested && std::getline(in, line)) {
         if (auto reply = run(line)) out << *reply << '\n' << std::flush;
     }
 }

@@ -1,6 +1,8 @@
 // The screen design: where every control sits, how it looks, and which slot it fills.
 #include "app/layout.h"
 
+#include <algorithm>
+
 #include "battle/battle.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -18,17 +20,24 @@ using ui::Shape;
 constexpr Color rgb(int r, int g, int b, float a = 1) {
     return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
 }
+constexpr Color darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 
-// Palette: ink-wash night with warm gold accents.
-constexpr Color kBackdrop = rgb(24, 26, 36);
-constexpr Color kPanel = rgb(38, 42, 58);
-constexpr Color kPanelDeep = rgb(30, 33, 46);
-constexpr Color kGold = rgb(232, 190, 96);
-constexpr Color kText = rgb(236, 232, 220);
-constexpr Color kMuted = rgb(160, 164, 180);
-constexpr Color kButton = rgb(150, 62, 48);
-constexpr Color kButtonCool = rgb(58, 92, 138);
-constexpr Color kShade = rgb(8, 9, 14, 0.78f);
+// Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
+constexpr Color kBackdrop = rgb(20, 22, 31);
+constexpr Color kPanel = rgb(36, 40, 56);
+constexpr Color kPanelDeep = rgb(28, 31, 44);
+constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
+constexpr Color kGold = rgb(236, 194, 98);
+constexpr Color kGoldPale = rgb(246, 226, 170);
+constexpr Color kText = rgb(238, 234, 222);
+constexpr Color kMuted = rgb(164, 168, 186);
+constexpr Color kRed = rgb(182, 66, 48);
+constexpr Color kBlue = rgb(58, 100, 152);
+constexpr Color kBronze = rgb(118, 82, 54);
+constexpr Color kShade = rgb(6, 7, 12, 0.80f);
+constexpr Color kClear = rgb(0, 0, 0, 0);
+constexpr Color kDim = rgb(0, 0, 0, 0.28f);
+constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
 
 Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
@@ -46,21 +55,22 @@ Node* image(Node* parent, const std::string& name, float x, float y, float w, fl
 }
 
 Node* label(Node* parent, const std::string& name, float x, float y, float w, float h,
-            const std::string& text, float size, Color c = kText, Align align = Align::center) {
+            const std::string& text, float size, Color c = kText, Align align = Align::center,
+            bool bold = false) {
     Node* n = node(parent, name, x, y, w, h);
     n->label = ui::Label{};
     n->label->text = text;
     n->label->font_size = size;
     n->label->color = c;
     n->label->align = align;
+    n->label->bold = bold;
     return n;
 }
 
-Node* button(Node* parent, const std::string& name, float x, float y, float w, float h, Color c,
-             const std::string& caption = {}, float size = 36) {
-    Node* n = image(parent, name, x, y, w, h, c);
-    n->button = ui::Button{};
-    if (!caption.empty()) label(n, name + "_caption", 0, 0, w - 12, h, caption, size);
+Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
+              const std::string& text, float size, Color c = kText, Align align = Align::center) {
+    Node* n = label(parent, name, x, y, w, h, text, size, c, align);
+    n->label->wrap = true;
     return n;
 }
 
@@ -68,40 +78,108 @@ void panel_group(Node* n, bool shown) {
     n->group = ui::PanelGroup{shown ? 1.0f : 0.0f, shown, shown};
 }
 
-// A full-screen button-panel: a click on its shade closes it.
-Node* modal(Node* parent, const std::string& name, float w, float h, const std::string& title) {
-    Node* shade = button(parent, name, 0, 0, kDesignW, kDesignH, kShade);
-    shade->image->shape = Shape::rect;
-    panel_group(shade, false);
-    image(shade, name + "_frame", 0, 0, w, h, kPanel, Shape::rounded, 24);
-    if (!title.empty()) label(shade, name + "_title", 0, h / 2 - 50, w - 40, 60, title, 40, kGold);
-    label(shade, name + "_close_hint", 0, -h / 2 - 40, w, 40, "点击空白处关闭", 26, kMuted);
-    return shade;
+// A raised key: a darker lip under the face, a sheen on its upper half, the caption on the
+// face. Everything hangs under the button, so it shrinks and hides as one.
+Node* key(Node* parent, const std::string& name, float x, float y, float w, float h, Color face,
+          const std::string& caption = {}, float size = 36) {
+    float r = std::min(22.0f, h / 3);
+    Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
+    b->button = ui::Button{};
+    image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
+    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, kGloss, Shape::rounded, r - 4);
+    if (!caption.empty()) label(b, name + "_caption", 0, 3, w - 16, h - 10, caption, size, kText, Align::center, true);
+    return b;
 }
 
-// A fighter card: image [0] card, [1] bar track, [2] bar, [3] portrait, [4] ring, [5] name
-// plate, [6] level badge, [7] shadow, [8] glint, [9] anchor of combat numbers; labels
-// [0] hit points, [1] name, [2] level.
+// A screen panel: body, a faint gold edge, and a title with its marker at the top left.
+Node* panel(Node* parent, const std::string& name, float x, float y, float w, float h,
+            const std::string& title) {
+    Node* p = image(parent, name, x, y, w, h, kPanel, Shape::rounded, 22);
+    image(p, name + "_edge", 0, 0, w, h, kPanelEdge, Shape::frame, 2);
+    if (!title.empty()) {
+        image(p, name + "_marker", -w / 2 + 26, h / 2 - 34, 8, 30, kGold, Shape::rounded, 4);
+        label(p, name + "_title", -w / 2 + 160, h / 2 - 34, 250, 44, title, 30, kGold, Align::left, true);
+    }
+    return p;
+}
+
+// A small round icon: a coloured disc with a lighter dot, drawn before a line of text.
+void dot(Node* parent, const std::string& name, float x, float y, float d, Color c) {
+    image(parent, name, x, y, d, d, c, Shape::circle);
+    image(parent, name + "_light", x - d * 0.15f, y + d * 0.15f, d * 0.35f, d * 0.35f,
+          rgb(255, 255, 255, 0.35f), Shape::circle);
+}
+
+// A full-screen button-panel: a click on its shade closes it. The card in the middle
+// carries a panel group of its own, so a tap on the card does not fall through to the
+// shade; only a tap outside closes the panel.
+Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0) {
+    Node* shade = image(parent, name, 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    shade->button = ui::Button{};
+    panel_group(shade, false);
+    Node* card = image(shade, name + "_card", 0, y, w, h, kPanel, Shape::rounded, 28);
+    panel_group(card, true);
+    image(card, name + "_edge", 0, 0, w, h, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
+    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, rgb(255, 236, 190, 0.05f), Shape::rounded, 20);
+    return card;
+}
+
+// Added after a panel's content: the logic reads a panel's own labels from the front of its
+// label list (title first), so the hint must come last.
+void close_hint(Node* shade) {
+    const Node& card = *shade->children().front();
+    label(shade, shade->name + "_close_hint", 0, card.pos.y - card.h / 2 - 46, card.w, 44,
+          "点击空白处关闭", 28, kMuted);
+}
+
+struct CardLook {
+    Color portrait;    // disc behind the figure
+    Color figure;      // head and shoulders
+    Color edge;        // outline of the card
+    Color bar;         // hit points
+    int eyes = 0;      // 0 none, 1 a monster's glowing eyes
+    bool crown = false;
+};
+
+// A fighter card. Images: [0] the card, [1] bar track, [2] bar, [3] portrait disc, [4] head,
+// [5] shoulders, [6] name plate, [7] level badge, [8] outline, [9] anchor of the combat
+// numbers; labels [0] hit points, [1] name, [2] level. The anchor comes after the labels:
+// numbers pooled under it must not move the card's own labels in its label list.
 Node* fighter_card(Node* parent, const std::string& name, float x, float y, float w, float h,
-                   Color portrait, const std::string& caption) {
-    Node* card = image(parent, name, x, y, w, h, rgb(52, 56, 76), Shape::rounded, 16);
+                   const CardLook& look, const std::string& caption) {
+    Node* card = image(parent, name, x, y, w, h, rgb(44, 48, 66), Shape::rounded, 18);
     card->button = ui::Button{};
     panel_group(card, true);
-    float bar_w = w - 20;
-    image(card, name + "_bar_track", 0, -h / 2 + 22, bar_w, 16, rgb(20, 20, 26), Shape::rounded, 6);
-    Node* bar = image(card, name + "_bar", 0, -h / 2 + 22, bar_w, 16, rgb(196, 58, 58), Shape::rounded, 6);
+    float u = w / 150;  // everything scales with the card's width
+    float bar_w = w - 24 * u, bar_y = -h / 2 + 22 * u;
+    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded, 7 * u);
+    Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
-    image(card, name + "_portrait", 0, 10, w * 0.62f, w * 0.62f, portrait, Shape::circle);
-    image(card, name + "_ring", 0, 10, w * 0.66f, w * 0.66f, kGold, Shape::frame, 4);
-    image(card, name + "_plate", 0, h / 2 - 24, w - 12, 34, rgb(30, 32, 44), Shape::rounded, 8);
-    image(card, name + "_badge", -w / 2 + 26, h / 2 - 62, 52, 28, rgb(120, 52, 40), Shape::rounded, 8);
-    image(card, name + "_shadow", 0, -h / 2 - 6, w * 0.8f, 10, rgb(0, 0, 0, 0.35f), Shape::rounded, 5);
-    image(card, name + "_glint", w / 2 - 16, h / 2 - 62, 10, 10, rgb(255, 240, 200, 0.7f), Shape::circle);
-    Node* anchor = image(card, name + "_anchor", 0, h / 2 - 10, 2, 2, rgb(0, 0, 0, 0), Shape::none);
+    float d = w * 0.64f, py = h * 0.06f;
+    image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
+    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle);
+    image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure, Shape::rounded, d * 0.15f);
+    float plate_y = h / 2 - 22 * u;
+    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded, 10 * u);
+    image(card, name + "_badge", -w / 2 + 30 * u, plate_y - 36 * u, 58 * u, 26 * u, rgb(140, 54, 40),
+          Shape::rounded, 13 * u);
+    image(card, name + "_edge", 0, 0, w, h, look.edge, Shape::frame, 3 * u);
+    label(card, name + "_hp", 0, bar_y + 24 * u, w - 8 * u, 26 * u, "", 22 * u, kText);
+    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale, Align::center, true);
+    label(card, name + "_level", -w / 2 + 30 * u, plate_y - 36 * u, 56 * u, 24 * u, "", 18 * u, kGoldPale);
+    Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
     anchor->container = true;
-    label(card, name + "_hp", 0, -h / 2 + 46, w, 28, "", 22, kText);
-    label(card, name + "_name", 0, h / 2 - 24, w - 16, 34, caption, 24, kText);
-    label(card, name + "_level", -w / 2 + 26, h / 2 - 62, 80, 28, "", 18, kGold);
+    float head_y = py + d * 0.12f;
+    if (look.eyes) {
+        for (float ex : {-0.075f, 0.075f})
+            image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f, rgb(255, 86, 64),
+                  Shape::circle);
+    }
+    if (look.crown) {
+        for (float cx : {-0.11f, 0.0f, 0.11f})
+            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f, d * 0.08f,
+                  kGold, Shape::circle);
+    }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
     return card;
@@ -113,6 +191,26 @@ Node* spare(Node* holder, const std::string& name) {
     n->button = ui::Button{};
     return n;
 }
+
+// What the forge's recipes ask for, in recipe order.
+struct Recipe {
+    const char* caption;
+    const char* needs;
+};
+constexpr Recipe kRecipes[12] = {
+    {"合成吞虹剑", "满级铁剑 头盔 铠甲 泣血\n金币×1000"},
+    {"合成磐石", "满级铁剑 头盔 铠甲 狂骨\n金币×1000"},
+    {"合成追月弓", "满级铁剑 头盔 铠甲 迅捷\n金币×1000"},
+    {"合成遇强则强", "吞虹剑 磐石 追月弓\n金币×10000 龙魂晶石×10"},
+    {"合成龙胆", "满级泣血 狂骨 迅捷\n龙魂晶石×5"},
+    {"升级遇强则强", "消耗龙胆一个\n一半机会升一级"},
+    {"合成绝世好剑", "满级极品剑 极品盔 极品甲 方天戟\n金币×10000"},
+    {"融合绝世好剑Ⅱ", "满级方天戟 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅲ", "满级狂骨 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅳ", "满级狂骨 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅴ", "满级泣血 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅵ", "满级泣血 融合石×5\n一半机会成功"},
+};
 }  // namespace
 
 screen_layout build_screen(Node& root) {
@@ -134,180 +232,247 @@ screen_layout build_screen(Node& root) {
     Node* templates = node(&root, "templates", 0, 0, 0, 0);
     templates->set_active(false);
 
-    // Top bar.
-    Node* top = image(screen, "top_bar", 0, 880, 1040, 140, kPanelDeep, Shape::rounded, 20);
-    T[1] = label(top, "map_label", -250, 30, 500, 50, "", 36, kGold, Align::left);
-    T[4] = label(top, "clock", 300, 30, 400, 44, "", 28, kMuted, Align::right);
-    T[6] = label(top, "gold", -250, -30, 500, 44, "", 32, kGold, Align::left);
-    T[5] = label(top, "hint", 240, -30, 520, 40, "", 24, kMuted, Align::right);
+    // Top bar: where we are and what we have on the first line, the clock below.
+    Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
+    image(top, "top_edge", 0, 0, 1040, 112, kPanelEdge, Shape::frame, 2);
+    image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
+    image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
+    T[1] = label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
+    dot(top, "coin", 264, 22, 30, kGold);
+    T[6] = label(top, "gold", 388, 22, 220, 44, "", 32, kGold, Align::left, true);
+    T[4] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+    label(top, "keys", 330, -28, 360, 32, "M 静音   F11 全屏", 22, rgb(120, 124, 142), Align::right);
+
+    // Hint strip.
+    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50, rgb(255, 255, 255, 0.04f), Shape::rounded, 25);
+    image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
+    label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
+    T[5] = label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
 
     // Battle field: the character on the left, the monster row sliding in on the right.
-    Node* field = image(screen, "field", 0, 470, 1040, 620, rgb(34, 40, 40), Shape::rounded, 24);
-    B[0] = fighter_card(field, "hero", -360, 0, 200, 250, rgb(210, 170, 120), "主角");
-    I[1] = image(field, "monster_row", 260, 0, 560, 560, rgb(0, 0, 0, 0), Shape::none);
-    I[4] = image(I[1], "monster_group", 0, 0, 560, 560, rgb(0, 0, 0, 0), Shape::none);
+    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 46), Shape::rounded, 26);
+    image(field, "field_sky", 0, 150, 1040, 300, rgb(40, 56, 72, 0.55f), Shape::rounded, 26);
+    image(field, "moon_halo", -120, 196, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
+    image(field, "moon", -120, 196, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    // Far hills: discs whose lower halves the ground hides.
+    image(field, "hill_far", -20, -70, 520, 300, rgb(36, 50, 62, 0.9f), Shape::circle);
+    image(field, "hill_near", -330, -90, 560, 250, rgb(40, 56, 58, 0.9f), Shape::circle);
+    image(field, "hill_right", 330, -80, 620, 280, rgb(34, 48, 58, 0.9f), Shape::circle);
+    image(field, "ground", 0, -170, 1040, 260, rgb(44, 52, 40), Shape::rounded, 26);
+    image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
+    image(field, "field_edge", 0, 0, 1040, 600, kPanelEdge, Shape::frame, 2);
+
+    const CardLook hero{rgb(62, 98, 140), rgb(238, 204, 156), rgb(236, 194, 98, 0.85f), rgb(82, 186, 92), 0, false};
+    const CardLook grunt{rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
+    const CardLook chief{rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
+    B[0] = fighter_card(field, "hero", -370, 60, 210, 290, hero, "主角");
+    I[1] = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    I[4] = image(I[1], "monster_group", 0, 0, 520, 520, kClear, Shape::none);
     panel_group(I[4], true);
     for (int k = 0; k < 6; ++k) {
-        float x = -180.0f + 180.0f * static_cast<float>(k % 3);
-        float y = 135.0f - 270.0f * static_cast<float>(k / 3);
-        fighter_card(I[4], "monster" + std::to_string(k), x, y, 160, 240, rgb(120, 150, 110), "");
+        float x = -172.0f + 172.0f * static_cast<float>(k % 3);
+        float y = 128.0f - 256.0f * static_cast<float>(k / 3);
+        fighter_card(I[4], "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
     }
-    B[21] = fighter_card(I[1], "boss", 0, 0, 300, 380, rgb(150, 70, 80), "");
+    B[21] = fighter_card(I[1], "boss", 0, 0, 280, 410, chief, "");
     globe::CanvasGroup_Transform_dis(B[21], 0);
-    I[2] = image(field, "reward_anchor", 260, 0, 2, 2, rgb(0, 0, 0, 0), Shape::none);
+    I[2] = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
     I[2]->container = true;
-    T[2] = label(field, "drop_progress", -360, -215, 300, 170, "", 22, kMuted, Align::left);
-    T[2]->label->wrap = true;
+    T[2] = wrapped(field, "drop_progress", -370, -205, 250, 160, "", 24, rgb(196, 204, 180), Align::left);
 
-    // Character panel and map navigation.
-    I[0] = image(screen, "hero_panel", -265, 0, 510, 300, kPanel, Shape::rounded, 20);
-    label(I[0], "hero_title", 0, 120, 480, 44, "角色属性", 32, kGold);
+    // Character panel: eight lines in two columns, each with its own coloured dot.
+    I[0] = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
     const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
+    const Color stat_colors[] = {kGold,           rgb(150, 120, 220), rgb(222, 84, 70),  rgb(86, 186, 96),
+                                 rgb(80, 190, 210), rgb(90, 130, 220), rgb(236, 150, 60), rgb(200, 90, 170)};
     for (int k = 0; k < 8; ++k) {
-        float x = k < 2 ? -120.0f + 240.0f * static_cast<float>(k) : (k % 2 == 0 ? -120.0f : 120.0f);
-        float y = k < 2 ? 70.0f : 70.0f - 50.0f * static_cast<float>(k / 2);
-        label(I[0], std::string("hero_") + stat_names[k], x, y, 240, 44, "", 26, kText, Align::left);
+        float col = k % 2 == 0 ? -225.0f : 15.0f;
+        float y = 74.0f - 60.0f * static_cast<float>(k / 2);
+        dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
+        label(I[0], std::string("hero_") + stat_names[k], col + 118, y, 208, 44, "", 27, kText, Align::left);
     }
-    Node* nav = image(screen, "map_nav", 265, 0, 510, 300, kPanel, Shape::rounded, 20);
-    B[9] = button(nav, "map_here", 0, 0, 200, 80, rgb(90, 70, 40));
-    label(B[9], "map_here_name", 0, 0, 190, 70, "", 28, kGold);
-    const float dir_xy[4][2] = {{0, 100}, {0, -100}, {-165, 0}, {165, 0}};
+
+    // Map navigation: the current map in the middle, a neighbour on each side.
+    Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
+    label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
+    B[9] = key(nav, "map_here", 0, -8, 196, 92, rgb(126, 92, 44));
+    label(B[9], "map_here_name", 0, -4, 184, 44, "", 30, kGoldPale, Align::center, true);
+    label(B[9], "map_here_tag", 0, 28, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
+    const float dir_xy[4][2] = {{0, 92}, {0, -110}, {-172, -8}, {172, -8}};
     const char* dir_names[] = {"north", "south", "west", "east"};
+    const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
-        B[5 + k] = button(nav, std::string("map_") + dir_names[k], dir_xy[k][0], dir_xy[k][1], 150, 64,
-                          kButtonCool);
-        label(B[5 + k], std::string("map_") + dir_names[k] + "_name", 0, 0, 146, 60, "", 24);
+        std::string n = std::string("map_") + dir_names[k];
+        B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 190.0f : 140.0f, 66, kBlue);
+        float w = B[5 + k]->w;
+        label(B[5 + k], n + "_name", 12, 3, w - 40, 40, "", 24, kText, Align::center, true);
+        label(B[5 + k], n + "_tag", -w / 2 + 18, 3, 26, 30, dir_tags[k], 20, kGoldPale, Align::center, true);
         panel_group(B[5 + k], false);
     }
 
     // Equipment bag: six slots, each tinted by quality (background, then frame).
-    I[3] = image(screen, "bag", 0, -290, 1040, 240, kPanel, Shape::rounded, 20);
-    label(I[3], "bag_title", -440, 90, 200, 40, "装备", 28, kGold, Align::left);
+    I[3] = panel(screen, "bag", 0, -314, 1040, 260, "装备");
+    label(I[3], "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
     for (int k = 0; k < 6; ++k) {
+        std::string n = "bag_slot" + std::to_string(k);
         float x = -425.0f + 170.0f * static_cast<float>(k);
-        Node* slot = image(I[3], "bag_slot" + std::to_string(k), x, -15, 150, 160, globe::clo_sz_zb[0]);
+        Node* slot = image(I[3], n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
         slot->button = ui::Button{};
-        image(slot, "bag_frame" + std::to_string(k), 0, 0, 150, 160, globe::clo_sz_zb_k[0], Shape::frame, 4);
-        label(slot, "bag_name" + std::to_string(k), 0, 20, 140, 60, "", 26, kText);
-        label(slot, "bag_level" + std::to_string(k), 0, -45, 140, 36, "", 22, kGold);
+        image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
+        image(slot, n + "_dim", 0, 0, 136, 156, kDim, Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
+        label(slot, n + "_name", 0, 16, 138, 64, "", 28, kText, Align::center, true);
+        label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
     }
 
     // Item list.
-    Node* items = image(screen, "items", 0, -560, 1040, 260, kPanel, Shape::rounded, 20);
-    label(items, "items_title", -440, 100, 200, 40, "物品", 28, kGold, Align::left);
-    F[1] = node(items, "item_list", 0, -20, 1000, 200);
+    Node* items = panel(screen, "items", 0, -598, 1040, 280, "物品");
+    label(items, "items_hint", 300, 106, 400, 36, "点击物品查看或使用", 22, kMuted, Align::right);
+    F[1] = node(items, "item_list", 0, -22, 980, 200);
     F[1]->container = true;
     auto* grid = F[1]->add_behaviour(std::make_unique<grid_layout>());
     grid->columns = 5;
-    grid->cell_w = 190;
-    grid->cell_h = 90;
-    B[4] = button(templates, "item_template", 0, 0, 190, 90, rgb(64, 70, 96));
-    label(B[4], "item_name", 0, 14, 180, 40, "", 26);
-    label(B[4], "item_count", 0, -22, 180, 32, "", 22, kGold);
+    grid->cell_w = 188;
+    grid->cell_h = 92;
+    B[4] = image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
+    B[4]->button = ui::Button{};
+    label(B[4], "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
+    label(B[4], "item_count", 0, -22, 176, 32, "", 23, kGold);
+    image(B[4], "item_edge", 0, 0, 188, 92, rgb(255, 255, 255, 0.10f), Shape::frame, 2);
 
     // Bottom actions.
-    Node* actions = node(screen, "actions", 0, -800, 1040, 140);
-    B[14] = button(actions, "open_shop", -350, 0, 300, 110, kButton, "商店", 40);
-    B[23] = button(actions, "open_forge", 0, 0, 300, 110, kButton, "铁匠铺", 40);
-    B[27] = button(actions, "open_help", 350, 0, 300, 110, kButtonCool, "玩法", 40);
+    Node* actions = node(screen, "actions", 0, -826, 1040, 140);
+    B[14] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
+    B[23] = key(actions, "open_forge", 0, 0, 320, 124, kBronze, "铁匠铺", 44);
+    B[27] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
 
     // Panels, drawn above the screen in this order.
-    B[10] = modal(&root, "item_detail", 760, 520, "");
-    label(B[10], "item_detail_title", 0, 180, 700, 60, "", 40, kGold);
-    label(B[10], "item_detail_text", 0, 40, 680, 180, "", 30)->label->wrap = true;
-    B[11] = button(B[10], "use_item", 0, -170, 260, 96, kButton, "使用", 36);
+    B[10] = modal(&root, "item_detail", 820, 600)->parent();
+    label(B[10], "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
+    wrapped(B[10], "item_detail_text", 0, 40, 720, 240, "", 32);
+    B[11] = key(B[10], "use_item", 0, -210, 300, 104, kRed, "使用", 40);
     panel_group(B[11], false);
 
-    B[12] = modal(&root, "shop", 900, 1100, "商店");
-    F[3] = node(B[12], "shop_list", 0, -20, 860, 900);
+    B[12] = modal(&root, "shop", 920, 1220)->parent();
+    label(B[12], "shop_title", 0, 552, 600, 64, "商店", 46, kGold, Align::center, true);
+    label(B[12], "shop_sub", 0, 494, 700, 36, "点击商品查看详情与购买", 24, kMuted);
+    F[3] = node(B[12], "shop_list", 0, -50, 840, 980);
     F[3]->container = true;
     auto* shop_grid = F[3]->add_behaviour(std::make_unique<grid_layout>());
     shop_grid->columns = 1;
     shop_grid->cell_w = 840;
-    shop_grid->cell_h = 130;
-    B[13] = button(templates, "offer_template", 0, 0, 840, 130, rgb(58, 64, 88));
-    label(B[13], "offer_name", -250, 20, 300, 50, "", 34, kText, Align::left);
-    label(B[13], "offer_attr", -250, -30, 300, 40, "", 26, kMuted, Align::left);
-    label(B[13], "offer_price", 300, 0, 200, 50, "", 34, kGold, Align::right);
+    shop_grid->cell_h = 138;
+    shop_grid->gap_y = 16;
+    B[13] = image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
+    B[13]->button = ui::Button{};
+    label(B[13], "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
+    label(B[13], "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
+    label(B[13], "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
+    image(B[13], "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
+    dot(B[13], "offer_coin", 170, 0, 34, kGold);
+    image(B[13], "offer_edge", 0, 0, 840, 138, rgb(255, 255, 255, 0.08f), Shape::frame, 2);
 
-    B[15] = modal(&root, "offer_detail", 760, 480, "");
-    label(B[15], "offer_detail_name", 0, 160, 700, 60, "", 40, kGold);
-    label(B[15], "offer_detail_text", 0, 30, 680, 160, "", 30)->label->wrap = true;
-    B[16] = button(B[15], "buy", 0, -160, 260, 96, kButton, "购买", 36);
+    B[15] = modal(&root, "offer_detail", 800, 580)->parent();
+    label(B[15], "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(B[15], "offer_detail_text", 0, 40, 700, 220, "", 32);
+    B[16] = key(B[15], "buy", 0, -200, 300, 104, kRed, "购买", 40);
 
-    B[17] = modal(&root, "gear_detail", 760, 620, "");
-    label(B[17], "gear_detail_title", 0, 230, 700, 60, "", 40, kGold);
-    label(B[17], "gear_detail_text", 0, 30, 680, 300, "", 30)->label->wrap = true;
-    B[18] = button(B[17], "sell", 0, -220, 260, 96, kButton, "出售", 36);
+    B[17] = modal(&root, "gear_detail", 800, 800)->parent();
+    label(B[17], "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(B[17], "gear_detail_text", 0, 40, 680, 440, "", 34, kText);
+    B[18] = key(B[17], "sell", 0, -300, 300, 104, kRed, "出售", 40);
 
-    B[19] = modal(&root, "boss_panel", 800, 620, "");
-    label(B[19], "boss_name", 0, 230, 740, 60, "", 44, kGold);
-    label(B[19], "boss_text", 0, 40, 720, 280, "", 28)->label->wrap = true;
-    B[20] = button(B[19], "challenge", 0, -220, 300, 100, kButton, "挑战", 40);
+    B[19] = modal(&root, "boss_panel", 840, 720)->parent();
+    label(B[19], "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
+    wrapped(B[19], "boss_text", 0, 50, 740, 300, "", 30);
+    B[20] = key(B[19], "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
 
-    B[22] = modal(&root, "forge", 940, 1300, "铁匠铺");
-    const char* recipes[12] = {"合成吞虹剑", "合成磐石",     "合成追月弓",     "合成遇强则强",
-                               "合成龙胆",   "升级遇强则强", "合成绝世好剑",   "融合绝世好剑Ⅱ",
-                               "融合绝世好剑Ⅲ", "融合绝世好剑Ⅳ", "融合绝世好剑Ⅴ", "融合绝世好剑Ⅵ"};
+    B[22] = modal(&root, "forge", 980, 1330)->parent();
+    label(B[22], "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
+    label(B[22], "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
     for (int k = 0; k < 12; ++k) {
-        float x = k % 2 == 0 ? -220.0f : 220.0f;
-        float y = 470.0f - 170.0f * static_cast<float>(k / 2);
-        button(B[22], "recipe" + std::to_string(k), x, y, 400, 130, rgb(96, 66, 50), recipes[k], 32);
+        float x = k % 2 == 0 ? -232.0f : 232.0f;
+        float y = 440.0f - 196.0f * static_cast<float>(k / 2);
+        Node* r = key(B[22], "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
+        label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34, kGoldPale,
+              Align::center, true);
+        wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
+                rgb(226, 214, 196));
     }
 
-    B[25] = button(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(16, 18, 26));
-    B[25]->image->shape = Shape::rect;
+    // The opening panel: only labels besides its start button, the decorations add the rest.
+    B[25] = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
+    B[25]->button = ui::Button{};
     panel_group(B[25], false);
-    label(B[25], "opening_title", 0, 300, 900, 160, "方志", 140, kGold);
-    label(B[25], "opening_sub", 0, 140, 900, 60, "一个人的三国征途", 40, kMuted);
-    B[24] = button(B[25], "start", 0, -300, 420, 140, kButton, "开始游戏", 48);
+    label(B[25], "opening_title", 0, 400, 900, 260, "方志", 230, kGold, Align::center, true);
+    label(B[25], "opening_sub", 0, 190, 900, 64, "一个人的三国征途", 46, kGoldPale);
+    label(B[25], "opening_motto", 0, 120, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
+          rgb(196, 160, 96));
+    B[24] = image(B[25], "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
+    B[24]->button = ui::Button{};
+    label(B[24], "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
+    label(B[25], "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
+    label(B[25], "opening_keys", 0, -880, 900, 36, "M 静音    F11 全屏", 24, rgb(110, 114, 132));
 
-    B[29] = modal(&root, "help", 860, 1000, "玩法");
-    label(B[29], "help_text", 0, 20, 780, 760,
-          "角色会自动与当前地图的怪物战斗。\n击败小怪获得金币和经验,还可能掉落果实。\n"
-          "在物品栏使用果实,永久提升属性。\n在商店购买装备,在铁匠铺合成神器。\n"
-          "用右侧的方向按钮前往相邻地图,\n击败首领可以进入新的阶段。",
-          30)
-        ->label->wrap = true;
-    B[28] = button(B[29], "close_help", 0, -420, 260, 90, kButtonCool, "知道了", 34);
+    B[29] = modal(&root, "help", 880, 1140)->parent();
+    label(B[29], "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
+    wrapped(B[29], "help_text", 0, 40, 780, 820,
+            "· 角色会自动和当前地图的怪物战斗。\n\n"
+            "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
+            "· 在物品栏使用果实,永久提升属性。\n\n"
+            "· 在商店购买装备,重复购买可以升级。\n\n"
+            "· 装备满级后,到铁匠铺合成神器。\n\n"
+            "· 用方向按钮前往相邻地图,越远越强。\n\n"
+            "· 击败首领进入新的阶段,解锁极品装备。",
+            34, kText, Align::left);
+    B[28] = key(B[29], "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 
-    // Stage message: its own close button leads to the resume cover.
-    I[5] = image(&root, "stage_message", 0, 0, 860, 700, kPanel, Shape::rounded, 24);
+    // Stage message: a shade of its own; its close button leads to the resume cover.
+    I[5] = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
     panel_group(I[5], false);
-    label(I[5], "stage_title", 0, 270, 800, 60, "阶段通关", 44, kGold);
-    T[7] = label(I[5], "stage_text", 0, 40, 780, 360, "", 32);
-    T[7]->label->wrap = true;
-    button(I[5], "stage_close", 0, -270, 300, 100, kButton, "继续", 40);
+    Node* stage_card = image(I[5], "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
+    image(stage_card, "stage_edge", 0, 0, 880, 780, rgb(236, 194, 98, 0.8f), Shape::frame, 4);
+    image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded, 22);
+    label(I[5], "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
+    T[7] = wrapped(I[5], "stage_text", 0, 90, 760, 340, "", 36);
+    key(I[5], "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
 
-    B[31] = button(&root, "resume", 0, 0, kDesignW, kDesignH, kShade);
-    B[31]->image->shape = Shape::rect;
+    B[31] = image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
+    B[31]->button = ui::Button{};
     panel_group(B[31], false);
-    label(B[31], "resume_text", 0, 0, 900, 80, "点击屏幕继续战斗", 48, kGold);
+    image(B[31], "resume_band", 0, 0, kDesignW, 220, rgb(0, 0, 0, 0.45f), Shape::rect);
+    label(B[31], "resume_text", 0, 22, 900, 80, "点击屏幕继续战斗", 56, kGold, Align::center, true);
+    label(B[31], "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
 
-    B[30] = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(10, 10, 14, 0.94f), Shape::rect);
+    B[30] = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(10, 10, 14, 0.96f), Shape::rect);
     B[30]->button = ui::Button{};
     panel_group(B[30], false);
-    label(B[30], "age_cover_text", 0, 120, 900, 80, "实名认证未通过", 48, kGold);
+    label(B[30], "age_cover_text", 0, 100, 900, 80, "暂时无法进入游戏", 54, kGold, Align::center, true);
+    label(B[30], "age_cover_sub", 0, 20, 900, 40, "原因见屏幕下方", 30, kMuted);
+    image(B[30], "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded, 30);
 
     // The age-check result stays readable above its cover.
-    T[8] = label(&root, "age_result", 0, -900, 1000, 36, "", 24, kMuted);
+    T[8] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
 
     // Floating messages rise above everything.
     F[2] = node(&root, "messages", 0, 200, 0, 0);
     F[2]->container = true;
-    T[3] = label(templates, "message_template", 0, 0, 760, 70, "", 1);
+    T[3] = label(templates, "message_template", 0, 0, 760, 76, "", 1);
     panel_group(T[3], true);
     T[3]->group->interactable = false;
     T[3]->group->blocks = false;
-    image(T[3], "message_back", 0, 0, 760, 70, rgb(10, 10, 16, 0.82f), Shape::rounded, 35);
-    label(T[3], "message_text", 0, 0, 740, 64, "", 32, kText);
+    Node* back = image(T[3], "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
+    image(back, "message_edge", 0, 0, 780, 76, rgb(236, 194, 98, 0.45f), Shape::frame, 2);
+    label(T[3], "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
     T[3]->add_behaviour(std::make_unique<text_dis>());
 
-    T[0] = label(templates, "combat_number", 0, 0, 300, 44, "", 34, kText);
+    T[0] = label(templates, "combat_number", 0, 0, 300, 48, "", 34, kText, Align::center, true);
     panel_group(T[0], true);
     T[0]->group->interactable = false;
     T[0]->group->blocks = false;
     T[0]->add_behaviour(std::make_unique<text_dis>());
+
+    for (Node* m : {B[10], B[12], B[15], B[17], B[19], B[22], B[29]}) close_hint(m);
 
     F[0] = node(templates, "spare_container", 0, 0, 0, 0);
     F[0]->container = true;

@@ -59,6 +59,16 @@ int main(int argc, char** argv) {
             static const std::regex re(R"(^-?\d{1,9}(:-?\d{1,9})?$)");
             return std::regex_match(v, re) ? "" : "must be CODE or CODE:LIMIT";
         });
+    for (auto [name, field] : {std::pair{"--login-token", &s.login_token},
+                               std::pair{"--login-interactive", &s.login_interactive},
+                               std::pair{"--login-profile", &s.login_profile},
+                               std::pair{"--login-fetch", &s.login_fetch}})
+        cli.add_option_function<std::string>(
+               name, [field](const std::string& v) { *field = *app::parse_login_answer(v); },
+               "what the local login service answers to this call, ok|fail[:CODE:MESSAGE]")
+            ->check([](const std::string& v) {
+                return app::parse_login_answer(v) ? "" : "must be ok, fail or fail:CODE:MESSAGE";
+            });
     cli.add_flag("--mute", s.mute, "no sound");
     cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);

@@ -1,6 +1,8 @@
 // Build-time defaults of the settings record.
 #include "app/settings.h"
 
+#include <charconv>
+
 namespace fz::app {
 
 Settings Settings::defaults() {
@@ -13,6 +15,19 @@ Settings Settings::defaults() {
     s.login_client_id = FZ_DEFAULT_LOGIN_CLIENT_ID;
     s.age_check = std::string(FZ_DEFAULT_AGE_CHECK) == "1";
     return s;
+}
+
+std::optional<LoginAnswer> parse_login_answer(const std::string& text) {
+    if (text == "ok") return LoginAnswer{};
+    if (text == "fail") return LoginAnswer{false, std::nullopt, {}};
+    if (!text.starts_with("fail:")) return std::nullopt;
+    std::string_view rest = std::string_view(text).substr(5);
+    size_t colon = rest.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    int code = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + colon, code);
+    if (r.ec != std::errc{} || r.ptr != rest.data() + colon) return std::nullopt;
+    return LoginAnswer{false, code, std::string(rest.substr(colon + 1))};
 }
 
 }  // namespace fz::app

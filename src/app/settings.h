@@ -7,6 +7,16 @@
 
 namespace fz::app {
 
+// How the local login service answers one awaited call: done, or failed, with a code and a
+// message when the service itself failed.
+struct LoginAnswer {
+    bool ok = true;
+    std::optional<int> code;
+    std::string message;
+};
+// "ok", "fail" or "fail:CODE:MESSAGE"; none when the text is none of these.
+std::optional<LoginAnswer> parse_login_answer(const std::string& text);
+
 struct Settings {
     // Save store.
     std::string save_key;
@@ -20,6 +30,10 @@ struct Settings {
     bool age_check = true;
     int age_code = 500;
     int age_limit = 18;
+    LoginAnswer login_token;
+    LoginAnswer login_interactive;
+    LoginAnswer login_profile;
+    LoginAnswer login_fetch;
     // Run.
     bool headless = false;
     std::optional<uint64_t> seed;

@@ -29,6 +29,9 @@ struct zhuangbei {
     static void zhuangbei_xq(int xx);
     static void zhuangbei_cs();
     static void reset();
+
+    // The catalogue row a stored id names; throws when the id is no number or no row.
+    static const gouzao_zb& catalogue_row(const std::string& zid);
 };
 
 }  // namespace fz

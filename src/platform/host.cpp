@@ -32,9 +32,11 @@ Host::Host()
     : root_(std::make_unique<ui::Node>("root")),
       random_(make_random(std::nullopt)),
       audio_(std::make_unique<SilentAudio>()),
-      data_(".") {}
+      data_("."),
+      http_(std::make_unique<OfflineHttp>(*this)) {}
 
 Host::~Host() {
+    http_.reset();
     if (g_host == this) g_host = nullptr;
 }
 
@@ -109,7 +111,9 @@ void Host::tick() {
         if (f) guard("tween completion", f);
 
     // Routines whose time has come, in the order they were started.
-    double now = game_time() + 1e-9;
+    // The tolerance absorbs the float rounding of tick sums against a wait's length, so a
+    // wait of 0.1 s ends on the fifth tick, not the sixth.
+    double now = game_time() + 1e-6;
     std::vector<Routine> due;
     for (auto it = routines_.begin(); it != routines_.end();) {
         if (it->due <= now) {

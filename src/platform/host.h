@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/http.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
@@ -39,6 +40,9 @@ public:
     DataFolder& data() { return data_; }
     void set_data_folder(std::string path) { data_ = DataFolder(std::move(path)); }
     Device& device() { return device_; }
+    // The HTTP client outside pages are fetched with; offline until one is set.
+    HttpClient& http() { return *http_; }
+    void set_http(std::unique_ptr<HttpClient> c) { http_ = std::move(c); }
 
     // The main screen's own tick, run first in every fixed tick.
     void set_main_tick(std::function<void()> fn) { main_tick_ = std::move(fn); }
@@ -103,6 +107,9 @@ private:
 
     uint64_t cached_version_ = 0;
     std::vector<ui::Behaviour*> ticking_;
+
+    // Its worker delivers into the inbox above, so the destructor releases it first.
+    std::unique_ptr<HttpClient> http_;
 };
 
 // The host the game runs on; set by the front-end (or a test) before start-up.

@@ -2,6 +2,7 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/log.h"
 
 namespace fz::platform {
 
@@ -43,36 +46,16 @@ void sync_folder(const std::string& folder) {
 }
 
 std::atomic<unsigned> g_temp_counter{0};
-}  // namespace
 
-std::string DataFolder::file(const std::string& name) const { return path_ + "/" + name; }
+constexpr const char* kTempMark = ".tmp.";
 
-bool DataFolder::exists(const std::string& name) const {
-    struct stat st{};
-    return ::stat(file(name).c_str(), &st) == 0;
+std::string temp_name(const std::string& target) {
+    return target + kTempMark + std::to_string(::getpid()) + "." + std::to_string(g_temp_counter++);
 }
 
-std::string DataFolder::read(const std::string& name) const {
-    std::string p = file(name);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw sys_error("cannot open", p);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw sys_error("cannot read", p);
-    return ss.str();
-}
-
-void DataFolder::ensure_folder() const {
-    std::error_code ec;
-    std::filesystem::create_directories(path_, ec);
-    if (ec) throw std::runtime_error("cannot create folder " + path_ + ": " + ec.message());
-}
-
-void DataFolder::write(const std::string& name, const std::string& content) const {
-    ensure_folder();
-    std::string target = file(name);
-    std::string temp = target + ".tmp." + std::to_string(::getpid()) + "." +
-                       std::to_string(g_temp_counter++);
+// A new file next to `target` holding `content`, written through to the disk.
+std::string write_temp(const std::string& target, const std::string& content) {
+    std::string temp = temp_name(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw sys_error("cannot create", temp);
     try {
@@ -84,9 +67,73 @@ void DataFolder::write(const std::string& name, const std::string& content) cons
         throw;
     }
     if (::close(fd) != 0) {
+        auto err = sys_error("cannot close", temp);
         ::unlink(temp.c_str());
-        throw sys_error("cannot close", temp);
+        throw err;
     }
+    return temp;
+}
+
+std::string read_file(const std::string& p) {
+    struct stat st{};
+    if (::stat(p.c_str(), &st) != 0) throw sys_error("cannot open", p);
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("cannot read " + p + ": not a file");
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw sys_error("cannot open", p);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw sys_error("cannot read", p);
+    return ss.str();
+}
+
+// A second name for the file at `from`: a hard link, or a durable copy where the folder's
+// file system has no links.
+void link_or_copy(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK &&
+        errno != ENOSYS)
+        throw sys_error("cannot keep", from);
+    std::string temp = write_temp(to, read_file(from));
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        auto err = sys_error("cannot keep", from);
+        ::unlink(temp.c_str());
+        throw err;
+    }
+}
+
+// "<name>.tmp.<pid>.<n>": the pid, or 0 when the name is not one of our temporaries.
+pid_t temp_owner(const std::string& name) {
+    auto at = name.rfind(kTempMark);
+    if (at == std::string::npos || at == 0) return 0;
+    std::string rest = name.substr(at + std::strlen(kTempMark));
+    auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dot && (rest[i] < '0' || rest[i] > '9')) return 0;
+    if (dot > 9) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+}
+}  // namespace
+
+std::string DataFolder::file(const std::string& name) const { return path_ + "/" + name; }
+
+bool DataFolder::exists(const std::string& name) const {
+    struct stat st{};
+    return ::stat(file(name).c_str(), &st) == 0;
+}
+
+std::string DataFolder::read(const std::string& name) const { return read_file(file(name)); }
+
+void DataFolder::ensure_folder() const {
+    std::error_code ec;
+    std::filesystem::create_directories(path_, ec);
+    if (ec) throw std::runtime_error("cannot create folder " + path_ + ": " + ec.message());
+}
+
+void DataFolder::write(const std::string& name, const std::string& content) const {
+    ensure_folder();
+    std::string target = file(name);
+    std::string temp = write_temp(target, content);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         auto err = sys_error("cannot replace", target);
         ::unlink(temp.c_str());
@@ -95,8 +142,70 @@ void DataFolder::write(const std::string& name, const std::string& content) cons
     sync_folder(path_);
 }
 
+void DataFolder::replace(const std::string& name, const std::string& content,
+                         const std::string& backup) const {
+    ensure_folder();
+    std::string target = file(name);
+    std::string temp = write_temp(target, content);
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // Linked under a temporary name first, so the backup is swapped in whole. A backup
+        // that cannot be kept must not cost the player the new save itself.
+        std::string keep = temp_name(file(backup));
+        try {
+            link_or_copy(target, keep);
+            if (::rename(keep.c_str(), file(backup).c_str()) != 0)
+                throw sys_error("cannot keep", file(backup));
+        } catch (const std::exception& e) {
+            log_warning("{}", e.what());
+        }
+        // rename() leaves both names when they already were the same file.
+        ::unlink(keep.c_str());
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        auto err = sys_error("cannot replace", target);
+        ::unlink(temp.c_str());
+        throw err;
+    }
+    // One folder sync covers the backup's new name and the new file alike.
+    sync_folder(path_);
+}
+
 void DataFolder::copy(const std::string& name, const std::string& backup) const {
     write(backup, read(name));
+}
+
+void DataFolder::keep_as(const std::string& name, const std::string& to) const {
+    link_or_copy(file(name), file(to));
+    sync_folder(path_);
+}
+
+std::optional<FileStamp> DataFolder::stamp(const std::string& name) const {
+    struct stat st{};
+    if (::lstat(file(name).c_str(), &st) != 0) return std::nullopt;
+    FileStamp s;
+    s.regular = S_ISREG(st.st_mode);
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+int DataFolder::remove_stale_temporaries() const {
+    std::error_code ec;
+    int removed = 0;
+    for (auto& e : std::filesystem::directory_iterator(path_, ec)) {
+        std::string name = e.path().filename().string();
+        pid_t owner = temp_owner(name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        // Still running, or not ours to judge.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code file_ec;
+        if (!e.is_regular_file(file_ec)) continue;
+        if (::unlink(e.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void DataFolder::rename(const std::string& name, const std::string& to) const {

@@ -1,9 +1,22 @@
 // The private data folder: whole-file text reads and durable, atomic whole-file writes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fz::platform {
+
+// What identifies one version of a file: a file replaced by rename gets a new inode, one
+// changed in place a new time or size.
+struct FileStamp {
+    bool regular = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t mtime_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 class DataFolder {
 public:
@@ -19,8 +32,21 @@ public:
     // target, fsync of the folder. A crash leaves the old file or the new one, never a torn
     // one. Throws std::runtime_error on failure; the old file then stays as it was.
     void write(const std::string& name, const std::string& content) const;
+    // As write, and the file being replaced (if any) becomes `backup`: a hard link to it,
+    // so keeping it costs no copy and no extra fsync. Where links are not supported the
+    // bytes are copied. A crash leaves `backup` as the older or the newer previous file.
+    void replace(const std::string& name, const std::string& content,
+                 const std::string& backup) const;
     // Keeps the current file as `backup` (a hard copy, durable) before it is replaced.
     void copy(const std::string& name, const std::string& backup) const;
+    // Another name for the same file (a copy where links are not supported); `to` must not
+    // exist yet.
+    void keep_as(const std::string& name, const std::string& to) const;
+    // None when the name does not exist.
+    std::optional<FileStamp> stamp(const std::string& name) const;
+    // Removes the temporary files that a process killed in the middle of a write left
+    // behind (only ours, and only those of processes that no longer run).
+    int remove_stale_temporaries() const;
     // Moves a file aside under another name in the same folder.
     void rename(const std::string& name, const std::string& to) const;
     void remove(const std::string& name) const;

@@ -63,8 +63,8 @@ struct zhuye {
 
     // Forge (gear/forge.cpp).
     static void hecheng(int k);
-    static bool wuqi_hg(const std::string& zid);
-    static void wuqi_xiaohui(const std::string& zid);
+    static bool wuqi_hg(int zid);
+    static void wuqi_xiaohui(int zid);
 
     // Network time (screen/network_time.cpp) and the age check (screen/age_check.cpp).
     static void net_work();

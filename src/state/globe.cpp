@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "state/save_store.h"
 
 namespace fz {
@@ -51,7 +52,17 @@ const std::string& jy_threshold(int level) {
     return globe::jy_sz[i];
 }
 
-void globe::save() { JsonSaveLoadModule::SaveData(cundang_data); }
+void globe::save() {
+    // A save that fails must not end the operation that made the progress: the record
+    // stays in memory, the old file stays whole, and the next save tries again.
+    try {
+        JsonSaveLoadModule::SaveData(cundang_data);
+    } catch (const std::exception& e) {
+        platform::log_error("save failed, progress kept in memory only: {}", e.what());
+        if (g_arry_text.size() > 3 && g_funqin_sz.size() > 2)
+            text_dis_f("存档失败,进度尚未保存!", 80);
+    }
+}
 
 void globe::reset() {
     battle_bool = false;

@@ -1,38 +1,108 @@
-// Damaged saves are kept under a name with the time, and the game starts a new record.
+// A save that cannot be read is kept under a name with the time and never written over;
+// the backup takes its place when it reads, else the game starts a new record.
 #include "state/save_guard.h"
-
-#include <ctime>
 
 #include "platform/host.h"
 #include "platform/log.h"
+#include "state/globe.h"
 #include "state/save_store.h"
 
 namespace fz {
 
 namespace {
-std::string stamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
+using platform::log_error;
+using platform::log_info;
+using platform::log_warning;
+using Store = JsonSaveLoadModule;
+
+// Start-up has published the controls by the time the save loads; a tool has none.
+void tell_player(const std::string& text) {
+    if (globe::g_arry_text.size() > 3 && globe::g_funqin_sz.size() > 2) globe::text_dis_f(text, 80);
+}
+
+// The file read and checked, or the reason it cannot be used.
+std::optional<checked_record> try_read(const std::string& name, std::string& reason) {
+    try {
+        return Store::decode_checked(platform::host().data().read(name));
+    } catch (const std::exception& e) {
+        reason = e.what();
+        return std::nullopt;
+    }
+}
+
+// Keys filled with defaults change the file at the next save, so its bytes are kept first.
+void keep_if_incomplete(const std::string& name, const checked_record& c) {
+    if (c.missing.empty()) return;
+    auto& data = platform::host().data();
+    std::string keep = aside_name(name, "incomplete");
+    try {
+        data.keep_as(name, keep);
+        log_warning("{} lacked {} key(s), filled with defaults; the file as it was is kept as {}",
+                    data.file(name), c.missing.size(), keep);
+    } catch (const std::exception& e) {
+        log_warning("{} lacked {} key(s), filled with defaults; {}", data.file(name),
+                    c.missing.size(), e.what());
+    }
+}
+
+// Moves an unusable file aside. When that fails the file stays where it is; the next save
+// then tries again to move it before it writes (the store never writes over a bad save).
+std::string set_aside(const std::string& name) {
+    auto& data = platform::host().data();
+    auto st = data.stamp(name);
+    if (!st || !st->regular) return {};
+    try {
+        return move_aside(name, "damaged");
+    } catch (const std::exception& e) {
+        log_error("{}", e.what());
+        return {};
+    }
 }
 }  // namespace
 
 std::optional<dang> load_or_recover() {
-    const std::string& name = JsonSaveLoadModule::kSaveName;
-    try {
-        return JsonSaveLoadModule::LoadData(name);
-    } catch (const std::exception& e) {
-        auto& data = platform::host().data();
-        std::string aside = name + ".damaged-" + stamp();
-        for (int n = 2; data.exists(aside); ++n) aside = name + ".damaged-" + stamp() + "-" + std::to_string(n);
-        data.rename(name, aside);
-        platform::log_error("save {} cannot be read ({}); kept as {}, starting a new record",
-                            data.file(name), e.what(), aside);
-        return std::nullopt;
+    auto& data = platform::host().data();
+    const std::string& name = Store::kSaveName;
+    const std::string& backup = Store::kBackupName;
+    if (int n = data.remove_stale_temporaries())
+        log_info("removed {} temporary file(s) of an interrupted save", n);
+
+    if (!data.exists(name)) return Store::LoadData(name);  // the usual first start
+
+    std::string reason;
+    if (auto c = try_read(name, reason)) {
+        keep_if_incomplete(name, *c);
+        Store::trust_current();
+        return std::move(c->record);
     }
+    std::string aside = set_aside(name);
+    log_error("save {} cannot be read ({}); {}", data.file(name), reason,
+              aside.empty() ? "left where it is" : "kept as " + aside);
+
+    std::string backup_reason = "there is none";
+    std::optional<checked_record> restored;
+    if (data.exists(backup)) restored = try_read(backup, backup_reason);
+    if (restored) {
+        try {
+            data.write(name, data.read(backup));
+            Store::trust_current();
+            log_info("restored the save from {}", data.file(backup));
+        } catch (const std::exception& e) {
+            // The game still runs on the backup's record; the next save tries to write it.
+            log_warning("the backup could not be put back as the save: {}", e.what());
+        }
+        keep_if_incomplete(backup, *restored);
+        tell_player("存档损坏,已从备份恢复");
+        return std::move(restored->record);
+    }
+    if (data.exists(backup)) {
+        // The next saves would turn the new record's files into the backup: keep this one.
+        std::string bad = set_aside(backup);
+        log_error("backup {} cannot be read either ({}); {}", data.file(backup), backup_reason,
+                  bad.empty() ? "left where it is" : "kept as " + bad);
+    }
+    tell_player("存档损坏,已开始新游戏");
+    return std::nullopt;
 }
 
 }  // namespace fz

@@ -1,6 +1,8 @@
 // Save store: pretty JSON, AES-256-CBC, Base64, durable whole-file writes.
 #include "state/save_store.h"
 
+#include <ctime>
+
 #include "platform/cipher.h"
 #include "platform/host.h"
 #include "platform/log.h"
@@ -34,8 +36,56 @@ dang JsonSaveLoadModule::decode(const std::string& content) {
     return from_text(globe::cunjia_jiami == "1" ? Decrypt(content) : content);
 }
 
+checked_record JsonSaveLoadModule::decode_checked(const std::string& content) {
+    return read_checked(globe::cunjia_jiami == "1" ? Decrypt(content) : content);
+}
+
+void JsonSaveLoadModule::trust_current() {
+    auto& data = platform::host().data();
+    trusted_path = data.path();
+    trusted = data.stamp(kSaveName);
+}
+
 void JsonSaveLoadModule::SaveData(const dang& record) {
-    platform::host().data().write(kSaveName, encode(record));
+    auto& data = platform::host().data();
+    std::string content = encode(record);
+    auto now = data.stamp(kSaveName);
+    if (now && now->regular && !(trusted_path == data.path() && trusted == now)) {
+        // Not the file we last wrote or read: someone else put it there. Read it once; it is
+        // kept as the backup if it is a good save, and kept aside if it is not.
+        bool good = true;
+        try {
+            decode_checked(data.read(kSaveName));
+        } catch (const std::exception&) {
+            good = false;
+        }
+        if (!good) {
+            std::string aside = move_aside(kSaveName, "damaged");
+            platform::log_warning("{} was no readable save; kept as {}", data.file(kSaveName),
+                                  aside);
+        }
+    }
+    data.replace(kSaveName, content, kBackupName);
+    trust_current();
+}
+
+std::string aside_name(const std::string& name, const std::string& why) {
+    auto& data = platform::host().data();
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    std::string base = name + "." + why + "-" + buf;
+    std::string aside = base;
+    for (int n = 2; data.stamp(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+std::string move_aside(const std::string& name, const std::string& why) {
+    std::string aside = aside_name(name, why);
+    platform::host().data().rename(name, aside);
+    return aside;
 }
 
 std::optional<dang> JsonSaveLoadModule::LoadData(const std::string& fileName) {

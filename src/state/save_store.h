@@ -5,17 +5,24 @@
 #include <optional>
 #include <string>
 
+#include "platform/storage.h"
 #include "state/dang.h"
+#include "state/record_check.h"
 
 namespace fz {
 
 struct JsonSaveLoadModule {
     static inline const std::string kSaveName = "cundang.json";
+    // The previous good save, kept by every save that replaces one.
+    static inline const std::string kBackupName = "cundang.json.bak";
 
     // Cipher settings, as texts of 32 and 16 characters; their UTF-8 bytes are the key and
     // vector. Set once before the first use.
     static void configure(const std::string& key_text, const std::string& iv_text);
 
+    // Replaces the save durably; the save it replaces is kept as the backup when it is a
+    // good one, and moved aside (never overwritten) when it is not. Throws on failure, and
+    // the old file is then left as it was.
     static void SaveData(const dang& record);
     // The stored record, or none when the file is absent (logs "File not found: " + path).
     // Throws when the file cannot be decoded, decrypted or parsed.
@@ -27,6 +34,13 @@ struct JsonSaveLoadModule {
     // File text of a record under the current switch, and back.
     static std::string encode(const dang& record);
     static dang decode(const std::string& content);
+    // decode, and the record's checks (record_check.h): throws record_error (or the
+    // cipher's error) naming the fault.
+    static checked_record decode_checked(const std::string& content);
+
+    // The save file as it is now was read back sound (or written by us): the next save may
+    // keep it as the backup without reading it again.
+    static void trust_current();
 
     // The player identifier kept in "/vethra.json".
     static std::string ret_shiming_id();
@@ -34,6 +48,15 @@ struct JsonSaveLoadModule {
 private:
     static inline std::string key;
     static inline std::string iv;
+    // Folder path and stamp of the save file last known good.
+    static inline std::string trusted_path;
+    static inline std::optional<platform::FileStamp> trusted;
 };
+
+// Moves `name` in the data folder aside as "<name>.<why>-<UTC time>" (a free name) and gives
+// the new name: a file the game cannot use is kept, never overwritten or deleted.
+std::string move_aside(const std::string& name, const std::string& why);
+// The same name, for a copy that stays while `name` itself goes on being used.
+std::string aside_name(const std::string& name, const std::string& why);
 
 }  // namespace fz

@@ -1,0 +1,65 @@
+// Which controls carry the decorative behaviours, and with which settings.
+#include "app/decorations.h"
+
+#include <memory>
+
+#include "widgets/frame_animation.h"
+#include "widgets/no_break_space.h"
+#include "widgets/suofang.h"
+#include "widgets/text_gradient.h"
+
+namespace fz::app {
+
+namespace {
+void press_scaling(Node* b) {
+    b->add_behaviour(std::make_unique<suofang>());
+}
+
+void keep_spaces(Node* label) {
+    label->add_behaviour(std::make_unique<NonBreakingSpaceTextComponent>());
+}
+}  // namespace
+
+void decorate(const screen_layout& s) {
+    const auto& B = s.arry_but;
+    const auto& I = s.arry_image;
+    const auto& T = s.arry_text;
+
+    // Buttons one presses. Full-screen panels are left alone: a whole screen shrinking
+    // under the finger reads as a glitch, not a press.
+    for (int i : {5, 6, 7, 8, 11, 14, 16, 18, 20, 23, 24, 27, 28})
+        press_scaling(B.at(static_cast<size_t>(i)));
+    auto forge = B.at(22)->buttons();
+    for (size_t i = 1; i < forge.size(); ++i) press_scaling(forge[i]);
+    auto bag = I.at(3)->buttons();
+    for (size_t i = 0; i < bag.size() && i < 6; ++i) press_scaling(bag[i]);
+    // Not the item and shop templates: their lists deactivate every entry on each redraw,
+    // and press scaling leaves a control for good at its first deactivation.
+    if (auto close = I.at(5)->buttons(); !close.empty()) press_scaling(close.front());
+
+    // "name ID:n" and the hint must not break at their spaces.
+    keep_spaces(T.at(1));
+    keep_spaces(T.at(5));
+
+    // The opening title in gold, pale at the top.
+    Node* opening = B.at(25);
+    auto titles = opening->labels();
+    if (!titles.empty()) {
+        auto* g = titles.front()->add_behaviour(std::make_unique<UICustomTextGradient>());
+        g->topColor = {255, 244, 214, 255};
+        g->bottomColor = {196, 128, 40, 255};
+        g->center = 0.45f;
+    }
+
+    // A glint on the opening panel; front-ends that know no such sprites draw the dot.
+    Node* glint = opening->add("opening_glint");
+    glint->pos = {330, 380, 0};
+    glint->w = glint->h = 24;
+    glint->image = ui::Image{{1.0f, 0.95f, 0.8f, 0.8f}, ui::Shape::circle, 12, {}, false};
+    auto* anim = glint->add_behaviour(std::make_unique<FrameAnimation>());
+    anim->targetImage = glint;
+    anim->frames = {"glint_0", "glint_1", "glint_2", "glint_3"};
+    anim->frameRate = 0.15f;
+}
+
+}  // namespace fz::app

@@ -1,0 +1,12 @@
+// The decorative behaviours of the screen design: press scaling on the buttons one presses,
+// no-break spaces, a title gradient and the opening glint.
+#pragma once
+
+#include "screen/zhuye.h"
+
+namespace fz::app {
+
+// Attaches them to the controls of a screen just built (before start-up runs).
+void decorate(const screen_layout& layout);
+
+}  // namespace fz::app

@@ -1,0 +1,81 @@
+// The text texture cache.
+#include "app/text_cache.h"
+
+#include <functional>
+
+#include "platform/log.h"
+
+namespace fz::app {
+
+size_t TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<size_t>(k.px));
+    mix(static_cast<size_t>(k.bold));
+    mix(static_cast<size_t>(k.wrap));
+    mix(static_cast<size_t>(k.align));
+    mix(static_cast<size_t>(k.outline));
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t max_entries, size_t max_bytes)
+    : renderer_(renderer), fonts_(fonts), max_entries_(max_entries), max_bytes_(max_bytes) {}
+
+TextCache::~TextCache() { clear(); }
+
+void TextCache::clear() {
+    for (auto& e : entries_)
+        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    entries_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+void TextCache::evict() {
+    // Keep the newest entry even when it alone is over budget: it is about to be drawn.
+    while (entries_.size() > 1 && (entries_.size() > max_entries_ || bytes_ > max_bytes_)) {
+        Entry& old = entries_.back();
+        if (old.image.texture) SDL_DestroyTexture(old.image.texture);
+        bytes_ -= old.bytes;
+        index_.erase(old.key);
+        entries_.pop_back();
+    }
+}
+
+const TextImage* TextCache::get(const TextKey& key) {
+    if (key.text.empty() || key.px <= 0) return nullptr;
+    if (auto it = index_.find(key); it != index_.end()) {
+        ++hits;
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->image.texture ? &it->second->image : nullptr;
+    }
+    ++renders;
+    TTF_Font* font = fonts_.get(key.px, key.bold, key.outline);
+    static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                      TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, kAlign[key.align < 0 || key.align > 2 ? 0 : key.align]);
+    std::string shown = fonts_.drawable(key.text);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrap));
+    Entry e;
+    e.key = key;
+    if (surface) {
+        e.image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        e.image.w = surface->w;
+        e.image.h = surface->h;
+        SDL_FreeSurface(surface);
+        if (e.image.texture) SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
+        e.bytes = static_cast<size_t>(e.image.w) * static_cast<size_t>(e.image.h) * 4;
+    }
+    // A text that cannot be drawn (all spaces, say) is remembered too, so it is not retried
+    // every frame.
+    if (!e.image.texture) platform::log_warning("cannot draw text: {}", TTF_GetError());
+    entries_.push_front(std::move(e));
+    index_.emplace(key, entries_.begin());
+    bytes_ += entries_.front().bytes;
+    evict();
+    auto& front = entries_.front();
+    return front.image.texture ? &front.image : nullptr;
+}
+
+}  // namespace fz::app

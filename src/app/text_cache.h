@@ -1,0 +1,70 @@
+// Rendered label texts kept as textures, least recently used first out, so a frame whose
+// labels did not change renders no text at all.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "app/fonts.h"
+
+namespace fz::app {
+
+struct TextKey {
+    std::string text;
+    int px = 0;       // font size in pixels
+    bool bold = false;
+    int wrap = 0;     // wrap width in pixels, 0: break only at line breaks
+    int align = 0;    // 0 left, 1 centre, 2 right (of the lines inside the block)
+    int outline = 0;  // outline ring width in pixels, 0: the glyphs themselves
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const;
+};
+
+// White glyphs on a transparent texture; the drawing tints them through vertex colours.
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+};
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t max_entries = 1024,
+              size_t max_bytes = size_t{64} << 20);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The texture of this text, rendered on first use; nullptr for an empty text.
+    const TextImage* get(const TextKey& key);
+    // Drops every texture (the renderer lost them, or a test wants a cold start).
+    void clear();
+
+    size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+    uint64_t hits = 0;
+    uint64_t renders = 0;
+
+private:
+    struct Entry {
+        TextKey key;
+        TextImage image;
+        size_t bytes = 0;
+    };
+    void evict();
+
+    SDL_Renderer* renderer_;
+    FontSet& fonts_;
+    size_t max_entries_, max_bytes_;
+    size_t bytes_ = 0;
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
+};
+
+}  // namespace fz::app

@@ -1,0 +1,92 @@
+// The fighter on a card: its own attack timer, the lunge at the first living enemy, and
+// the pooled combat numbers that float up from the card.
+#include "battle/battle.h"
+#include "battle/card.h"
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "widgets/floating_text.h"
+
+namespace fz {
+
+namespace {
+using platform::host;
+
+constexpr float kLungeReach = 60;
+constexpr float kLungeSeconds = 0.1f;
+// Summed float steps fall a hair short of the interval (fifty steps of 0.02 make 0.99999);
+// without this slack every attack would come one tick late.
+constexpr float kTimerSlack = 1e-4f;
+
+// The board list a side attacks, if the board still has it.
+std::vector<Node*>* target_side(int list) {
+    if (list < 0 || static_cast<size_t>(list) >= globe::battle_sz.size()) return nullptr;
+    return &globe::battle_sz[static_cast<size_t>(list)];
+}
+}  // namespace
+
+void battle::start() {
+    vector = node()->pos;
+}
+
+void battle::fixed_tick() {
+    if (!Start_b || !globe::battle_bool || to_f(p_shuxing.hp) <= 0) return;
+    f_jc += platform::kFixedStep;
+    if (f_jc + kTimerSlack < 2 * (100 - sudu) / 100) return;
+    f_jc = 0;
+
+    int side = p_shuxing.bat_sty;
+    auto* targets = target_side(act_sz.at(static_cast<size_t>(side)));
+    if (!targets) return;
+    int wz = -1;
+    for (size_t i = 0; i < targets->size(); ++i) {
+        if (to_f(card_fighter((*targets)[i])->p_shuxing.hp) > 0) {
+            wz = static_cast<int>(i);
+            break;
+        }
+    }
+    if (wz < 0) return;
+
+    float reach = vector.x + yi_sz.at(static_cast<size_t>(side)) * kLungeReach;
+    host().move_x(node(), reach, kLungeSeconds, [this, wz] {
+        // The board may have been laid out anew during the lunge: strike whatever stands
+        // at wz now, or drop the attack when nothing does.
+        auto* now = target_side(act_sz.at(static_cast<size_t>(p_shuxing.bat_sty)));
+        if (now && static_cast<size_t>(wz) < now->size()) {
+            host().audio().play(globe::g_attack);
+            battle_jisuan(p_shuxing, card_fighter((*now)[static_cast<size_t>(wz)])->p_shuxing, wz);
+        }
+        node()->pos = vector;
+    });
+}
+
+void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy, ui::Color lsc,
+                   float yixx) {
+    for (auto& child : ls_p->children()) {
+        Node* entry = child.get();
+        if (!entry->label || entry->alpha() != 0.0f) continue;
+        auto* td = entry->get<text_dis>();
+        if (!td) continue;
+        entry->set_text(str);
+        entry->pos = {0, 0, 0};
+        entry->group->alpha = 1;
+        entry->group->interactable = false;
+        entry->group->blocks = false;
+        td->jc = 0;
+        td->x_qs = lsxx;
+        td->y_qs = ls_yy;
+        td->yxx = yixx;
+        entry->set_color(lsc);
+        return;
+    }
+    Node* copy = ui::instantiate(*globe::g_arry_text.at(0), ls_p);
+    copy->set_text(str);
+    if (auto* td = copy->get<text_dis>()) {
+        td->x_qs = lsxx;
+        td->y_qs = ls_yy;
+        td->yxx = yixx;
+    }
+    copy->set_color(lsc);
+}
+
+}  // namespace fz

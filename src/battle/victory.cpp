@@ -1,0 +1,181 @@
+// What a victory pays: kill experience of the growth weapons, gold, experience and one
+// level at most, a fruit within the map's cap, boss drops and the two stage bosses. Every
+// victory ends with a save.
+#include "battle/victory.h"
+
+#include <array>
+
+#include "battle/battle.h"
+#include "battle/card.h"
+#include "gear/wupin.h"
+#include "gear/zhuangbei.h"
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "world/ditu.h"
+
+namespace fz {
+
+namespace {
+using platform::host;
+
+struct kill_weapon {
+    const char* zid;
+    const char* number;
+    float start_y;
+};
+constexpr std::array<kill_weapon, 4> kKillWeapons{{
+    {"3", "泣血+1", -40},
+    {"5", "狂骨+1", -60},
+    {"7", "迅捷+1", -60},
+    {"14", "方天戟+1", -60},
+}};
+
+const ditu_gouzao& map_row(int i) {
+    return ditu::ditu_gouzao_sz.at(static_cast<size_t>(i));
+}
+
+const std::string& item_name(int wid) {
+    return wupin::wupin_gouzao_sz.at(static_cast<size_t>(wid)).name;
+}
+
+void stage_cleared(const std::string& message) {
+    globe::g_arry_text.at(7)->set_text(message);
+    globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(5), 1);
+    globe::battle_bool = false;
+}
+
+void boss_victory(const ditu_gouzao& fought, int m) {
+    auto& d = globe::cundang_data;
+    if (to_i(fought.gw_nandu) == -550) {
+        if (to_i(d.jieduan) <= 0) d.jieduan = "1";
+        stage_cleared(
+            "恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!");
+    } else if (fought.gw_name == "魂·诸葛亮") {
+        if (to_i(d.jieduan) <= 1) d.jieduan = "2";
+        stage_cleared("恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!");
+    } else {
+        const ditu_gouzao& here = map_row(m);
+        if (host().random().range(0, 100) < to_i(here.diao_lv)) {
+            if (here.diao_style == "wq") {
+                if (!zhuangbei::add_zb(here.diao_id))
+                    globe::text_dis_f(here.name + "已经拥有或者格子不够,掉落无效!", 80);
+            } else {
+                int wid = to_i(here.diao_id);
+                wupin::add_wp(wid, 1);
+                globe::text_dis_f(item_name(wid) + "+1", 80);
+                wupin::wupin_dis();
+            }
+        }
+    }
+    globe::save();
+}
+
+void grow_kill_weapons(Node* hero_anchor) {
+    auto& bag = globe::cundang_data.zhuangbei_sz;
+    for (const auto& w : kKillWeapons) {
+        class_zb* piece = nullptr;
+        for (auto& p : bag)
+            if (p.zid == w.zid) {
+                piece = &p;
+                break;
+            }
+        if (!piece) continue;
+        const gouzao_zb& row = zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(to_i(w.zid)));
+        if (to_i(piece->level) >= to_i(row.max_level)) continue;
+        int x = to_i(piece->jy) + 1;
+        int need = to_i(row.need_jy);
+        if (x > need) {
+            x -= need;
+            piece->level = itext(to_i(piece->level) + 1);
+            zhuangbei::zhuangbei_dis();
+        }
+        battle::sh_hp(w.number, hero_anchor, 0, w.start_y, kGainGreen, 0);
+        piece->jy = itext(x);
+    }
+}
+
+void drop_fruit(Node* hero_anchor, int n) {
+    if (host().random().range(0, 1000) > 199) return;
+    std::vector<int> open = battle::ret_srt();
+    if (open.empty()) {
+        battle::sh_hp("当前地图掉落已满!", hero_anchor, 0, 20, kRewardBlue, 0);
+        return;
+    }
+    int k = host().random().range(0, static_cast<int>(open.size()));
+    int i = open[static_cast<size_t>(k)];
+    wupin::add_wp(i + 2, 1);
+    wupin::wupin_dis();
+    auto& counter =
+        globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz.at(static_cast<size_t>(i));
+    counter = itext(to_i(counter) + 1);
+    battle::sh_hp(item_name(i + 2) + "+1", hero_anchor, 0, 20, kRewardBlue, 0);
+    battle::ret_srt();
+}
+
+void ordinary_victory(Node* hero_card, int wz, int n) {
+    Node* hero_anchor = card_anchor(hero_card);
+    grow_kill_weapons(hero_anchor);
+
+    const Node* beaten = globe::battle_sz.at(1).at(static_cast<size_t>(wz));
+    const ui::Vec3 at = beaten->pos;
+    Node* rewards = globe::g_arry_image.at(2);
+
+    int g = n + 1;
+    wupin::add_wp(0, g);
+    battle::sh_hp("金币:+" + itext(g), rewards, at.x, at.y, kRewardBlue, 0);
+    wupin::wupin_dis();
+
+    float e = static_cast<float>(n + 1);
+    battle::sh_hp("经验:+" + gen(e), rewards, at.x, at.y + 40, kRewardBlue, 0);
+
+    auto& me = juse();
+    float x = to_f(me.jy) + e;
+    int level = to_i(me.level);
+    // Only one level per victory, even when the remainder would pay for the next.
+    float need = to_f(jy_threshold(level));
+    if (x >= need) {
+        x -= need;
+        ++level;
+        me.level = itext(level);
+    }
+
+    drop_fruit(hero_anchor, n);
+
+    me.jy = f1(x);
+    auto panel = globe::g_arry_image.at(0)->labels();
+    panel.at(1)->set_text("等级:" + me.level);
+    panel.at(2)->set_text("经验:" + me.jy + "/" + jy_threshold(level));
+    globe::save();
+}
+}  // namespace
+
+void victory_rewards(Node* hero_card, int wz) {
+    int n = to_i(globe::bat_ditu_in);
+    int m = to_i(juse().ditu_in);
+    const ditu_gouzao& fought = map_row(n);
+    if (to_i(fought.gw_nandu) < 0)
+        boss_victory(fought, m);
+    else
+        ordinary_victory(hero_card, wz, n);
+}
+
+std::vector<int> battle::ret_srt() {
+    int m = to_i(juse().ditu_in);
+    int n = to_i(globe::bat_ditu_in);
+    int cap = m + 6;
+    const auto& counters = globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz;
+    std::string line;
+    std::vector<int> open;
+    for (int i = 0; i < 4; ++i) {
+        const std::string& c = counters.at(static_cast<size_t>(i));
+        line += item_name(i + 2) + ":" + c + "/" + itext(cap) + "\n";
+        if (to_i(c) < cap) open.push_back(i);
+    }
+    line += open.empty() ? "当前地图掉落[已满]" : "当前地图掉落[未满]";
+    if (to_i(map_row(m).gw_nandu) < 0) line.clear();
+    globe::g_arry_text.at(2)->set_text(line);
+    return open;
+}
+
+}  // namespace fz

@@ -1,0 +1,99 @@
+// The shop: six offers on pooled list buttons, the offer detail and buying.
+#include "gear/shangdian.h"
+
+#include "gear/wupin.h"
+#include "gear/zhuangbei.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+
+namespace fz {
+
+namespace {
+constexpr int kGold = 0;
+// Offers from this one on are the 极品 pieces, sold only after the first stage boss.
+constexpr int kFirstGated = 3;
+
+Node* list_panel() {
+    return globe::g_arry_but.at(12);
+}
+Node* detail_panel() {
+    return globe::g_arry_but.at(15);
+}
+
+// Offers 0 to 2 sell pieces 0 to 2; offers 3 to 5 sell the 极品 pieces 11 to 13.
+int piece_of(int offer) {
+    return offer < kFirstGated ? offer : offer + 8;
+}
+
+void say(const std::string& message) {
+    globe::text_dis_f(message, 0);
+}
+}  // namespace
+
+void shangdian::chushihua_shangdian() {
+    const char* atk = "用来增加攻击力的武器,重复购买可以升级.";
+    const char* def = "用来增加防御力的武器,重复购买可以升级.";
+    const char* hp = "用来增加血量的武器,重复购买可以升级.";
+    shangdian_gouzao_sz = {
+        {"铁剑", atk, "100", "攻击力:+12"},   {"头盔", def, "100", "防御力:+3"},
+        {"铠甲", hp, "100", "血量:+60"},      {"极品剑", atk, "5000", "攻击力:+20"},
+        {"极品盔", def, "5000", "防御力:+5"}, {"极品甲", hp, "5000", "血量:+100"},
+    };
+}
+
+void shangdian::shangdian_dis() {
+    while (shangdian_button_sz.size() < shangdian_gouzao_sz.size()) {
+        Node* b = ui::instantiate(*globe::g_arry_but.at(13), globe::g_funqin_sz.at(3));
+        int pos = static_cast<int>(shangdian_button_sz.size());
+        b->button->on_click.push_back([pos] { shangdian_xq(pos); });
+        shangdian_button_sz.push_back(b);
+    }
+    for (Node* b : shangdian_button_sz) b->set_active(false);
+    for (size_t i = 0; i < shangdian_gouzao_sz.size(); ++i) {
+        const shangdian_gouzao& offer = shangdian_gouzao_sz[i];
+        Node* b = shangdian_button_sz[i];
+        b->set_active(true);
+        auto labels = b->labels();
+        labels.at(0)->set_text(offer.name);
+        labels.at(1)->set_text(offer.add_str);
+        labels.at(2)->set_text(offer.jiage + "G");
+    }
+    globe::CanvasGroup_Transform_dis(list_panel(), 1);
+}
+
+void shangdian::shangdian_xq(int x) {
+    const shangdian_gouzao& offer = shangdian_gouzao_sz.at(static_cast<size_t>(x));
+    gm_int = x;
+    auto labels = detail_panel()->labels();
+    labels.at(0)->set_text(offer.name);
+    labels.at(1)->set_text(offer.miaoshu);
+    globe::CanvasGroup_Transform_dis(detail_panel(), 1);
+}
+
+void shangdian::shangdian_goumai() {
+    const shangdian_gouzao& offer = shangdian_gouzao_sz.at(static_cast<size_t>(gm_int));
+    if (gm_int >= kFirstGated && to_i(globe::cundang_data.jieduan) < 1)
+        return say("需要通关魔*曹操才能购买!");
+    int price = to_i(offer.jiage);
+    if (to_i(globe::cundang_data.wp_sz.at(kGold)) < price) return say("金币不足!");
+
+    std::string message;
+    if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
+        wupin::add_wp(kGold, -price);
+        wupin::wupin_dis();
+        message = "购买成功!";
+    } else {
+        // The bag has already said why (at its cap, or full).
+        message = "背包已满!";
+    }
+    say(message);
+    globe::save();
+}
+
+void shangdian::reset() {
+    shangdian_gouzao_sz.clear();
+    shangdian_button_sz.clear();
+    gm_int = 0;
+}
+
+}  // namespace fz

@@ -1,0 +1,161 @@
+// Items: the catalogue, counts in the save (gold is item 0), the item list with its
+// pooled buttons, the detail panel and eating fruit.
+#include "gear/wupin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+
+namespace fz {
+
+namespace {
+constexpr int kGold = 0;
+
+Node* detail_panel() {
+    return globe::g_arry_but.at(10);
+}
+Node* use_button() {
+    return globe::g_arry_but.at(11);
+}
+
+bool usable(int id) {
+    return std::find(wupin::wp_sy_sz.begin(), wupin::wp_sy_sz.end(), id) != wupin::wp_sy_sz.end();
+}
+
+// Counts stay 32-bit; a sum beyond that range is refused rather than wrapped.
+int32_t checked(int64_t v, const char* what) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        throw std::out_of_range(std::string(what) + " leaves the 32-bit range: " + itext(v));
+    return static_cast<int32_t>(v);
+}
+
+std::string& count_of(int id) {
+    return globe::cundang_data.wp_sz.at(static_cast<size_t>(id));
+}
+}  // namespace
+
+void wupin::chushihua_wupin() {
+    wupin_gouzao_sz = {
+        {"金币", "游戏的硬通货币。"},
+        {"黑金", "稀有的物品。"},
+        {"攻击果实", "打怪掉落的物品,使用后可以提升2点攻击。"},
+        {"血量果实", "打怪掉落的物品,使用后可以提升10点血量。"},
+        {"防御果实", "打怪掉落的物品,使用后可以提升0.5点防御。"},
+        {"经验果实", "打怪掉落的物品,使用后可以提升1%当前等级经验。"},
+        {"白晶", "击败水魍后掉落的物品,可以用来提交任务以及升级功法。"},
+        {"灵锄", "开垦灵田的道具。"},
+        {"龙魂晶石", "合成神器[遇强则强]的物品。"},
+        {"融合石", "提升绝世好剑的石头。"},
+    };
+    wp_sy_sz = {2, 3, 4, 5};
+}
+
+void wupin::add_wp(int wid, int add_sz) {
+    std::string& count = count_of(wid);
+    count = itext(checked(int64_t{to_i(count)} + add_sz, "item count"));
+}
+
+void wupin::wupin_dis() {
+    const auto& counts = globe::cundang_data.wp_sz;
+    wp_list.clear();
+    // Only catalogue ids are listed: an extra stored counter has no row to show.
+    for (size_t i = 0; i < wupin_gouzao_sz.size(); ++i)
+        if (to_f(counts.at(i)) > 0) wp_list.push_back(static_cast<int>(i));
+
+    while (wupin_button_sz.size() < wp_list.size()) {
+        Node* b = ui::instantiate(*globe::g_arry_but.at(4), globe::g_funqin_sz.at(1));
+        int pos = static_cast<int>(wupin_button_sz.size());
+        b->button->on_click.push_back([pos] {
+            platform::host().audio().play(globe::g_anniu);
+            wupin_xq(pos);
+        });
+        wupin_button_sz.push_back(b);
+    }
+    for (Node* b : wupin_button_sz) b->set_active(false);
+    for (size_t i = 0; i < wp_list.size(); ++i) {
+        Node* b = wupin_button_sz[i];
+        auto labels = b->labels();
+        int id = wp_list[i];
+        labels.at(0)->set_text(wupin_gouzao_sz.at(static_cast<size_t>(id)).name);
+        labels.at(1)->set_text("X" + counts.at(static_cast<size_t>(id)));
+        b->set_active(true);
+    }
+    globe::g_arry_text.at(6)->set_text("金币:" + counts.at(kGold));
+}
+
+void wupin::wupin_xq(int xx) {
+    wp_int = xx;
+    int id = wp_list.at(static_cast<size_t>(xx));
+    const wupin_gouzao& row = wupin_gouzao_sz.at(static_cast<size_t>(id));
+    auto labels = detail_panel()->labels();
+    labels.at(0)->set_text(row.name + "X" + count_of(id));
+    labels.at(1)->set_text(row.miaoshu);
+    globe::CanvasGroup_Transform_dis(detail_panel(), 1);
+    globe::CanvasGroup_Transform_dis(use_button(), usable(id) ? 1 : 0);
+}
+
+void wupin::wupin_sy() {
+    // The position is read now: whatever item the list holds there is the one used.
+    int id = wp_list.at(static_cast<size_t>(wp_int));
+    int32_t a = to_i(count_of(id));
+    if (a <= 0) {
+        globe::text_dis_f("此物品数量不够!", 80);
+        return;
+    }
+    // Every new value is worked out before anything changes, so a bad stored text stops
+    // the use with the record as it was.
+    auto& d = globe::cundang_data;
+    auto& bonus = d.add_sx;
+    switch (id) {
+        case 2: {
+            std::string eaten = itext(checked(int64_t{to_i(bonus.at(0))} + a, "attack counter"));
+            add_wp(2, -a);
+            bonus.at(0) = eaten;
+            globe::text_dis_f("恭喜!攻击:+" + itext(int64_t{2} * a), 80);
+            break;
+        }
+        case 3: {
+            std::string eaten = itext(checked(int64_t{to_i(bonus.at(1))} + a, "health counter"));
+            add_wp(3, -a);
+            bonus.at(1) = eaten;
+            globe::text_dis_f("恭喜!血量:+" + itext(int64_t{10} * a), 80);
+            break;
+        }
+        case 4: {
+            std::string eaten = gen(to_f(bonus.at(2)) + static_cast<float>(a));
+            add_wp(4, -a);
+            bonus.at(2) = eaten;
+            globe::text_dis_f("恭喜!防御:+" + gen(0.5f * static_cast<float>(a)), 80);
+            break;
+        }
+        case 5: {
+            auto& j = d.juese();
+            float x = to_f(jy_threshold(to_i(j.level))) * static_cast<float>(a) * 0.01f;
+            std::string jy = gen(to_f(j.jy) + x);
+            add_wp(5, -a);
+            j.jy = jy;
+            globe::text_dis_f("恭喜!经验:+" + gen(x), 80);
+            break;
+        }
+        default:
+            break;
+    }
+    wupin_dis();
+    globe::CanvasGroup_Transform_dis(detail_panel(), 0);
+    globe::save();
+}
+
+void wupin::reset() {
+    wupin_gouzao_sz.clear();
+    wp_sy_sz.clear();
+    wp_list.clear();
+    wp_int = 0;
+    wupin_button_sz.clear();
+}
+
+}  // namespace fz

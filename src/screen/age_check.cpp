@@ -1,0 +1,105 @@
+// The age check (its start and result handler) and the optional platform login flow that
+// ends by starting the same check.
+#include <array>
+#include <stdexcept>
+
+#include "platform/host.h"
+#include "platform/log.h"
+#include "screen/outside_services.h"
+#include "screen/zhuye.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/save_store.h"
+
+namespace fz {
+
+namespace {
+using platform::host;
+
+struct cover_message {
+    int code;
+    const char* text;
+};
+constexpr std::array<cover_message, 5> kCoverMessages{{
+    {1000, "退出账号"},
+    {1001, "点击切换账号按钮"},
+    {1030, "未成年玩家无法进入游戏"},
+    {1095, "未成年允许游戏弹窗"},
+    {9002, "实名过程中点击了关闭实名窗"},
+}};
+
+void on_age_result(const std::weak_ptr<age_service>& from, const age_result& r) {
+    Node* outcome = zhuye::arry_text.at(8);
+    if (r.code == 500) {
+        auto service = from.lock();
+        if (!service) return;
+        int limit = service->age_limit();
+        service->enter_game();
+        outcome->set_text("玩家年龄:" + itext(limit));
+        return;
+    }
+    for (auto& m : kCoverMessages)
+        if (m.code == r.code) {
+            outcome->set_text(m.text);
+            globe::CanvasGroup_Transform_dis(zhuye::arry_but.at(30), 1);
+            return;
+        }
+}
+
+std::string describe(const login_failure& f) {
+    if (!f.code) return f.message.empty() ? "failed" : f.message;
+    return "code " + std::to_string(*f.code) + ": " + f.message;
+}
+
+void profile_steps(const std::shared_ptr<login_service>& login) {
+    login->current_profile([login](const std::optional<login_failure>& f) {
+        if (f) throw std::runtime_error("login: current profile failed: " + describe(*f));
+        login->fetch_profile([](const std::optional<login_failure>& f2) {
+            if (f2) throw std::runtime_error("login: profile fetch failed: " + describe(*f2));
+            zhuye::shimingrenzheng();
+        });
+    });
+}
+}  // namespace
+
+void zhuye::shimingrenzheng() {
+    if (!shiming) return;
+    // Start-up calls this before it has built anything; a missing service or an identifier
+    // file that cannot be written costs the check, not the start.
+    platform::Host::guard("age check", [] {
+        std::shared_ptr<age_service> service = outside_services::age;
+        if (!service) throw std::logic_error("no age-verification service");
+        std::weak_ptr<age_service> weak = service;
+        service->init(
+            {outside_services::age_client_id, false, false, false},
+            [weak](const age_result& r) { on_age_result(weak, r); }, [](const std::string&) {});
+        service->start(false, JsonSaveLoadModule::ret_shiming_id());
+    });
+}
+
+void zhuye::shiming_fun() {
+    if (!shiming) return;
+    std::shared_ptr<login_service> login = outside_services::login;
+    if (!login) throw std::logic_error("no login service");
+    login->init(outside_services::login_client_id);
+    login->stored_token([login](const std::optional<login_failure>& f) {
+        if (!f) {
+            // The identifier is a setting of the service, not for anyone reading the log.
+            platform::log_info("{}", platform::mask(outside_services::login_client_id));
+            platform::log_info("已登录");
+            profile_steps(login);
+            return;
+        }
+        platform::log_info("当前未登录");
+        login->interactive_login([login](const std::optional<login_failure>& f2) {
+            if (f2) {
+                host().device().quit_requested = true;
+                if (f2->code)
+                    platform::log_info("encounter exception:{} message:{}", *f2->code, f2->message);
+            }
+            profile_steps(login);
+        });
+    });
+}
+
+}  // namespace fz

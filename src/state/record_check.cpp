@@ -1,0 +1,138 @@
+// The checks a stored record passes before the game runs on it; a fault found later would
+// crash the game or, worse, be saved over the player's file.
+#include "state/record_check.h"
+
+#include <cmath>
+#include <set>
+
+#include "gear/zhuangbei.h"
+#include "platform/cipher.h"
+#include "state/numtext.h"
+#include "world/ditu.h"
+
+namespace fz {
+
+namespace {
+[[noreturn]] void fault(const std::string& what) {
+    throw record_error(what);
+}
+
+std::string quoted(const std::string& s) {
+    return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+}
+
+int32_t integer(const std::string& where, const std::string& text) {
+    if (!is_int(text)) fault(where + " is not an integer: " + quoted(text));
+    return to_i(text);
+}
+
+void number(const std::string& where, const std::string& text) {
+    if (!is_num(text) || !std::isfinite(to_f(text)))
+        fault(where + " is not a number: " + quoted(text));
+}
+
+void length(const std::string& where, size_t have, size_t want) {
+    if (have != want)
+        fault(where + " holds " + std::to_string(have) + " entries, not " + std::to_string(want));
+}
+
+void check_bag(const std::vector<class_zb>& bag) {
+    if (bag.size() > 6)
+        fault("zhuangbei_sz holds " + std::to_string(bag.size()) + " pieces, more than 6");
+    const auto& table = zhuangbei::zhuangbei_gouzao_sz;
+    std::set<int32_t> seen;
+    for (size_t i = 0; i < bag.size(); ++i) {
+        const class_zb& p = bag[i];
+        std::string at = "zhuangbei_sz[" + std::to_string(i) + "]";
+        int32_t zid = integer(at + ".zid", p.zid);
+        if (!table.empty() && (zid < 0 || static_cast<size_t>(zid) >= table.size()))
+            fault(at + ".zid " + p.zid + " is not an equipment id (0 to " +
+                  std::to_string(table.size() - 1) + ")");
+        if (!seen.insert(zid).second) fault(at + ".zid " + p.zid + " is already in the bag");
+        int32_t level = integer(at + ".level", p.level);
+        if (level < 1) fault(at + ".level " + p.level + " is below 1");
+        if (!table.empty()) {
+            const std::string& max = table[static_cast<size_t>(zid)].max_level;
+            if (is_int(max) && level > to_i(max))
+                fault(at + ".level " + p.level + " is above the piece's maximum " + max);
+        }
+        integer(at + ".jy", p.jy);
+    }
+}
+
+void walk_missing(const ojson& doc, const ojson& full, const std::string& at,
+                  std::vector<std::string>& out) {
+    if (full.is_object() && doc.is_object()) {
+        for (auto it = full.begin(); it != full.end(); ++it) {
+            std::string path = at.empty() ? it.key() : at + "." + it.key();
+            auto d = doc.find(it.key());
+            if (d == doc.end())
+                out.push_back(path);
+            else
+                walk_missing(*d, it.value(), path, out);
+        }
+    } else if (full.is_array() && doc.is_array()) {
+        for (size_t i = 0; i < std::min(full.size(), doc.size()); ++i)
+            walk_missing(doc[i], full[i], at + "[" + std::to_string(i) + "]", out);
+    }
+}
+}  // namespace
+
+void check_record(const dang& d) {
+    if (!d.juse) fault("juse is missing");
+    if (!d.shijian_) fault("shijian is missing");
+
+    const juese_data& j = *d.juse;
+    int32_t level = integer("juse.level", j.level);
+    if (level < 1) fault("juse.level " + j.level + " is below 1");
+    number("juse.jy", j.jy);
+    int32_t map = integer("juse.ditu_in", j.ditu_in);
+    const auto& maps = ditu::ditu_gouzao_sz;
+    if (!maps.empty() && (map < 0 || static_cast<size_t>(map) >= maps.size()))
+        fault("juse.ditu_in " + j.ditu_in + " is not a map (0 to " +
+              std::to_string(maps.size() - 1) + ")");
+
+    check_bag(d.zhuangbei_sz);
+
+    // Counters past the item table are left alone: the item list only shows catalogue ids.
+    for (size_t i = 0; i < d.wp_sz.size(); ++i)
+        integer("wp_sz[" + std::to_string(i) + "]", d.wp_sz[i]);
+
+    length("add_sx", d.add_sx.size(), 3);
+    integer("add_sx[0]", d.add_sx[0]);
+    integer("add_sx[1]", d.add_sx[1]);
+    number("add_sx[2]", d.add_sx[2]);
+
+    for (size_t m = 0; m < d.diaoluo.size(); ++m) {
+        std::string at = "diaoluo[" + std::to_string(m) + "].ls_sz";
+        const auto& counts = d.diaoluo[m].ls_sz;
+        length(at, counts.size(), 4);
+        for (size_t k = 0; k < counts.size(); ++k)
+            integer(at + "[" + std::to_string(k) + "]", counts[k]);
+    }
+
+    length("xf_pz", d.xf_pz.size(), 10);
+    integer("jieduan", d.jieduan);
+}
+
+checked_record read_checked(const std::string& text) {
+    if (!platform::valid_utf8(text)) fault("not UTF-8 text");
+    ojson j;
+    try {
+        j = ojson::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        fault(std::string("not JSON: ") + e.what());
+    }
+    checked_record c{from_json(j), {}};
+    check_record(c.record);
+    c.missing = missing_keys(j, c.record);
+    return c;
+}
+
+std::vector<std::string> missing_keys(const ojson& doc, const dang& read) {
+    std::vector<std::string> out;
+    walk_missing(doc, to_json(read), "", out);
+    return out;
+}
+
+}  // namespace fz

@@ -1,0 +1,31 @@
+// Whether a record read from outside (the save file, an imported file) is one the game can
+// run on: the record's own invariants and every id and level against the catalogues.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/dang.h"
+
+namespace fz {
+
+// Throws record_error naming the first fault. A catalogue that has not been built yet is
+// not checked against. Lists shorter than the tables are fine: start-up extends them.
+void check_record(const dang& d);
+
+// A record read from outside and found sound; `missing` lists the keys it lacked, which
+// reading filled with their defaults.
+struct checked_record {
+    dang record;
+    std::vector<std::string> missing;
+};
+
+// Plain JSON text to a checked record: throws record_error when the text is not UTF-8, not
+// JSON, not a record, or a record that fails check_record.
+checked_record read_checked(const std::string& text);
+
+// Keys of the full record that the stored document lacks, as dotted paths ("juse.jy",
+// "zhuangbei_sz[0].name"); reading filled them with their defaults.
+std::vector<std::string> missing_keys(const ojson& doc, const dang& read);
+
+}  // namespace fz

@@ -1,0 +1,42 @@
+// Moving between maps: free steps onto ordinary maps, boss maps only through the
+// challenge panel.
+#include "platform/host.h"
+#include "screen/zhuye.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "world/ditu.h"
+
+namespace fz {
+
+void zhuye::qiehuan_ditu(int sz) {
+    const auto& rows = ditu::ditu_gouzao_sz;
+    const auto& c = rows.at(static_cast<size_t>(to_i(juse().ditu_in)));
+    int t = c.id_sz.at(static_cast<size_t>(sz));
+    // Its button is hidden, but a press that slipped through must not move anywhere.
+    if (t < 0) return;
+    next_in = t;
+    const auto& target = rows.at(static_cast<size_t>(t));
+    if (to_i(target.gw_nandu) < 0) {
+        Node* panel = arry_but.at(19);
+        auto labels = panel->labels();
+        labels.at(0)->set_text(target.gw_name);
+        labels.at(1)->set_text(target.shuoming.value_or(""));
+        globe::CanvasGroup_Transform_dis(panel, 1);
+        return;
+    }
+    juse().ditu_in = itext(t);
+    cz_battle();
+    ditu::ditu_dis();
+    globe::save();
+}
+
+void zhuye::enter_boss_map() {
+    // The click sound is played by the wiring before it calls here.
+    juse().ditu_in = itext(next_in);
+    cz_battle_boss();
+    ditu::ditu_dis();
+    globe::save();
+    globe::CanvasGroup_Transform_dis(arry_but.at(19), 0);
+}
+
+}  // namespace fz
