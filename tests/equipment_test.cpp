@@ -278,6 +278,6 @@ TEST_F(Equipment, APieceNamingNoRowStopsTheRedrawWithAnError) {
     rec().zhuangbei_sz.back().zid = "x";
     EXPECT_THROW(zhuangbei::zhuangbei_dis(), parse_error);
     ASSERT_EQ(click("image[3]/button[1]"), "ok");  // through the boundary: logged, no crash
-    EXPECT_TRUE(log->contains("[error]"));
+    EXPECT_TRUE(log->contains("[error] click:"));
     EXPECT_EQ(cmd("alpha but[17]"), "0");
 }

@@ -240,7 +240,7 @@ TEST_F(Items, ANonNumericCountStopsTheRefreshWithAnErrorNotACrash) {
     rec().wp_sz[2] = "one";
     ASSERT_EQ(click("box[1]/button[0]"), "ok");
     EXPECT_EQ(click("but[11]"), "ok");
-    EXPECT_TRUE(log->contains("[error]"));
+    EXPECT_TRUE(log->contains("[error] click:"));
     EXPECT_EQ(rec().wp_sz[2], "one");
     EXPECT_EQ(rec().add_sx, (std::vector<std::string>{"0", "0", "0"}));
 }

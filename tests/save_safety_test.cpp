@@ -317,6 +317,21 @@ TEST_F(SaveSafety, EachSaveKeepsThePreviousGoodOneAsTheBackup) {
     EXPECT_EQ(files("cundang.json").size(), 2u) << "no temporaries are left";
 }
 
+TEST_F(SaveSafety, ASaveGoneMissingIsBroughtBackFromTheBackup) {
+    settings.encrypt = false;
+    boot();
+    dang d = progressed();
+    std::string good = to_text(d);
+    fs::remove(main_path());
+    write_file(bak_path(), good);
+    boot();
+    EXPECT_EQ(globe::cundang_data, d) << "the backup's progress, not a new game";
+    EXPECT_EQ(read_file(main_path()), good);
+    EXPECT_EQ(read_file(bak_path()), good) << "the backup is still there";
+    EXPECT_TRUE(log->contains("[warning] File not found: " + main_path()));
+    EXPECT_NE(messages().find("存档丢失,已从备份恢复"), std::string::npos);
+}
+
 TEST_F(SaveSafety, AFileDamagedWhileTheGameRunsIsMovedAsideNotBackedUp) {
     boot();
     globe::save();

@@ -21,6 +21,12 @@ constexpr Color rgb(int r, int g, int b, float a = 1) {
     return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
 }
 constexpr Color darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+// `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
+// surface that never changes costs a blend per pixel on every frame for nothing.
+constexpr Color over(Color top, Color under) {
+    return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                 top.b * top.a + under.b * (1 - top.a), 1};
+}
 
 // Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
 constexpr Color kBackdrop = rgb(20, 22, 31);
@@ -38,6 +44,7 @@ constexpr Color kShade = rgb(6, 7, 12, 0.80f);
 constexpr Color kClear = rgb(0, 0, 0, 0);
 constexpr Color kDim = rgb(0, 0, 0, 0.28f);
 constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
+constexpr Color kCard = rgb(44, 48, 66);
 
 Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
@@ -86,7 +93,8 @@ Node* key(Node* parent, const std::string& name, float x, float y, float w, floa
     Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
     b->button = ui::Button{};
     image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
-    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, kGloss, Shape::rounded, r - 4);
+    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, over(kGloss, face), Shape::rounded,
+          r - 4);
     if (!caption.empty()) label(b, name + "_caption", 0, 3, w - 16, h - 10, caption, size, kText, Align::center, true);
     return b;
 }
@@ -95,7 +103,7 @@ Node* key(Node* parent, const std::string& name, float x, float y, float w, floa
 Node* panel(Node* parent, const std::string& name, float x, float y, float w, float h,
             const std::string& title) {
     Node* p = image(parent, name, x, y, w, h, kPanel, Shape::rounded, 22);
-    image(p, name + "_edge", 0, 0, w, h, kPanelEdge, Shape::frame, 2);
+    image(p, name + "_edge", 0, 0, w, h, over(kPanelEdge, kPanel), Shape::frame, 2);
     if (!title.empty()) {
         image(p, name + "_marker", -w / 2 + 26, h / 2 - 34, 8, 30, kGold, Shape::rounded, 4);
         label(p, name + "_title", -w / 2 + 160, h / 2 - 34, 250, 44, title, 30, kGold, Align::left, true);
@@ -119,8 +127,9 @@ Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0
     panel_group(shade, false);
     Node* card = image(shade, name + "_card", 0, y, w, h, kPanel, Shape::rounded, 28);
     panel_group(card, true);
-    image(card, name + "_edge", 0, 0, w, h, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
-    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, rgb(255, 236, 190, 0.05f), Shape::rounded, 20);
+    image(card, name + "_edge", 0, 0, w, h, over(rgb(214, 176, 102, 0.55f), kPanel), Shape::frame, 3);
+    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, over(rgb(255, 236, 190, 0.05f), kPanel), Shape::rounded,
+          20);
     return card;
 }
 
@@ -147,7 +156,7 @@ struct CardLook {
 // numbers pooled under it must not move the card's own labels in its label list.
 Node* fighter_card(Node* parent, const std::string& name, float x, float y, float w, float h,
                    const CardLook& look, const std::string& caption) {
-    Node* card = image(parent, name, x, y, w, h, rgb(44, 48, 66), Shape::rounded, 18);
+    Node* card = image(parent, name, x, y, w, h, kCard, Shape::rounded, 18);
     card->button = ui::Button{};
     panel_group(card, true);
     float u = w / 150;  // everything scales with the card's width
@@ -163,7 +172,7 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded, 10 * u);
     image(card, name + "_badge", -w / 2 + 30 * u, plate_y - 36 * u, 58 * u, 26 * u, rgb(140, 54, 40),
           Shape::rounded, 13 * u);
-    image(card, name + "_edge", 0, 0, w, h, look.edge, Shape::frame, 3 * u);
+    image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
     label(card, name + "_hp", 0, bar_y + 24 * u, w - 8 * u, 26 * u, "", 22 * u, kText);
     label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale, Align::center, true);
     label(card, name + "_level", -w / 2 + 30 * u, plate_y - 36 * u, 56 * u, 24 * u, "", 18 * u, kGoldPale);
@@ -234,7 +243,7 @@ screen_layout build_screen(Node& root) {
 
     // Top bar: where we are and what we have on the first line, the clock below.
     Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
-    image(top, "top_edge", 0, 0, 1040, 112, kPanelEdge, Shape::frame, 2);
+    image(top, "top_edge", 0, 0, 1040, 112, over(kPanelEdge, kPanelDeep), Shape::frame, 2);
     image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
     image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
     T[1] = label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
@@ -244,23 +253,20 @@ screen_layout build_screen(Node& root) {
     label(top, "keys", 330, -28, 360, 32, "M 静音   F11 全屏", 22, rgb(120, 124, 142), Align::right);
 
     // Hint strip.
-    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50, rgb(255, 255, 255, 0.04f), Shape::rounded, 25);
+    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50, over(rgb(255, 255, 255, 0.04f), kBackdrop),
+                       Shape::rounded, 25);
     image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
     T[5] = label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
 
     // Battle field: the character on the left, the monster row sliding in on the right.
-    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 46), Shape::rounded, 26);
-    image(field, "field_sky", 0, 150, 1040, 300, rgb(40, 56, 72, 0.55f), Shape::rounded, 26);
+    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(35, 48, 62), Shape::rounded, 26);
     image(field, "moon_halo", -120, 196, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
     image(field, "moon", -120, 196, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
-    // Far hills: discs whose lower halves the ground hides.
-    image(field, "hill_far", -20, -70, 520, 300, rgb(36, 50, 62, 0.9f), Shape::circle);
-    image(field, "hill_near", -330, -90, 560, 250, rgb(40, 56, 58, 0.9f), Shape::circle);
-    image(field, "hill_right", 330, -80, 620, 280, rgb(34, 48, 58, 0.9f), Shape::circle);
+    image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
     image(field, "ground", 0, -170, 1040, 260, rgb(44, 52, 40), Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
-    image(field, "field_edge", 0, 0, 1040, 600, kPanelEdge, Shape::frame, 2);
+    image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
     const CardLook hero{rgb(62, 98, 140), rgb(238, 204, 156), rgb(236, 194, 98, 0.85f), rgb(82, 186, 92), 0, false};
     const CardLook grunt{rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
@@ -319,7 +325,7 @@ screen_layout build_screen(Node& root) {
         Node* slot = image(I[3], n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
-        image(slot, n + "_dim", 0, 0, 136, 156, kDim, Shape::rounded, 12);
+        image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
         image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
         label(slot, n + "_name", 0, 16, 138, 64, "", 28, kText, Align::center, true);
         label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
@@ -338,7 +344,7 @@ screen_layout build_screen(Node& root) {
     B[4]->button = ui::Button{};
     label(B[4], "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
     label(B[4], "item_count", 0, -22, 176, 32, "", 23, kGold);
-    image(B[4], "item_edge", 0, 0, 188, 92, rgb(255, 255, 255, 0.10f), Shape::frame, 2);
+    image(B[4], "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)), Shape::frame, 2);
 
     // Bottom actions.
     Node* actions = node(screen, "actions", 0, -826, 1040, 140);
@@ -370,7 +376,7 @@ screen_layout build_screen(Node& root) {
     label(B[13], "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
     image(B[13], "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
     dot(B[13], "offer_coin", 170, 0, 34, kGold);
-    image(B[13], "offer_edge", 0, 0, 840, 138, rgb(255, 255, 255, 0.08f), Shape::frame, 2);
+    image(B[13], "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)), Shape::frame, 2);
 
     B[15] = modal(&root, "offer_detail", 800, 580)->parent();
     label(B[15], "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
@@ -444,11 +450,13 @@ screen_layout build_screen(Node& root) {
     label(B[31], "resume_text", 0, 22, 900, 80, "点击屏幕继续战斗", 56, kGold, Align::center, true);
     label(B[31], "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
 
-    B[30] = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(10, 10, 14, 0.96f), Shape::rect);
+    B[30] = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
     B[30]->button = ui::Button{};
     panel_group(B[30], false);
-    label(B[30], "age_cover_text", 0, 100, 900, 80, "暂时无法进入游戏", 54, kGold, Align::center, true);
-    label(B[30], "age_cover_sub", 0, 20, 900, 40, "原因见屏幕下方", 30, kMuted);
+    Node* age_card = image(B[30], "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
+    image(age_card, "age_cover_edge", 0, 0, 820, 360, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
+    label(B[30], "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center, true);
+    label(B[30], "age_cover_sub", 0, 10, 760, 40, "实名认证的结果见屏幕下方", 30, kMuted);
     image(B[30], "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded, 30);
 
     // The age-check result stays readable above its cover.

@@ -48,10 +48,12 @@ int main(int argc, char** argv) {
     auto* seed_opt = cli.add_option("--seed", seed, "seed of the random source");
     cli.add_option("--script", s.script, "headless: read commands from FILE")->check(CLI::ExistingFile);
     cli.add_flag("--plain-save", plain, "the save file is the JSON text itself, not encrypted");
-    cli.add_option("--save-key", s.save_key, "the save cipher key (32 characters)")
-        ->check([](const std::string& v) { return v.size() == 32 ? "" : "must be 32 characters"; });
-    cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")
-        ->check([](const std::string& v) { return v.size() == 16 ? "" : "must be 16 characters"; });
+    auto key_length = CLI::Validator(
+        [](const std::string& v) { return v.size() == 32 ? std::string() : "must be 32 characters"; }, "32 CHARS");
+    auto iv_length = CLI::Validator(
+        [](const std::string& v) { return v.size() == 16 ? std::string() : "must be 16 characters"; }, "16 CHARS");
+    cli.add_option("--save-key", s.save_key, "the save cipher key (32 characters)")->check(key_length);
+    cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")->check(iv_length);
     cli.add_option("--time-url", s.time_url, "page whose Date header gives the network time");
     cli.add_flag("--no-age-check", no_age, "contact neither outside service");
     cli.add_option("--age-result", age_result, "what the local age service answers, CODE[:LIMIT] (default 500:18)")
@@ -85,8 +87,8 @@ int main(int argc, char** argv) {
     for (auto* sub : {show, exp, imp}) {
         sub->add_option("--data-dir", s.data_dir, "the private data folder");
         sub->add_flag("--plain-save", plain, "the save file is plain JSON");
-        sub->add_option("--save-key", s.save_key, "the save cipher key");
-        sub->add_option("--save-iv", s.save_iv, "the save cipher vector");
+        sub->add_option("--save-key", s.save_key, "the save cipher key")->check(key_length);
+        sub->add_option("--save-iv", s.save_iv, "the save cipher vector")->check(iv_length);
     }
 
     try {

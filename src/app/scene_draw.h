@@ -48,7 +48,7 @@ private:
     void draw_image(const ui::Node& n, const Xform& me, const Xform& parent);
     void draw_label(ui::Node& n, const Xform& me);
     const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int wrap,
-                                 int& used_px);
+                                 SDL_Color color, int& used_px);
 
     SDL_Renderer* r_;
     FontSet& fonts_;

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
+#include <compare>
 #include <map>
-#include <tuple>
 
 namespace fz::app {
 
@@ -25,23 +25,33 @@ public:
     ShapePainter(const ShapePainter&) = delete;
     ShapePainter& operator=(const ShapePainter&) = delete;
 
-    void rect(PxRect box, SDL_Color c);
-    void rounded(PxRect box, float radius, SDL_Color c);
+    // `c` is the shape's own colour, `fade` the opacity of the panels above it (255: none).
+    void rect(PxRect box, SDL_Color c, Uint8 fade = 255);
+    void rounded(PxRect box, float radius, SDL_Color c, Uint8 fade = 255);
     // The ellipse inside the box.
-    void circle(PxRect box, SDL_Color c);
+    void circle(PxRect box, SDL_Color c, Uint8 fade = 255);
     // An outline `width` pixels wide along the inside of the box, corners rounded by `corner`.
-    void frame(PxRect box, float corner, float width, SDL_Color c);
+    void frame(PxRect box, float corner, float width, SDL_Color c, Uint8 fade = 255);
     // Drops the masks (the renderer lost its textures).
     void clear();
 
 private:
     enum class Mask { corner, ring, disc };
-    SDL_Texture* mask(Mask kind, int a, int b);
+    struct MaskKey {
+        Mask kind;
+        int a, b, corner;
+        Uint32 rgba;
+        auto operator<=>(const MaskKey&) const = default;
+    };
+    // The mask carries the colour itself: an unmodulated copy is the software renderer's
+    // fast path. Only a fading panel modulates it.
+    SDL_Texture* mask(Mask kind, int a, int b, int corner, SDL_Color c);
+    void copy(SDL_Texture* t, const SDL_Rect& at, Uint8 fade);
     void fill(int x, int y, int w, int h, SDL_Color c);
-    void corners(SDL_Texture* t, int x0, int y0, int x1, int y1, int r, SDL_Color c);
+    void corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c, Uint8 fade);
 
     SDL_Renderer* r_;
-    std::map<std::tuple<Mask, int, int>, SDL_Texture*> masks_;
+    std::map<MaskKey, SDL_Texture*> masks_;
 };
 
 // Coverage (0..1) of the pixel whose centre lies `d` pixels from a circle's centre, for a

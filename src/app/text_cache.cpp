@@ -15,6 +15,8 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
     mix(static_cast<size_t>(k.wrap));
     mix(static_cast<size_t>(k.align));
     mix(static_cast<size_t>(k.outline));
+    mix((static_cast<size_t>(k.color.r) << 24) | (static_cast<size_t>(k.color.g) << 16) |
+        (static_cast<size_t>(k.color.b) << 8) | k.color.a);
     return h;
 }
 
@@ -56,7 +58,7 @@ const TextImage* TextCache::get(const TextKey& key) {
     TTF_SetFontWrappedAlign(font, kAlign[key.align < 0 || key.align > 2 ? 0 : key.align]);
     std::string shown = fonts_.drawable(key.text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrap));
+        font, shown.c_str(), key.color, static_cast<Uint32>(key.wrap));
     Entry e;
     e.key = key;
     if (surface) {

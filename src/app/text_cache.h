@@ -20,14 +20,20 @@ struct TextKey {
     int wrap = 0;     // wrap width in pixels, 0: break only at line breaks
     int align = 0;    // 0 left, 1 centre, 2 right (of the lines inside the block)
     int outline = 0;  // outline ring width in pixels, 0: the glyphs themselves
-    bool operator==(const TextKey&) const = default;
+    SDL_Color color{255, 255, 255, 255};  // the glyphs' colour, baked into the texture
+    bool operator==(const TextKey& o) const {
+        return text == o.text && px == o.px && bold == o.bold && wrap == o.wrap && align == o.align &&
+               outline == o.outline && color.r == o.color.r && color.g == o.color.g &&
+               color.b == o.color.b && color.a == o.color.a;
+    }
 };
 
 struct TextKeyHash {
     size_t operator()(const TextKey& k) const;
 };
 
-// White glyphs on a transparent texture; the drawing tints them through vertex colours.
+// Glyphs in their colour on a transparent texture. A texture that already carries its
+// colour is copied as it is, which is what the software renderer does fastest.
 struct TextImage {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;

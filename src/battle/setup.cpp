@@ -144,6 +144,9 @@ void zhuye::chishuhua_battle(int e_b) {
     panel.at(3)->set_text("攻击:" + h.atk);
     panel.at(4)->set_text("血量:" + h.hp);
     panel.at(6)->set_text("防御:" + h.def);
+    // The card would otherwise show the last fight's hit points (0 after a loss) until the
+    // character is first hit; write them as the monsters' cards are written.
+    hero->labels().at(0)->set_text(h.hp + "/" + h.maxhp);
 }
 
 shuxing_obj zhuye::chushihua_enemy() {

@@ -53,14 +53,14 @@ std::string temp_name(const std::string& target) {
     return target + kTempMark + std::to_string(::getpid()) + "." + std::to_string(g_temp_counter++);
 }
 
-// A new file next to `target` holding `content`, written through to the disk.
-std::string write_temp(const std::string& target, const std::string& content) {
+// A new file next to `target` holding `content`, written through to the disk when `sync`.
+std::string write_temp(const std::string& target, const std::string& content, bool sync = true) {
     std::string temp = temp_name(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw sys_error("cannot create", temp);
     try {
         write_all(fd, content, temp);
-        if (::fsync(fd) != 0) throw sys_error("cannot sync", temp);
+        if (sync && ::fsync(fd) != 0) throw sys_error("cannot sync", temp);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -117,6 +117,10 @@ pid_t temp_owner(const std::string& name) {
 
 std::string DataFolder::file(const std::string& name) const { return path_ + "/" + name; }
 
+void DataFolder::sync_folder_if_durable() const {
+    if (durable_) sync_folder(path_);
+}
+
 bool DataFolder::exists(const std::string& name) const {
     struct stat st{};
     return ::stat(file(name).c_str(), &st) == 0;
@@ -133,20 +137,20 @@ void DataFolder::ensure_folder() const {
 void DataFolder::write(const std::string& name, const std::string& content) const {
     ensure_folder();
     std::string target = file(name);
-    std::string temp = write_temp(target, content);
+    std::string temp = write_temp(target, content, durable_);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         auto err = sys_error("cannot replace", target);
         ::unlink(temp.c_str());
         throw err;
     }
-    sync_folder(path_);
+    sync_folder_if_durable();
 }
 
 void DataFolder::replace(const std::string& name, const std::string& content,
                          const std::string& backup) const {
     ensure_folder();
     std::string target = file(name);
-    std::string temp = write_temp(target, content);
+    std::string temp = write_temp(target, content, durable_);
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // Linked under a temporary name first, so the backup is swapped in whole. A backup
@@ -168,7 +172,7 @@ void DataFolder::replace(const std::string& name, const std::string& content,
         throw err;
     }
     // One folder sync covers the backup's new name and the new file alike.
-    sync_folder(path_);
+    sync_folder_if_durable();
 }
 
 void DataFolder::copy(const std::string& name, const std::string& backup) const {

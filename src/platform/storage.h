@@ -22,6 +22,10 @@ class DataFolder {
 public:
     explicit DataFolder(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
+    // Off only for benchmarks on a memory-backed folder: write() and replace() stay atomic
+    // (temporary file, rename) but skip their fsyncs. On by default; the game never turns it
+    // off.
+    void set_durable(bool on) { durable_ = on; }
     // Folder path + "/" + name: the game's own way of naming its files.
     std::string file(const std::string& name) const;
 
@@ -53,7 +57,9 @@ public:
 
 private:
     void ensure_folder() const;
+    void sync_folder_if_durable() const;
     std::string path_;
+    bool durable_ = true;
 };
 
 // The platform's per-user application folder for this game (~/.local/share/fangzhi).

@@ -177,8 +177,6 @@ dang from_json(const ojson& j) {
     return d;
 }
 
-std::string to_text(const dang& d) { return to_json(d).dump(2); }
-
 dang from_text(const std::string& text) {
     ojson j;
     try {

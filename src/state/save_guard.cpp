@@ -67,17 +67,26 @@ std::optional<dang> load_or_recover() {
     if (int n = data.remove_stale_temporaries())
         log_info("removed {} temporary file(s) of an interrupted save", n);
 
-    if (!data.exists(name)) return Store::LoadData(name);  // the usual first start
-
-    std::string reason;
-    if (auto c = try_read(name, reason)) {
-        keep_if_incomplete(name, *c);
-        Store::trust_current();
-        return std::move(c->record);
+    std::string restored_notice = "存档损坏,已从备份恢复";
+    std::string new_notice = "存档损坏,已开始新游戏";
+    if (!data.exists(name)) {
+        Store::LoadData(name);  // the usual first start: warns that the file is not found
+        // A backup without its save means the save went missing since: bring it back rather
+        // than let the new record's saves replace the backup too.
+        if (!data.exists(backup)) return std::nullopt;
+        restored_notice = "存档丢失,已从备份恢复";
+        new_notice = "存档丢失,已开始新游戏";
+    } else {
+        std::string reason;
+        if (auto c = try_read(name, reason)) {
+            keep_if_incomplete(name, *c);
+            Store::trust_current();
+            return std::move(c->record);
+        }
+        std::string aside = set_aside(name);
+        log_error("save {} cannot be read ({}); {}", data.file(name), reason,
+                  aside.empty() ? "left where it is" : "kept as " + aside);
     }
-    std::string aside = set_aside(name);
-    log_error("save {} cannot be read ({}); {}", data.file(name), reason,
-              aside.empty() ? "left where it is" : "kept as " + aside);
 
     std::string backup_reason = "there is none";
     std::optional<checked_record> restored;
@@ -92,7 +101,7 @@ std::optional<dang> load_or_recover() {
             log_warning("the backup could not be put back as the save: {}", e.what());
         }
         keep_if_incomplete(backup, *restored);
-        tell_player("存档损坏,已从备份恢复");
+        tell_player(restored_notice);
         return std::move(restored->record);
     }
     if (data.exists(backup)) {
@@ -101,7 +110,7 @@ std::optional<dang> load_or_recover() {
         log_error("backup {} cannot be read either ({}); {}", data.file(backup), backup_reason,
                   bad.empty() ? "left where it is" : "kept as " + bad);
     }
-    tell_player("存档损坏,已开始新游戏");
+    tell_player(new_notice);
     return std::nullopt;
 }
 

@@ -25,7 +25,9 @@ fail() {
 }
 
 # Prints tt and the level of a shown record, as "tt level".
-progress() { jq -r '"\(.tt) \(.juse.level)"' "$1"; }
+progress() {
+    python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(d["tt"], d["juse"]["level"])' "$1"
+}
 
 # The file must be what `save show` prints for it: a complete record, checked, byte for byte.
 check_file() {
@@ -55,7 +57,7 @@ while ((kill < KILLS && SECONDS - start < BUDGET)); do
     fi
     if [[ -f $D/cundang.json ]]; then
         cp "$D/cundang.json" "$W/before.json"
-        read -r tt_before level_before < <(jq -r '"\(.tt) \(.juse.level)"' "$W/before.json")
+        read -r tt_before level_before < <(progress "$W/before.json")
     else
         rm -f "$W/before.json"
     fi

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the release preset, runs every benchmark under bench/ (repeated, in random
+# interleaving so that compared pairs share the machine's moods) and the window load, and
+# prints the figures against their goals as a markdown table.
+#   REPS=5            repetitions of each benchmark (medians are reported)
+#   FZ_BUILD_DIR=DIR  use an already configured build folder instead of the release preset
+#   FZ_BENCH_DIR=DIR  the disk folder saves go to (default: the system's temp folder)
+#   FZ_SKIP_WINDOW=1  skip the 60-second window load under Xvfb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+reps=${REPS:-5}
+if [ -n "${FZ_BUILD_DIR:-}" ]; then
+  build=$FZ_BUILD_DIR
+  cmake --build "$build" -j "$(nproc)"
+else
+  build=build/release
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)"
+fi
+out=$build/bench-results
+rm -rf "$out"
+mkdir -p "$out"
+
+for exe in "$build"/bench/*_bench; do
+  name=$(basename "$exe")
+  echo "== $name" >&2
+  "$exe" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+    --benchmark_display_aggregates_only=true \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json >&2
+done
+
+if [ -z "${FZ_SKIP_WINDOW:-}" ]; then
+  echo "== window load (60 s under Xvfb)" >&2
+  FZ_GAME_BINARY="$build/fangzhi" bash scripts/window_load.sh >"$out/window_load.txt" ||
+    echo "window load failed" >"$out/window_load.txt"
+  cat "$out/window_load.txt" >&2
+fi
+
+python3 scripts/bench_summary.py "$out"

@@ -1,0 +1,105 @@
+#!/bin/bash
+# The real window under a virtual X server: a real pointer click on the start button
+# starts the fights, and the save in the data folder shows that victories were won.
+# Usage: window_xvfb.sh path/to/fangzhi
+set -u
+BIN=${1:?usage: window_xvfb.sh FANGZHI}
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "skip: Xvfb or xdotool is not installed"
+    exit 0
+fi
+
+WORK=$(mktemp -d)
+XPID=""
+GPID=""
+cleanup() {
+    [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err" | tail -20
+    exit 1
+}
+
+# A display number nobody uses.
+DISP=""
+for n in $(seq 91 160); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
+done
+[ -n "$DISP" ] || fail "no free display number"
+Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$DISP" ] && break
+    sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$DISP" ] || fail "Xvfb did not start"
+export DISPLAY=":$DISP"
+export SDL_AUDIODRIVER=dummy
+
+DATA="$WORK/data"
+"$BIN" --data-dir "$DATA" --plain-save --no-age-check --seed 5 --mute \
+    --time-url http://127.0.0.1:9/ >"$WORK/game.out" 2>"$WORK/game.err" &
+GPID=$!
+
+# SDL may replace its first window while it sets up the renderer: wait for one that stays.
+WID=""
+GEOMETRY=""
+for _ in $(seq 1 300); do
+    kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
+    WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
+    if [ -n "$WID" ]; then
+        sleep 0.5
+        GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) && break
+    fi
+    sleep 0.1
+done
+[ -n "$GEOMETRY" ] || fail "no window of the game found"
+sleep 1  # the first frame
+
+# The start button sits at design (0, -330) of the 1080 x 1920 design, letterboxed into the
+# window; the window's own size is what counts.
+eval "$GEOMETRY"
+read -r PX PY < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    s = w / 1080; if (h / 1920 < s) s = h / 1920
+    ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
+    printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+echo "window ${WIDTH}x${HEIGHT}, clicking the start button at ${PX},${PY}"
+xdotool mousemove --window "$WID" "$PX" "$PY" || fail "cannot move the pointer"
+sleep 0.2
+xdotool click 1 || fail "cannot click"
+
+# Fights run on the wall clock: wait for a victory to reach the save (gold is item 0).
+gold() {
+    [ -f "$DATA/cundang.json" ] || { echo 0; return; }
+    tr -d ' \n' <"$DATA/cundang.json" | sed -n 's/.*"wp_sz":\["\([0-9]*\)".*/\1/p'
+}
+GOLD=0
+for _ in $(seq 1 600); do
+    GOLD=$(gold)
+    [ "${GOLD:-0}" -gt 0 ] && break
+    kill -0 "$GPID" 2>/dev/null || fail "the game ended during the fight"
+    sleep 0.1
+done
+[ "${GOLD:-0}" -gt 0 ] || fail "no victory was saved within a minute of pressing start"
+echo "gold after the first victories: $GOLD"
+
+grep -q "window open" "$DATA/fangzhi.log" || fail "the window wrote no fangzhi.log in its data folder"
+
+# Closing asks the game to quit (SDL turns the signal into a quit event): a clean exit.
+kill -TERM "$GPID"
+STATUS=0
+for _ in $(seq 1 100); do
+    kill -0 "$GPID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$GPID" 2>/dev/null; then fail "the game did not close"; fi
+wait "$GPID" || STATUS=$?
+GPID=""
+[ "$STATUS" -eq 0 ] || fail "the game exited with status $STATUS"
+grep -q "window closed" "$DATA/fangzhi.log" || fail "no clean close in the log"
+echo "ok"

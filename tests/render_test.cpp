@@ -1,0 +1,356 @@
+// Drawing without a display: the screenshot, the text cache, the label mesh hook, glyph
+// coverage of the game's texts, and the hit test that turns pointers into presses.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/canvas.h"
+#include "app/front.h"
+#include "app/hit_test.h"
+#include "app/layout.h"
+#include "game_fixture.h"
+#include "state/globe.h"
+
+namespace fz::test {
+
+namespace {
+using app::Canvas;
+
+app::FontFile font() { return app::find_cjk_font(""); }
+
+SDL_Color pixel(SDL_Surface* s, int x, int y) {
+    SDL_Color c{};
+    Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+// Pixels of the surface that differ from the corner pixel (the background).
+int ink(SDL_Surface* s) {
+    SDL_Color bg = pixel(s, 0, 0);
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            SDL_Color c = pixel(s, x, y);
+            if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 60) ++n;
+        }
+    return n;
+}
+
+// A bare scene: a dark backdrop and one label in the middle.
+struct OneLabel {
+    ui::Node root{"root"};
+    ui::Node* text;
+    explicit OneLabel(const std::string& s, float size = 120) {
+        root.w = app::kDesignW;
+        root.h = app::kDesignH;
+        ui::Node* back = root.add("back");
+        back->w = app::kDesignW;
+        back->h = app::kDesignH;
+        back->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
+        text = root.add("text");
+        text->w = 1000;
+        text->h = 300;
+        text->label = ui::Label{};
+        text->label->text = s;
+        text->label->font_size = size;
+    }
+};
+
+// Records the vertices it is shown and paints them red.
+class RedMesh : public ui::BehaviourOf<RedMesh> {
+public:
+    std::vector<ui::Vertex> seen;
+    void modify_mesh(std::vector<ui::Vertex>& v) override {
+        seen = v;
+        for (auto& x : v) x = ui::Vertex{x.x, x.y, 255, 0, 0, 255};
+    }
+};
+}  // namespace
+
+class Screenshot : public GameTest {};
+
+TEST_F(Screenshot, ABootedGameGivesAPictureOfTheWindowsSize) {
+    boot();
+    std::string path = dir.path + "/shot.png";
+    app::write_screenshot(*host, path, settings);
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, app::kShotW);
+    EXPECT_EQ(shot->h, app::kShotH);
+    // The opening panel is up: its start button (design (0, -330)) is drawn in cinnabar.
+    SDL_Color start = pixel(shot, app::kShotW / 2, app::kShotH / 2 + 165);
+    EXPECT_GT(start.r, start.g + 60);
+    EXPECT_GT(ink(shot), 2000);  // title, captions and the button, not an empty frame
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(Screenshot, AnUnwritableTargetIsAnErrorNotACrash) {
+    boot();
+    EXPECT_THROW(app::write_screenshot(*host, dir.path + "/no/such/folder/shot.png", settings),
+                 std::runtime_error);
+}
+
+class TextCacheTest : public GameTest {};
+
+TEST_F(TextCacheTest, AnUnchangedFrameRendersNoTextAndAChangedLabelRendersOnce) {
+    boot();
+    cmd("click but[24]");
+    ticks(60);
+    Canvas canvas(app::kShotW, app::kShotH, font());
+    auto& cache = canvas.scene().texts();
+    // Combat numbers float and hide with the ticks: hold the game still between frames.
+    canvas.draw(host->root());
+    uint64_t first = cache.renders;
+    EXPECT_GT(first, 20u);
+    canvas.draw(host->root());
+    EXPECT_EQ(cache.renders, first);
+    EXPECT_GE(cache.hits, first);
+
+    layout.arry_text[5]->set_text("新的提示");
+    canvas.draw(host->root());
+    EXPECT_EQ(cache.renders, first + 1);
+}
+
+TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    {
+        app::FontSet fonts(font());
+        app::TextCache cache(r, fonts, 2);
+        auto key = [](const char* t) { return app::TextKey{t, 20, false, 0, 1, 0}; };
+        ASSERT_NE(cache.get(key("甲")), nullptr);
+        ASSERT_NE(cache.get(key("乙")), nullptr);
+        cache.get(key("甲"));  // 甲 is now the most recent
+        cache.get(key("丙"));  // over budget: 乙 goes
+        EXPECT_EQ(cache.size(), 2u);
+        uint64_t renders = cache.renders;
+        cache.get(key("甲"));
+        EXPECT_EQ(cache.renders, renders);
+        cache.get(key("乙"));
+        EXPECT_EQ(cache.renders, renders + 1);
+        EXPECT_EQ(cache.get(key("")), nullptr);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
+TEST(LabelDrawing, EveryRomanNumeralOfTheGameLeavesInk) {
+    // The swords' names end in these; a font may carry a blank glyph for one of them.
+    Canvas canvas(270, 480, font());
+    for (const char* numeral : {"Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ"}) {
+        OneLabel scene(numeral);
+        canvas.draw(scene.root);
+        EXPECT_GT(ink(canvas.surface()), 50) << numeral;
+    }
+}
+
+TEST(LabelDrawing, ChineseTextAndLineBreaksAreDrawnOnePerLine) {
+    Canvas canvas(270, 480, font());
+    OneLabel one("攻击果实:0/6", 40);
+    canvas.draw(one.root);
+    int single = ink(canvas.surface());
+    EXPECT_GT(single, 100);
+    OneLabel two("攻击果实:0/6\n血量果实:0/6", 40);
+    auto* red = two.text->add_behaviour(std::make_unique<RedMesh>());
+    canvas.draw(two.root);
+    // Two lines, one quad: the hook saw the block twice as tall as one line.
+    ASSERT_EQ(red->seen.size(), 4u);
+    float height = red->seen[0].y - red->seen[3].y;
+    EXPECT_GT(height, 1.6f * 40);
+    EXPECT_GT(ink(canvas.surface()), single * 3 / 2);
+}
+
+TEST(LabelDrawing, TheMeshHookSeesTheQuadYUpAndItsColoursAreDrawn) {
+    Canvas canvas(270, 480, font());
+    OneLabel scene("方志", 200);
+    scene.text->label->color = {0, 1, 0, 1};
+    auto* red = scene.text->add_behaviour(std::make_unique<RedMesh>());
+    canvas.draw(scene.root);
+    ASSERT_EQ(red->seen.size(), 4u);
+    // Top-left, top-right, bottom-right, bottom-left, in the label's colour before the hook.
+    EXPECT_GT(red->seen[0].y, red->seen[3].y);
+    EXPECT_GT(red->seen[1].x, red->seen[0].x);
+    EXPECT_EQ(red->seen[0].g, 255);
+    EXPECT_EQ(red->seen[0].r, 0);
+    int reds = 0, greens = 0;
+    SDL_Surface* s = canvas.surface();
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            SDL_Color c = pixel(s, x, y);
+            reds += c.r > 200 && c.g < 40;
+            greens += c.g > 200 && c.r < 40;
+        }
+    EXPECT_GT(reds, 100);
+    EXPECT_EQ(greens, 0);
+}
+
+TEST(LabelDrawing, PanelOpacityReachesEverythingUnderIt) {
+    Canvas canvas(270, 480, font());
+    OneLabel scene("方志", 200);
+    ui::Node* panel = scene.root.add("panel");
+    panel->group = ui::PanelGroup{};
+    panel->add_child(scene.text->clone());
+    scene.text->set_active(false);
+    panel->group->alpha = 0;
+    canvas.draw(scene.root);
+    EXPECT_EQ(ink(canvas.surface()), 0);
+    EXPECT_EQ(canvas.scene().last.labels, 0);
+    panel->group->alpha = 0.5f;
+    canvas.draw(scene.root);
+    EXPECT_EQ(canvas.scene().last.labels, 1);
+    // Half-transparent white on black: no fully lit pixel anywhere.
+    int full = 0;
+    SDL_Surface* s = canvas.surface();
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) full += pixel(s, x, y).r > 200;
+    EXPECT_EQ(full, 0);
+    EXPECT_GT(ink(s), 100);
+}
+
+TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
+    OneLabel scene("方志");
+    uint64_t a = app::scene_signature(scene.root, 540, 960);
+    EXPECT_EQ(app::scene_signature(scene.root, 540, 960), a);
+    EXPECT_NE(app::scene_signature(scene.root, 1080, 1920), a);
+    scene.text->set_text("三国");
+    uint64_t b = app::scene_signature(scene.root, 540, 960);
+    EXPECT_NE(b, a);
+    scene.text->pos.x = 5;
+    EXPECT_NE(app::scene_signature(scene.root, 540, 960), b);
+    scene.text->pos.x = 0;
+    scene.text->set_active(false);
+    EXPECT_NE(app::scene_signature(scene.root, 540, 960), b);
+}
+
+// --- hit test ---------------------------------------------------------------------------
+
+namespace {
+// Counts the pointer events it gets.
+class Presses : public ui::BehaviourOf<Presses> {
+public:
+    int downs = 0, ups = 0;
+    void pointer_down() override { ++downs; }
+    void pointer_up() override { ++ups; }
+};
+
+ui::Node* rect_node(ui::Node* parent, const std::string& name, float x, float y, float w, float h,
+                    bool button, bool image = true) {
+    ui::Node* n = parent->add(name);
+    n->pos = {x, y, 0};
+    n->w = w;
+    n->h = h;
+    if (image) n->image = ui::Image{};
+    if (button) n->button = ui::Button{};
+    return n;
+}
+
+// A screen button, a hidden full-screen panel over it, and a shown panel with a body and
+// a button of its own on the right half.
+struct Board {
+    ui::Node root{"root"};
+    ui::Node *under, *hidden, *hidden_button, *shown, *body, *over, *label_only;
+    Board() {
+        under = rect_node(&root, "under", -200, 0, 300, 300, true);
+        hidden = rect_node(&root, "hidden", 0, 0, 1080, 1920, true);
+        hidden->group = ui::PanelGroup{0, false, false};
+        hidden_button = rect_node(hidden, "hidden_button", -200, 0, 100, 100, true);
+        shown = rect_node(&root, "shown", 300, 0, 400, 400, false, false);
+        body = rect_node(shown, "body", 0, 0, 400, 400, false);
+        body->group = ui::PanelGroup{};
+        over = rect_node(shown, "over", 0, 100, 200, 100, true);
+        label_only = rect_node(&root, "label", -200, 300, 200, 100, false, false);
+        label_only->label = ui::Label{};
+    }
+};
+}  // namespace
+
+TEST(HitTest, TheTopmostButtonWhoseGroupsTakeInputWins) {
+    Board b;
+    struct Case {
+        const char* where;
+        float x, y;
+        ui::Node* Board::*expect;
+    };
+    const Case cases[] = {
+        {"a button under a hidden panel", -200, 0, &Board::under},
+        {"the shown panel's own button", 300, 100, &Board::over},
+        {"the shown panel's body shields", 300, -100, nullptr},
+        {"a label alone takes nothing", -200, 300, nullptr},
+        {"empty space", -450, -800, nullptr},
+    };
+    for (const Case& c : cases) {
+        ui::Node* want = c.expect ? b.*(c.expect) : nullptr;
+        EXPECT_EQ(app::hit_test(b.root, c.x, c.y), want) << c.where;
+    }
+    // Once shown, the full-screen panel takes the point from the button under it ...
+    b.hidden->group = ui::PanelGroup{};
+    EXPECT_EQ(app::hit_test(b.root, -200, 0), b.hidden_button);
+    EXPECT_EQ(app::hit_test(b.root, 0, -800), b.hidden);
+    // ... and an inactive control is not there at all.
+    b.hidden_button->set_active(false);
+    EXPECT_EQ(app::hit_test(b.root, -200, 0), b.hidden);
+}
+
+TEST(HitTest, APressShrinksOnDownAndClicksOnlyOnReleaseOverTheSameButton) {
+    platform::Host host;
+    Board b;
+    int clicks = 0;
+    b.over->button->on_click.push_back([&] { ++clicks; });
+    auto* presses = b.over->add_behaviour(std::make_unique<Presses>());
+    app::Pointer p;
+    p.down(b.root, 300, 100);
+    EXPECT_EQ(presses->downs, 1);
+    EXPECT_FALSE(p.up(host, b.root, -200, 0));  // slid off before letting go
+    EXPECT_EQ(presses->ups, 1);
+    EXPECT_EQ(clicks, 0);
+    p.down(b.root, 300, 100);
+    EXPECT_TRUE(p.up(host, b.root, 310, 110));
+    EXPECT_EQ(clicks, 1);
+    // A button whose own setting is off is still hit (it shields), but does not click.
+    b.over->button->interactable = false;
+    p.down(b.root, 300, 100);
+    EXPECT_FALSE(p.up(host, b.root, 300, 100));
+    EXPECT_EQ(clicks, 1);
+}
+
+class ScreenHitTest : public GameTest {};
+
+TEST_F(ScreenHitTest, TheStartButtonFirstThenTheScreenAndNeverAHiddenPanel) {
+    boot();
+    ui::Node& root = host->root();
+    ui::Node* start = layout.arry_but[24];
+    ui::Node* shop_button = layout.arry_but[14];
+    // The opening panel covers the whole screen: only its start button is there.
+    EXPECT_EQ(app::hit_test(root, start->pos.x, start->pos.y), start);
+    EXPECT_EQ(app::hit_test(root, -350, -826), layout.arry_but[25]);
+
+    app::Pointer p;
+    p.down(root, start->pos.x, start->pos.y);
+    EXPECT_TRUE(p.up(*host, root, start->pos.x, start->pos.y));
+    EXPECT_EQ(layout.arry_but[25]->alpha(), 0.0f);
+    // Every panel is hidden now, and none of them stands in the way.
+    EXPECT_EQ(app::hit_test(root, -350, -826), shop_button);
+    ui::Node* bag0 = layout.arry_image[3]->buttons().at(0);
+    EXPECT_EQ(app::hit_test(root, -425, -336), bag0);
+
+    // The shop opens over everything: a tap beside its card closes it, a tap on the card
+    // does nothing, a tap on an offer opens that offer.
+    p.down(root, -350, -826);
+    p.up(*host, root, -350, -826);
+    ASSERT_EQ(layout.arry_but[12]->alpha(), 1.0f);
+    EXPECT_EQ(app::hit_test(root, -350, -826), layout.arry_but[12]);
+    EXPECT_EQ(app::hit_test(root, 0, -580), nullptr);
+    ticks(1);  // the list arranges its offers on the tick
+    ui::Node* offer = layout.funqin_sz[3]->buttons().at(0);
+    float oy = layout.arry_but[12]->pos.y + layout.funqin_sz[3]->pos.y + offer->pos.y;
+    EXPECT_EQ(app::hit_test(root, offer->pos.x, oy), offer);
+}
+
+}  // namespace fz::test

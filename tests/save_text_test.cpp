@@ -1,0 +1,70 @@
+// The save file's text: written without the JSON library's tree, it must still be byte for
+// byte the library's pretty dump of the record, and read back to the same record.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "state/dang.h"
+
+namespace fz {
+namespace {
+
+dang played() {
+    dang d;
+    d.juse = juese_data{};
+    d.juese().level = "37";
+    d.juese().ditu_in = "12";
+    d.juese().jy = "123456.5";
+    d.xf_pz_str = {"3", "7", "1"};
+    d.zhuangbei_sz = {{"1", "3", "新手剑", "40"}, {"20", "10", "神·赤兔", "0"}};
+    d.wp_sz = {"1818", "0", "2", "0", "0", "0", "0", "0", "0", "5"};
+    d.add_sx = {"50", "50", "0"};
+    for (int i = 0; i < 38; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
+    d.shijian_ = shijian{1700000000, 19675, 19674, 1700003600, 1700007200};
+    d.tt = 3600;
+    d.jieduan = "1";
+    return d;
+}
+
+struct Case {
+    const char* name;
+    dang record;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> v;
+    v.push_back({"bare record: no character, no times, empty lists", dang{}});
+    dang empty_lists = played();
+    empty_lists.zhuangbei_sz.clear();
+    empty_lists.diaoluo = {{}, {{"0"}}};
+    empty_lists.xf_pz.clear();
+    v.push_back({"empty lists and an empty drop record", empty_lists});
+    v.push_back({"a played game", played()});
+    dang odd = played();
+    odd.zhuangbei_sz[0].name = "引号\"反斜杠\\换行\n制表\t回车\r\b\f\x01\x1f\x7f";
+    odd.gg_Cs = "";
+    odd.shijian_ = shijian{std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::max(),
+                           -1, std::numeric_limits<int64_t>::max(), 0};
+    odd.tt = std::numeric_limits<int32_t>::min();
+    v.push_back({"texts that need escapes and extreme numbers", odd});
+    return v;
+}
+
+TEST(SaveText, IsTheJsonLibrarysPrettyDumpByteForByte) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        std::string text = to_text(c.record);
+        EXPECT_EQ(text, to_json(c.record).dump(2));
+        EXPECT_EQ(from_text(text), c.record);
+    }
+}
+
+TEST(SaveText, RefusesATextThatIsNotUtf8) {
+    dang d = played();
+    d.zhuangbei_sz[1].name = "\xe6\x96";  // a character cut short
+    EXPECT_THROW(to_text(d), std::exception);
+    EXPECT_THROW(to_json(d).dump(2), std::exception);
+}
+
+}  // namespace
+}  // namespace fz
