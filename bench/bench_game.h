@@ -24,7 +24,9 @@ inline std::filesystem::path disk_root() {
 }
 
 // A memory-backed folder: there fsync has nothing to wait for.
-inline std::filesystem::path tmpfs_root() { return "/dev/shm"; }
+inline std::filesystem::path tmpfs_root() {
+    return "/dev/shm";
+}
 
 struct ScratchDir {
     explicit ScratchDir(const std::filesystem::path& root) {

@@ -20,7 +20,8 @@ struct RunningFight {
     std::filesystem::path dir;
     platform::Host host;
     RunningFight() {
-        dir = std::filesystem::temp_directory_path() / ("fangzhi-bench-" + std::to_string(std::random_device{}()));
+        dir = std::filesystem::temp_directory_path() /
+              ("fangzhi-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         platform::log_quiet(true);
         auto s = app::Settings::defaults();
@@ -41,18 +42,24 @@ struct RunningFight {
 
 void BM_FrameCachedText(benchmark::State& state) {
     RunningFight game;
-    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), app::find_cjk_font(""));
+    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                       app::find_cjk_font(""));
     canvas.draw(game.host.root());
     for (auto _ : state) canvas.draw(game.host.root());
     state.counters["labels"] = canvas.scene().last.labels;
     state.counters["images"] = canvas.scene().last.images;
     state.counters["text_renders"] = static_cast<double>(canvas.scene().texts().renders);
 }
-BENCHMARK(BM_FrameCachedText)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameCachedText)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameFreshText(benchmark::State& state) {
     RunningFight game;
-    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), app::find_cjk_font(""));
+    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                       app::find_cjk_font(""));
     for (auto _ : state) {
         canvas.scene().texts().clear();
         canvas.draw(game.host.root());
@@ -77,7 +84,8 @@ BENCHMARK(BM_FrameWhileFighting)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FrameUnchanged(benchmark::State& state) {
     RunningFight game;
     uint64_t sig = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(sig = app::scene_signature(game.host.root(), 540, 960));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sig = app::scene_signature(game.host.root(), 540, 960));
 }
 BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -36,9 +36,15 @@ struct Run {
     std::string replies;
 };
 
-// Runs the game binary with `args` and `commands` on its standard input.
+// The module that ends the window at its first presented frame, built next to this one.
+std::string first_frame_probe() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "libfirst_frame_probe.so").string();
+}
+
+// Runs the game binary with `args`, `commands` on its standard input and `env` added to
+// this process's environment.
 Run run_binary(const std::vector<std::string>& args, const std::string& commands,
-               const fs::path& scratch) {
+               const fs::path& scratch, const std::vector<std::string>& env = {}) {
     int in[2];
     if (::pipe(in) != 0) throw std::runtime_error("pipe");
     // The commands are in the pipe before the game starts, so it never waits for them.
@@ -60,9 +66,15 @@ Run run_binary(const std::vector<std::string>& args, const std::string& commands
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> env_text = env;
+    for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
     auto t0 = std::chrono::steady_clock::now();
-    int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     ::close(in[0]);
     if (rc != 0) throw std::runtime_error("cannot start " + bin);
@@ -114,18 +126,23 @@ void measure_start(benchmark::State& state, bool fresh) {
     }
 }
 
-void BM_StartWithSave(benchmark::State& state) { measure_start(state, false); }
+void BM_StartWithSave(benchmark::State& state) {
+    measure_start(state, false);
+}
 BENCHMARK(BM_StartWithSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A first start completes the new record with one save per map.
-void BM_StartNewGame(benchmark::State& state) { measure_start(state, true); }
+void BM_StartNewGame(benchmark::State& state) {
+    measure_start(state, true);
+}
 BENCHMARK(BM_StartNewGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor of any start: the binary loads its libraries, prints its help and exits.
 void BM_StartHelpOnly(benchmark::State& state) {
     bench::ScratchDir scratch(bench::disk_root());
     try {
-        for (auto _ : state) state.SetIterationTime(run_binary({"--help"}, "", scratch.path).seconds);
+        for (auto _ : state)
+            state.SetIterationTime(run_binary({"--help"}, "", scratch.path).seconds);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -158,6 +175,32 @@ void BM_BootInProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BootInProcess)->Unit(benchmark::kMillisecond);
+
+// Process start to the first frame the window presents, with a save; needs a display (run
+// under Xvfb). The preloaded probe ends the game right after that frame.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run under Xvfb (scripts/bench.sh does)");
+        return;
+    }
+    bench::ScratchDir scratch(bench::disk_root());
+    fs::path data = scratch.path / "data";
+    fs::create_directories(data);
+    const std::vector<std::string> args{
+        "--no-age-check", "--mute",      "--seed",     "1",
+        "--data-dir",     data.string(), "--time-url", "http://127.0.0.1:9/"};
+    const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy",
+                                       "LD_PRELOAD=" + first_frame_probe()};
+    try {
+        run_game(data, "tick 1\nquit\n", scratch.path);  // leaves a save behind
+        for (auto _ : state)
+            state.SetIterationTime(run_binary(args, "", scratch.path, env).seconds);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new game's first hour of play, its saves on the disk, start-up included.
 void BM_HeadlessHour(benchmark::State& state) {

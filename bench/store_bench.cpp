@@ -4,6 +4,8 @@
 // the fsyncs, where the record's own work shows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench_game.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
@@ -23,20 +25,21 @@ const dang& played_record() {
         g.start_fight();
         g.ticks(20000);
         for (int z = 0; z < 21 && zhuangbei::add_zb(itext(z));) ++z;
-        for (size_t w = 1; w < wupin::wupin_gouzao_sz.size(); ++w) wupin::add_wp(static_cast<int>(w), 3);
+        for (size_t w = 1; w < wupin::wupin_gouzao_sz.size(); ++w)
+            wupin::add_wp(static_cast<int>(w), 3);
         return globe::cundang_data;
     }();
     return record;
 }
 
-// A game on `root` whose live record is the played one, saved once already (as every game
-// after its first victory), so the next save keeps the previous one as the backup.
-// The played record is made (in a game of its own) before this game boots.
+// The played record is made (in a game of its own) before the game that uses it boots.
 const std::filesystem::path& after_played_record(const std::filesystem::path& root) {
     played_record();
     return root;
 }
 
+// A game on `root` whose live record is the played one, saved once already (as every game
+// after its first victory), so the next save keeps the previous one as the backup.
 struct SavedGame : bench::BenchGame {
     explicit SavedGame(const std::filesystem::path& root) : BenchGame(after_played_record(root)) {
         globe::cundang_data = played_record();
@@ -44,7 +47,9 @@ struct SavedGame : bench::BenchGame {
     }
 };
 
-bool on_tmpfs(const benchmark::State& state) { return state.range(0) != 0; }
+bool on_tmpfs(const benchmark::State& state) {
+    return state.range(0) != 0;
+}
 
 // A saved game on the disk, or on tmpfs with the fsyncs off.
 struct GameFor : SavedGame {
@@ -72,6 +77,40 @@ void BM_WriteSameBytes(benchmark::State& state) {
     auto& data = g.host->data();
     for (auto _ : state) data.write(Store::kSaveName, bytes);
     report_size(state);
+}
+
+// The same pair measured in turns within each iteration, so that both halves see the same
+// moments of a busy disk; the ratio of their sums is the figure to judge.
+void BM_SaveAgainstWritePaired(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    GameFor g(state);
+    auto& data = g.host->data();
+    const std::string bytes = Store::encode(globe::cundang_data);
+    data.write("baseline.json", bytes);  // both replace a file of the same size
+    clock::duration save{}, write{};
+    bool save_first = true;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        if (save_first)
+            globe::save();
+        else
+            data.write("baseline.json", bytes);
+        auto t1 = clock::now();
+        if (save_first)
+            data.write("baseline.json", bytes);
+        else
+            globe::save();
+        auto t2 = clock::now();
+        save += save_first ? t1 - t0 : t2 - t1;
+        write += save_first ? t2 - t1 : t1 - t0;
+        save_first = !save_first;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / n;
+    state.counters["write_us"] = std::chrono::duration<double, std::micro>(write).count() / n;
+    state.counters["ratio"] =
+        std::chrono::duration<double>(save) / std::chrono::duration<double>(write);
 }
 
 // Only the record's own work: serialise, encrypt, Base64.
@@ -102,6 +141,12 @@ void BM_Load(benchmark::State& state) {
 // 0: the disk, durable; 1: tmpfs, without fsync.
 BENCHMARK(BM_Save)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteSameBytes)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAgainstWritePaired)
+    ->ArgName("tmpfs")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncryptOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

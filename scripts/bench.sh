@@ -21,6 +21,21 @@ out=$build/bench-results
 rm -rf "$out"
 mkdir -p "$out"
 
+# The start-to-first-frame benchmark needs a display: a virtual one unless there is one.
+xpid=""
+trap '[ -n "$xpid" ] && kill "$xpid" 2>/dev/null; true' EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 141 170); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xpid=$!
+      for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+fi
+
 for exe in "$build"/bench/*_bench; do
   name=$(basename "$exe")
   echo "== $name" >&2

@@ -18,7 +18,9 @@ namespace fz::test {
 namespace {
 using app::Canvas;
 
-app::FontFile font() { return app::find_cjk_font(""); }
+app::FontFile font() {
+    return app::find_cjk_font("");
+}
 
 SDL_Color pixel(SDL_Surface* s, int x, int y) {
     SDL_Color c{};
@@ -61,7 +63,7 @@ struct OneLabel {
 
 // Records the vertices it is shown and paints them red.
 class RedMesh : public ui::BehaviourOf<RedMesh> {
-public:
+  public:
     std::vector<ui::Vertex> seen;
     void modify_mesh(std::vector<ui::Vertex>& v) override {
         seen = v;
@@ -125,17 +127,31 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
         app::FontSet fonts(font());
         app::TextCache cache(r, fonts, 2);
         auto key = [](const char* t) { return app::TextKey{t, 20, false, 0, 1, 0}; };
-        ASSERT_NE(cache.get(key("甲")), nullptr);
-        ASSERT_NE(cache.get(key("乙")), nullptr);
-        cache.get(key("甲"));  // 甲 is now the most recent
-        cache.get(key("丙"));  // over budget: 乙 goes
+        // One text a frame, as a changing label would ask for them.
+        auto frame = [&](const char* t) {
+            cache.begin_frame();
+            return cache.get(key(t));
+        };
+        ASSERT_NE(frame("甲"), nullptr);
+        ASSERT_NE(frame("乙"), nullptr);
+        frame("甲");  // 甲 is now the most recent
+        frame("丙");  // over budget: 乙 goes
         EXPECT_EQ(cache.size(), 2u);
         uint64_t renders = cache.renders;
-        cache.get(key("甲"));
+        frame("甲");
         EXPECT_EQ(cache.renders, renders);
-        cache.get(key("乙"));
+        frame("乙");
         EXPECT_EQ(cache.renders, renders + 1);
-        EXPECT_EQ(cache.get(key("")), nullptr);
+        EXPECT_EQ(frame(""), nullptr);
+        // Within one frame nothing it uses is dropped, whatever the budget: the frame's
+        // display list still points at the textures.
+        cache.begin_frame();
+        const app::TextImage* a = cache.get(key("一"));
+        const app::TextImage* b = cache.get(key("二"));
+        const app::TextImage* c = cache.get(key("三"));
+        ASSERT_TRUE(a && b && c);
+        EXPECT_EQ(cache.size(), 3u);
+        EXPECT_NE(a->texture, nullptr);
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
@@ -214,6 +230,51 @@ TEST(LabelDrawing, PanelOpacityReachesEverythingUnderIt) {
     EXPECT_GT(ink(s), 100);
 }
 
+class Damage : public GameTest {};
+
+TEST_F(Damage, OnlyWhatChangedIsRepaintedAndThePartialPictureEqualsTheFullOne) {
+    boot();
+    cmd("click but[24]");
+    ticks(30);
+    Canvas canvas(app::kShotW, app::kShotH, font());
+    auto& scene = canvas.scene();
+    scene.layout(host->root(), app::kShotW, app::kShotH);
+    ASSERT_EQ(scene.damage().size(), 1u);  // a first frame is all new
+    scene.paint(nullptr);
+    scene.layout(host->root(), app::kShotW, app::kShotH);
+    EXPECT_TRUE(scene.damage().empty());
+
+    // The clock ticks on: the repaint covers the clock and little else.
+    layout.arry_text[4]->set_text("游戏时间:99999");
+    scene.layout(host->root(), app::kShotW, app::kShotH);
+    auto rects = scene.damage();
+    ASSERT_FALSE(rects.empty());
+    long area = 0;
+    for (const SDL_Rect& r : rects) area += static_cast<long>(r.w) * r.h;
+    EXPECT_LT(area, app::kShotW * app::kShotH / 50);
+    for (const SDL_Rect& r : rects) scene.paint(&r);
+    // A fight goes on: cards lunge, numbers rise, cards fade, bars shrink.
+    for (int frame = 0; frame < 40; ++frame) {
+        ticks(2);
+        scene.layout(host->root(), app::kShotW, app::kShotH);
+        for (const SDL_Rect& r : scene.damage()) scene.paint(&r);
+    }
+    canvas.flush();
+
+    // Painting only the damage leaves exactly the picture a full repaint gives.
+    Canvas full(app::kShotW, app::kShotH, font());
+    full.draw(host->root());
+    SDL_Surface* a = canvas.surface();
+    SDL_Surface* b = full.surface();
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            SDL_Color p = pixel(a, x, y), q = pixel(b, x, y);
+            differ += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
     OneLabel scene("方志");
     uint64_t a = app::scene_signature(scene.root, 540, 960);
@@ -234,7 +295,7 @@ TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
 namespace {
 // Counts the pointer events it gets.
 class Presses : public ui::BehaviourOf<Presses> {
-public:
+  public:
     int downs = 0, ups = 0;
     void pointer_down() override { ++downs; }
     void pointer_up() override { ++ups; }

@@ -146,6 +146,7 @@ class DamagedSave : public SaveSafety {
             {"wp_sz is an object", doc([](ojson& j) { j["wp_sz"] = ojson::object(); }),
              "not a list"},
             {"tt past 32 bits", doc([](ojson& j) { j["tt"] = 5000000000LL; }), "out of range"},
+            {"regtime past 64 bits", doc([](ojson& j) { j["shijian"]["regtime"] = 18446744073709551615ULL; }), "out of range"},
             {"seven pieces", rec([piece](dang& d) {
                  d.zhuangbei_sz.clear();
                  for (const char* z : {"0", "1", "2", "3", "4", "5", "6"})

@@ -26,7 +26,9 @@ struct Noise {
     }
 };
 
-int16_t sample(float v) { return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f); }
+int16_t sample(float v) {
+    return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f);
+}
 
 std::vector<uint8_t> wav(const std::vector<int16_t>& pcm, int rate) {
     auto put32 = [](std::vector<uint8_t>& o, uint32_t v) {
@@ -105,7 +107,9 @@ MixerAudio::MixerAudio(bool muted) : muted_(muted) {
     if (!muted_) open();
 }
 
-MixerAudio::~MixerAudio() { close(); }
+MixerAudio::~MixerAudio() {
+    close();
+}
 
 bool MixerAudio::open() {
     if (open_) return true;

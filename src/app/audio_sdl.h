@@ -17,7 +17,7 @@ std::vector<int16_t> synth_click(int rate);
 std::vector<int16_t> synth_attack(int rate);
 
 class MixerAudio : public platform::Audio {
-public:
+  public:
     // Opens the audio device unless muted; when muted it is opened on the first unmute.
     explicit MixerAudio(bool muted);
     ~MixerAudio() override;
@@ -30,7 +30,7 @@ public:
     // The device is open and the sounds are loaded.
     bool ready() const { return open_; }
 
-private:
+  private:
     bool open();
     void close();
     bool muted_;

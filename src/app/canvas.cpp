@@ -11,7 +11,8 @@ namespace fz::app {
 
 Canvas::Canvas(int w, int h, const FontFile& font) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
+    if (!surface_)
+        throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         SDL_FreeSurface(surface_);
@@ -38,6 +39,8 @@ void Canvas::draw(ui::Node& root) {
     scene_->draw(root, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
 }
+
+void Canvas::flush() { SDL_RenderFlush(renderer_); }
 
 void Canvas::save_png(const std::string& path) const {
     if (IMG_SavePNG(surface_, path.c_str()) != 0)

@@ -16,7 +16,7 @@ inline constexpr int kShotW = 540;
 inline constexpr int kShotH = 960;
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h, const FontFile& font);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -24,12 +24,14 @@ public:
 
     // Draws the scene and waits until every pixel is in the surface.
     void draw(ui::Node& root);
+    // Waits until what scene() painted so far is in the surface.
+    void flush();
     void save_png(const std::string& path) const;
 
     SceneRenderer& scene() { return *scene_; }
     SDL_Surface* surface() const { return surface_; }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontSet> fonts_;

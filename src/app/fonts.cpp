@@ -20,16 +20,21 @@ using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 
 FontFile find_cjk_font(const std::string& given) {
     if (!given.empty()) {
-        if (!std::filesystem::is_regular_file(given)) throw std::runtime_error("font file not found: " + given);
+        if (!std::filesystem::is_regular_file(given))
+            throw std::runtime_error("font file not found: " + given);
         return FontFile{given, 0};
     }
-    if (!FcInit()) throw std::runtime_error("fontconfig cannot start");
+    // A configuration of our own, destroyed after the one question: nothing of fontconfig
+    // stays alive for the rest of the run.
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                          FcConfigDestroy);
+    if (!config) throw std::runtime_error("fontconfig cannot start");
     Pattern want(FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn")));
     if (!want) throw std::runtime_error("fontconfig cannot build a pattern");
-    FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), want.get(), FcMatchPattern);
     FcDefaultSubstitute(want.get());
     FcResult result = FcResultNoMatch;
-    Pattern got(FcFontMatch(nullptr, want.get(), &result));
+    Pattern got(FcFontMatch(config.get(), want.get(), &result));
     FcChar8* file = nullptr;
     FcCharSet* chars = nullptr;
     int index = 0;
@@ -89,8 +94,8 @@ bool FontSet::blank(uint32_t cp) {
 std::string FontSet::drawable(const std::string& text) {
     // Roman numerals live at U+2160..U+217F: E2 85 A0..BF in UTF-8.
     if (text.find("\xE2\x85") == std::string::npos) return text;
-    static const char* const kLetters[16] = {"I",   "II", "III", "IV", "V", "VI", "VII", "VIII",
-                                             "IX",  "X",  "XI",  "XII", "L", "C", "D",  "M"};
+    static const char* const kLetters[16] = {"I",  "II", "III", "IV",  "V", "VI", "VII", "VIII",
+                                             "IX", "X",  "XI",  "XII", "L", "C",  "D",   "M"};
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

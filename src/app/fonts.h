@@ -22,7 +22,7 @@ FontFile find_cjk_font(const std::string& given);
 
 // Keeps SDL2_ttf initialised while any user is alive.
 class TtfSession {
-public:
+  public:
     TtfSession();
     ~TtfSession();
     TtfSession(const TtfSession&) = delete;
@@ -30,7 +30,7 @@ public:
 };
 
 class FontSet {
-public:
+  public:
     explicit FontSet(FontFile file);
     ~FontSet();
     FontSet(const FontSet&) = delete;
@@ -45,7 +45,7 @@ public:
     // stand for. Everything else is kept.
     std::string drawable(const std::string& text);
 
-private:
+  private:
     bool blank(uint32_t cp);
     TtfSession session_;
     FontFile file_;

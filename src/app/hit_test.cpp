@@ -23,8 +23,10 @@ void walk(ui::Node& n, const Frame& parent, float x, float y, ui::Node*& top) {
     Frame me{parent.x + n.pos.x * parent.sx, parent.y + n.pos.y * parent.sy, parent.sx * n.scale.x,
              parent.sy * n.scale.y};
     if (inside(n, me, x, y)) {
-        if (n.button) top = &n;
-        else if (n.group && n.image) top = nullptr;  // a panel's body: nothing below is hit
+        if (n.button)
+            top = &n;
+        else if (n.group && n.image)
+            top = nullptr;  // a panel's body: nothing below is hit
     }
     for (auto& c : n.children()) walk(*c, me, x, y, top);
 }

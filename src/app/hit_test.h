@@ -13,7 +13,7 @@ namespace fz::app {
 ui::Node* hit_test(ui::Node& root, float x, float y);
 
 class Pointer {
-public:
+  public:
     // A pointer went down at a design-space point.
     void down(ui::Node& root, float x, float y);
     // It was released there: the pressed button is clicked when the point is still on it.
@@ -23,7 +23,7 @@ public:
     void cancel();
     ui::Node* pressed() const { return pressed_; }
 
-private:
+  private:
     ui::Node* pressed_ = nullptr;
 };
 

@@ -20,7 +20,9 @@ using ui::Shape;
 constexpr Color rgb(int r, int g, int b, float a = 1) {
     return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
 }
-constexpr Color darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+constexpr Color darker(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
 // `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
 // surface that never changes costs a blend per pixel on every frame for nothing.
 constexpr Color over(Color top, Color under) {
@@ -93,9 +95,11 @@ Node* key(Node* parent, const std::string& name, float x, float y, float w, floa
     Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
     b->button = ui::Button{};
     image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
-    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, over(kGloss, face), Shape::rounded,
-          r - 4);
-    if (!caption.empty()) label(b, name + "_caption", 0, 3, w - 16, h - 10, caption, size, kText, Align::center, true);
+    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, over(kGloss, face),
+          Shape::rounded, r - 4);
+    if (!caption.empty())
+        label(b, name + "_caption", 0, 3, w - 16, h - 10, caption, size, kText, Align::center,
+              true);
     return b;
 }
 
@@ -106,7 +110,8 @@ Node* panel(Node* parent, const std::string& name, float x, float y, float w, fl
     image(p, name + "_edge", 0, 0, w, h, over(kPanelEdge, kPanel), Shape::frame, 2);
     if (!title.empty()) {
         image(p, name + "_marker", -w / 2 + 26, h / 2 - 34, 8, 30, kGold, Shape::rounded, 4);
-        label(p, name + "_title", -w / 2 + 160, h / 2 - 34, 250, 44, title, 30, kGold, Align::left, true);
+        label(p, name + "_title", -w / 2 + 160, h / 2 - 34, 250, 44, title, 30, kGold, Align::left,
+              true);
     }
     return p;
 }
@@ -127,9 +132,10 @@ Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0
     panel_group(shade, false);
     Node* card = image(shade, name + "_card", 0, y, w, h, kPanel, Shape::rounded, 28);
     panel_group(card, true);
-    image(card, name + "_edge", 0, 0, w, h, over(rgb(214, 176, 102, 0.55f), kPanel), Shape::frame, 3);
-    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, over(rgb(255, 236, 190, 0.05f), kPanel), Shape::rounded,
-          20);
+    image(card, name + "_edge", 0, 0, w, h, over(rgb(214, 176, 102, 0.55f), kPanel), Shape::frame,
+          3);
+    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, over(rgb(255, 236, 190, 0.05f), kPanel),
+          Shape::rounded, 20);
     return card;
 }
 
@@ -142,11 +148,11 @@ void close_hint(Node* shade) {
 }
 
 struct CardLook {
-    Color portrait;    // disc behind the figure
-    Color figure;      // head and shoulders
-    Color edge;        // outline of the card
-    Color bar;         // hit points
-    int eyes = 0;      // 0 none, 1 a monster's glowing eyes
+    Color portrait;  // disc behind the figure
+    Color figure;    // head and shoulders
+    Color edge;      // outline of the card
+    Color bar;       // hit points
+    int eyes = 0;    // 0 none, 1 a monster's glowing eyes
     bool crown = false;
 };
 
@@ -161,33 +167,40 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     panel_group(card, true);
     float u = w / 150;  // everything scales with the card's width
     float bar_w = w - 24 * u, bar_y = -h / 2 + 22 * u;
-    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded, 7 * u);
-    Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
+    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded,
+          7 * u);
+    Node* bar =
+        image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
     float d = w * 0.64f, py = h * 0.06f;
     image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
-    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle);
-    image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure, Shape::rounded, d * 0.15f);
+    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure,
+          Shape::circle);
+    image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
+          Shape::rounded, d * 0.15f);
     float plate_y = h / 2 - 22 * u;
-    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded, 10 * u);
-    image(card, name + "_badge", -w / 2 + 30 * u, plate_y - 36 * u, 58 * u, 26 * u, rgb(140, 54, 40),
-          Shape::rounded, 13 * u);
+    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
+          10 * u);
+    image(card, name + "_badge", -w / 2 + 30 * u, plate_y - 36 * u, 58 * u, 26 * u,
+          rgb(140, 54, 40), Shape::rounded, 13 * u);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
     label(card, name + "_hp", 0, bar_y + 24 * u, w - 8 * u, 26 * u, "", 22 * u, kText);
-    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale, Align::center, true);
-    label(card, name + "_level", -w / 2 + 30 * u, plate_y - 36 * u, 56 * u, 24 * u, "", 18 * u, kGoldPale);
+    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
+          Align::center, true);
+    label(card, name + "_level", -w / 2 + 30 * u, plate_y - 36 * u, 56 * u, 24 * u, "", 18 * u,
+          kGoldPale);
     Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
     anchor->container = true;
     float head_y = py + d * 0.12f;
     if (look.eyes) {
         for (float ex : {-0.075f, 0.075f})
-            image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f, rgb(255, 86, 64),
-                  Shape::circle);
+            image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
+                  rgb(255, 86, 64), Shape::circle);
     }
     if (look.crown) {
         for (float cx : {-0.11f, 0.0f, 0.11f})
-            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f, d * 0.08f,
-                  kGold, Shape::circle);
+            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f,
+                  d * 0.08f, kGold, Shape::circle);
     }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
@@ -250,11 +263,12 @@ screen_layout build_screen(Node& root) {
     dot(top, "coin", 264, 22, 30, kGold);
     T[6] = label(top, "gold", 388, 22, 220, 44, "", 32, kGold, Align::left, true);
     T[4] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
-    label(top, "keys", 330, -28, 360, 32, "M 静音   F11 全屏", 22, rgb(120, 124, 142), Align::right);
+    label(top, "keys", 330, -28, 360, 32, "M 静音   F11 全屏", 22, rgb(120, 124, 142),
+          Align::right);
 
     // Hint strip.
-    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50, over(rgb(255, 255, 255, 0.04f), kBackdrop),
-                       Shape::rounded, 25);
+    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
+                       over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
     image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
     T[5] = label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
@@ -268,9 +282,12 @@ screen_layout build_screen(Node& root) {
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
-    const CardLook hero{rgb(62, 98, 140), rgb(238, 204, 156), rgb(236, 194, 98, 0.85f), rgb(82, 186, 92), 0, false};
-    const CardLook grunt{rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
-    const CardLook chief{rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
+    const CardLook hero{
+        rgb(62, 98, 140), rgb(238, 204, 156), rgb(236, 194, 98, 0.85f), rgb(82, 186, 92), 0, false};
+    const CardLook grunt{
+        rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
+    const CardLook chief{
+        rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
     B[0] = fighter_card(field, "hero", -370, 60, 210, 290, hero, "主角");
     I[1] = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
     I[4] = image(I[1], "monster_group", 0, 0, 520, 520, kClear, Shape::none);
@@ -284,18 +301,26 @@ screen_layout build_screen(Node& root) {
     globe::CanvasGroup_Transform_dis(B[21], 0);
     I[2] = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
     I[2]->container = true;
-    T[2] = wrapped(field, "drop_progress", -370, -205, 250, 160, "", 24, rgb(196, 204, 180), Align::left);
+    T[2] = wrapped(field, "drop_progress", -370, -205, 250, 160, "", 24, rgb(196, 204, 180),
+                   Align::left);
 
     // Character panel: eight lines in two columns, each with its own coloured dot.
     I[0] = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
     const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
-    const Color stat_colors[] = {kGold,           rgb(150, 120, 220), rgb(222, 84, 70),  rgb(86, 186, 96),
-                                 rgb(80, 190, 210), rgb(90, 130, 220), rgb(236, 150, 60), rgb(200, 90, 170)};
+    const Color stat_colors[] = {kGold,
+                                 rgb(150, 120, 220),
+                                 rgb(222, 84, 70),
+                                 rgb(86, 186, 96),
+                                 rgb(80, 190, 210),
+                                 rgb(90, 130, 220),
+                                 rgb(236, 150, 60),
+                                 rgb(200, 90, 170)};
     for (int k = 0; k < 8; ++k) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
         dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
-        label(I[0], std::string("hero_") + stat_names[k], col + 118, y, 208, 44, "", 27, kText, Align::left);
+        label(I[0], std::string("hero_") + stat_names[k], col + 118, y, 208, 44, "", 27, kText,
+              Align::left);
     }
 
     // Map navigation: the current map in the middle, a neighbour on each side.
@@ -312,7 +337,8 @@ screen_layout build_screen(Node& root) {
         B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 190.0f : 140.0f, 66, kBlue);
         float w = B[5 + k]->w;
         label(B[5 + k], n + "_name", 12, 3, w - 40, 40, "", 24, kText, Align::center, true);
-        label(B[5 + k], n + "_tag", -w / 2 + 18, 3, 26, 30, dir_tags[k], 20, kGoldPale, Align::center, true);
+        label(B[5 + k], n + "_tag", -w / 2 + 18, 3, 26, 30, dir_tags[k], 20, kGoldPale,
+              Align::center, true);
         panel_group(B[5 + k], false);
     }
 
@@ -344,7 +370,8 @@ screen_layout build_screen(Node& root) {
     B[4]->button = ui::Button{};
     label(B[4], "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
     label(B[4], "item_count", 0, -22, 176, 32, "", 23, kGold);
-    image(B[4], "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)), Shape::frame, 2);
+    image(B[4], "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
+          Shape::frame, 2);
 
     // Bottom actions.
     Node* actions = node(screen, "actions", 0, -826, 1040, 140);
@@ -376,7 +403,8 @@ screen_layout build_screen(Node& root) {
     label(B[13], "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
     image(B[13], "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
     dot(B[13], "offer_coin", 170, 0, 34, kGold);
-    image(B[13], "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)), Shape::frame, 2);
+    image(B[13], "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
+          Shape::frame, 2);
 
     B[15] = modal(&root, "offer_detail", 800, 580)->parent();
     label(B[15], "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
@@ -400,8 +428,8 @@ screen_layout build_screen(Node& root) {
         float x = k % 2 == 0 ? -232.0f : 232.0f;
         float y = 440.0f - 196.0f * static_cast<float>(k / 2);
         Node* r = key(B[22], "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
-        label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34, kGoldPale,
-              Align::center, true);
+        label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
+              kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
                 rgb(226, 214, 196));
     }
@@ -438,7 +466,8 @@ screen_layout build_screen(Node& root) {
     panel_group(I[5], false);
     Node* stage_card = image(I[5], "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
     image(stage_card, "stage_edge", 0, 0, 880, 780, rgb(236, 194, 98, 0.8f), Shape::frame, 4);
-    image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded, 22);
+    image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded,
+          22);
     label(I[5], "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
     T[7] = wrapped(I[5], "stage_text", 0, 90, 760, 340, "", 36);
     key(I[5], "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
@@ -455,9 +484,11 @@ screen_layout build_screen(Node& root) {
     panel_group(B[30], false);
     Node* age_card = image(B[30], "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
     image(age_card, "age_cover_edge", 0, 0, 820, 360, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
-    label(B[30], "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center, true);
+    label(B[30], "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center,
+          true);
     label(B[30], "age_cover_sub", 0, 10, 760, 40, "实名认证的结果见屏幕下方", 30, kMuted);
-    image(B[30], "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded, 30);
+    image(B[30], "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded,
+          30);
 
     // The age-check result stays readable above its cover.
     T[8] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
@@ -469,7 +500,8 @@ screen_layout build_screen(Node& root) {
     panel_group(T[3], true);
     T[3]->group->interactable = false;
     T[3]->group->blocks = false;
-    Node* back = image(T[3], "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
+    Node* back =
+        image(T[3], "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
     image(back, "message_edge", 0, 0, 780, 76, rgb(236, 194, 98, 0.45f), Shape::frame, 2);
     label(T[3], "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
     T[3]->add_behaviour(std::make_unique<text_dis>());

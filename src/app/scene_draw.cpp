@@ -1,239 +1,15 @@
-// Drawing the scene graph, and its fingerprint for skipping unchanged frames.
+// Laying out the scene graph as a display list, painting it (all of it, or only where it
+// changed), and the scene's fingerprint for skipping unchanged frames.
 #include "app/scene_draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "widgets/floating_text.h"
 
 namespace fz::app {
-
-namespace {
-constexpr float kFrameCorner = 14;  // design units; matches the rounded panels they outline
-constexpr SDL_Color kLetterbox{8, 9, 12, 255};
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-SDL_Color to_sdl(ui::Color c, float alpha) {
-    return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
-}
-
-float luminance(ui::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-// Does the root's first layer paint the whole design area with an opaque rectangle?
-bool covers_design(const ui::Node& root) {
-    if (root.children().empty() || root.group) return false;
-    const ui::Node& first = *root.children().front();
-    return first.active_self() && !first.group && first.image && first.image->shape == ui::Shape::rect &&
-           first.image->color.a >= 1 && first.pos.x == 0 && first.pos.y == 0 && first.scale.x == 1 &&
-           first.scale.y == 1 && first.w >= kDesignW && first.h >= kDesignH && root.pos.x == 0 &&
-           root.pos.y == 0 && root.scale.x == 1 && root.scale.y == 1;
-}
-}  // namespace
-
-bool is_floating(const ui::Node& n) { return n.label && n.get<text_dis>() != nullptr; }
-
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts)
-    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer) {}
-
-void SceneRenderer::forget_textures() {
-    texts_.clear();
-    shapes_.clear();
-}
-
-void SceneRenderer::draw(ui::Node& root, int out_w, int out_h) {
-    view_ = Viewport::fit(out_w, out_h);
-    last = {};
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    if (covers_design(root)) {
-        // The first layer paints every pixel of the design area: clear only the bars.
-        int x0 = static_cast<int>(std::lround(view_.px(-kDesignW / 2)));
-        int x1 = static_cast<int>(std::lround(view_.px(kDesignW / 2)));
-        int y0 = static_cast<int>(std::lround(view_.py(kDesignH / 2)));
-        int y1 = static_cast<int>(std::lround(view_.py(-kDesignH / 2)));
-        const SDL_Rect bars[4] = {{0, 0, out_w, y0}, {0, y1, out_w, out_h - y1}, {0, y0, x0, y1 - y0},
-                                  {x1, y0, out_w - x1, y1 - y0}};
-        for (const SDL_Rect& b : bars)
-            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
-    } else {
-        SDL_RenderClear(r_);
-    }
-    if (!root.active_self()) return;
-    Xform top;
-    top.alpha = root.group ? root.group->alpha : 1.0f;
-    // Each child of the root is a layer (the screen, then each panel); floating numbers are
-    // drawn once their layer is done, so no later card of the same layer covers them.
-    std::vector<Deferred> deferred;
-    for (auto& layer : root.children()) {
-        deferred.clear();
-        walk(*layer, top, &deferred);
-        for (size_t i = 0; i < deferred.size(); ++i) walk(*deferred[i].node, deferred[i].parent, nullptr);
-    }
-}
-
-void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
-    if (!n.active_self()) return;
-    Xform me;
-    me.x = parent.x + n.pos.x * parent.sx;
-    me.y = parent.y + n.pos.y * parent.sy;
-    me.sx = parent.sx * n.scale.x;
-    me.sy = parent.sy * n.scale.y;
-    me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
-    if (me.alpha <= 0) return;
-    if (defer && is_floating(n)) {
-        defer->push_back(Deferred{&n, parent});
-        return;
-    }
-    if (n.image) draw_image(n, me, parent);
-    if (n.label) draw_label(n, me);
-    for (auto& c : n.children()) walk(*c, me, defer);
-}
-
-void SceneRenderer::draw_image(const ui::Node& n, const Xform& me, const Xform& parent) {
-    const ui::Image& img = *n.image;
-    if (img.shape == ui::Shape::none || img.color.a <= 0) return;
-    float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
-    if (w <= 0 || h <= 0) return;
-    float cx = me.x;
-    // A bar keeps its left edge where it would be at full width and grows to the right.
-    if (img.left_pivot) cx = me.x - n.w * std::abs(parent.sx) / 2 + w / 2;
-    PxRect box{view_.px(cx - w / 2), view_.py(me.y + h / 2), view_.px(cx + w / 2),
-               view_.py(me.y - h / 2)};
-    SDL_Color c = to_sdl(img.color, 1);
-    Uint8 fade = channel(me.alpha);
-    if (c.a == 0 || fade == 0) return;
-    float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
-    switch (img.shape) {
-        case ui::Shape::rect: shapes_.rect(box, c, fade); break;
-        case ui::Shape::rounded: shapes_.rounded(box, img.radius * unit, c, fade); break;
-        case ui::Shape::circle: shapes_.circle(box, c, fade); break;
-        case ui::Shape::frame: {
-            // A frame the size of its rounded parent outlines it: it takes the parent's corners.
-            float corner = kFrameCorner;
-            const ui::Node* p = n.parent();
-            if (p && p->image && p->image->shape == ui::Shape::rounded && std::abs(p->w - n.w) < 1 &&
-                std::abs(p->h - n.h) < 1)
-                corner = p->image->radius;
-            shapes_.frame(box, corner * unit, std::max(1.0f, img.radius * unit), c, fade);
-            break;
-        }
-        case ui::Shape::none: break;
-    }
-    ++last.images;
-}
-
-const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
-                                            int wrap, SDL_Color color, int& used_px) {
-    TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
-    const TextImage* t = texts_.get(key);
-    used_px = px;
-    // A text too long for its box is set smaller instead of spilling over its neighbours.
-    for (int tries = 0; t && tries < 4; ++tries) {
-        float over = 1;
-        if (!l.wrap && box_w > 0 && static_cast<float>(t->w) > box_w + 1) over = box_w / static_cast<float>(t->w);
-        if (l.wrap && box_h > 0 && static_cast<float>(t->h) > box_h + 1)
-            over = std::sqrt(box_h / static_cast<float>(t->h));
-        if (over >= 1) break;
-        int smaller = std::min(key.px - 1, static_cast<int>(static_cast<float>(key.px) * over));
-        if (smaller < 6) break;
-        key.px = smaller;
-        t = texts_.get(key);
-        used_px = smaller;
-    }
-    return t;
-}
-
-namespace {
-void draw_quad(SDL_Renderer* r, SDL_Texture* t, float x0, float y0, float x1, float y1, const SDL_Color (&c)[4]) {
-    SDL_Vertex v[4] = {{{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {1, 0}}, {{x1, y1}, c[2], {1, 1}},
-                       {{x0, y1}, c[3], {0, 1}}};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, t, v, 4, kQuad, 6);
-}
-}  // namespace
-
-void SceneRenderer::draw_label(ui::Node& n, const Xform& me) {
-    const ui::Label& l = *n.label;
-    if (l.text.empty()) return;
-    int px = static_cast<int>(std::lround(l.font_size * view_.scale * std::abs(me.sy)));
-    if (px < 4) return;
-    px = std::min(px, 512);
-    float box_w = n.w * std::abs(me.sx) * view_.scale;
-    float box_h = n.h * std::abs(me.sy) * view_.scale;
-    int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
-    const SDL_Color color = to_sdl(l.color, 1);
-    const Uint8 fade = channel(me.alpha);
-    int used_px = px;
-    const TextImage* t = fitted_text(l, box_w, box_h, px, wrap, color, used_px);
-    if (!t) return;
-
-    // Place the block in its box (pixels), snapped to whole pixels so glyphs stay sharp.
-    float cx = view_.px(me.x), cy = view_.py(me.y);
-    float x0 = cx - static_cast<float>(t->w) / 2;
-    if (box_w > 0 && l.align == ui::Align::left) x0 = cx - box_w / 2;
-    if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
-    x0 = std::round(x0);
-    float y0 = std::round(cy - static_cast<float>(t->h) / 2);
-    float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
-
-    if (is_floating(n)) {
-        // Combat numbers cross cards of every colour: a contrasting ring keeps them legible.
-        int ring = std::max(1, used_px / 14);
-        bool dark = luminance(l.color) < 0.3f;
-        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
-        oc.a = channel(l.color.a * 0.85f);
-        TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
-        if (const TextImage* o = texts_.get(okey)) {
-            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2, oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
-            const SDL_Color white[4] = {{255, 255, 255, fade}, {255, 255, 255, fade}, {255, 255, 255, fade},
-                                        {255, 255, 255, fade}};
-            draw_quad(r_, o->texture, ox0, oy0, ox0 + static_cast<float>(o->w), oy0 + static_cast<float>(o->h), white);
-        }
-    }
-
-    // The quad goes through the label's behaviours in the node's own frame (y up, origin at
-    // the node's centre), the way a gradient expects its vertices; label colour first.
-    std::vector<ui::Vertex> mesh(4);
-    const float s = view_.scale;
-    const float lx[4] = {(x0 - cx) / s, (x1 - cx) / s, (x1 - cx) / s, (x0 - cx) / s};
-    const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
-    for (size_t i = 0; i < 4; ++i) mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
-    for (auto& b : n.behaviours())
-        if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
-    if (mesh.size() < 4) return;
-
-    bool recoloured = false;
-    for (const ui::Vertex& m : mesh)
-        recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
-    SDL_Texture* tex = t->texture;
-    SDL_Color vc[4];
-    if (recoloured) {
-        // The vertices carry the colour now: white glyphs, tinted by them.
-        TextKey wkey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
-        const TextImage* w = texts_.get(wkey);
-        if (!w) return;
-        tex = w->texture;
-        for (size_t i = 0; i < 4; ++i)
-            vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b,
-                              static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
-    } else {
-        for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
-    }
-    SDL_Vertex v[4];
-    const float u[4] = {0, 1, 1, 0}, w[4] = {0, 0, 1, 1};
-    for (size_t i = 0; i < 4; ++i) {
-        v[i].position = SDL_FPoint{cx + mesh[i].x * s, cy - mesh[i].y * s};
-        v[i].color = vc[i];
-        v[i].tex_coord = SDL_FPoint{u[i], w[i]};
-    }
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, tex, v, 4, kQuad, 6);
-    ++last.labels;
-}
 
 namespace {
 // Word-at-a-time mixing: the fingerprint runs every frame, so it must stay far below the
@@ -262,6 +38,402 @@ struct Hasher {
     }
 };
 
+}  // namespace
+
+namespace {
+constexpr float kFrameCorner = 14;  // design units; matches the rounded panels they outline
+constexpr SDL_Color kLetterbox{8, 9, 12, 255};
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color to_sdl(ui::Color c, float alpha) {
+    return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+float luminance(ui::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Does the root's first layer paint the whole design area with an opaque rectangle?
+bool covers_design(const ui::Node& root) {
+    if (root.children().empty() || root.group) return false;
+    const ui::Node& first = *root.children().front();
+    return first.active_self() && !first.group && first.image &&
+           first.image->shape == ui::Shape::rect && first.image->color.a >= 1 && first.pos.x == 0 &&
+           first.pos.y == 0 && first.scale.x == 1 && first.scale.y == 1 && first.w >= kDesignW &&
+           first.h >= kDesignH && root.pos.x == 0 && root.pos.y == 0 && root.scale.x == 1 &&
+           root.scale.y == 1;
+}
+}  // namespace
+
+bool is_floating(const ui::Node& n) { return n.label && n.get<text_dis>() != nullptr; }
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts)
+    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer) {}
+
+void SceneRenderer::forget_textures() {
+    texts_.clear();
+    shapes_.clear();
+    items_.clear();
+    have_before_ = false;
+}
+
+void SceneRenderer::draw(ui::Node& root, int out_w, int out_h) {
+    layout(root, out_w, out_h);
+    paint(nullptr);
+}
+
+void SceneRenderer::add_fill(SDL_Rect r, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawItem it;
+    it.kind = DrawItem::Kind::fill;
+    it.bounds = r;
+    it.box = PxRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+                    static_cast<float>(r.y + r.h)};
+    it.color = c;
+    Hasher h;
+    h.pod(it.kind);
+    h.pod(r);
+    h.pod(c);
+    it.look = h.h;
+    items_.push_back(it);
+}
+
+void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
+    before_.clear();
+    for (const DrawItem& it : items_) before_.push_back(Seen{it.look, it.bounds});
+    have_before_ = !items_.empty() && before_w_ == out_w && before_h_ == out_h;
+    before_w_ = out_w;
+    before_h_ = out_h;
+    items_.clear();
+    texts_.begin_frame();
+    view_ = Viewport::fit(out_w, out_h);
+    last = {};
+    if (covers_design(root)) {
+        // The first layer paints every pixel of the design area: only the bars need paint.
+        int x0 = static_cast<int>(std::lround(view_.px(-kDesignW / 2)));
+        int x1 = static_cast<int>(std::lround(view_.px(kDesignW / 2)));
+        int y0 = static_cast<int>(std::lround(view_.py(kDesignH / 2)));
+        int y1 = static_cast<int>(std::lround(view_.py(-kDesignH / 2)));
+        add_fill({0, 0, out_w, y0}, kLetterbox);
+        add_fill({0, y1, out_w, out_h - y1}, kLetterbox);
+        add_fill({0, y0, x0, y1 - y0}, kLetterbox);
+        add_fill({x1, y0, out_w - x1, y1 - y0}, kLetterbox);
+    } else {
+        add_fill({0, 0, out_w, out_h}, kLetterbox);
+    }
+    if (!root.active_self()) return;
+    Xform top;
+    top.alpha = root.group ? root.group->alpha : 1.0f;
+    // Each child of the root is a layer (the screen, then each panel); floating numbers are
+    // laid out once their layer is done, so no later card of the same layer covers them.
+    std::vector<Deferred> deferred;
+    for (auto& layer : root.children()) {
+        deferred.clear();
+        walk(*layer, top, &deferred);
+        for (size_t i = 0; i < deferred.size(); ++i) walk(*deferred[i].node, deferred[i].parent, nullptr);
+    }
+}
+
+void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
+    if (!n.active_self()) return;
+    Xform me;
+    me.x = parent.x + n.pos.x * parent.sx;
+    me.y = parent.y + n.pos.y * parent.sy;
+    me.sx = parent.sx * n.scale.x;
+    me.sy = parent.sy * n.scale.y;
+    me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
+    if (me.alpha <= 0) return;
+    if (defer && is_floating(n)) {
+        defer->push_back(Deferred{&n, parent});
+        return;
+    }
+    if (n.image) add_image(n, me, parent);
+    if (n.label) add_label(n, me);
+    for (auto& c : n.children()) walk(*c, me, defer);
+}
+
+void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& parent) {
+    const ui::Image& img = *n.image;
+    if (img.shape == ui::Shape::none || img.color.a <= 0) return;
+    float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+    if (w <= 0 || h <= 0) return;
+    float cx = me.x;
+    // A bar keeps its left edge where it would be at full width and grows to the right.
+    if (img.left_pivot) cx = me.x - n.w * std::abs(parent.sx) / 2 + w / 2;
+    DrawItem it;
+    it.box = PxRect{view_.px(cx - w / 2), view_.py(me.y + h / 2), view_.px(cx + w / 2),
+                    view_.py(me.y - h / 2)};
+    it.color = to_sdl(img.color, 1);
+    it.fade = channel(me.alpha);
+    if (it.color.a == 0 || it.fade == 0) return;
+    float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
+    switch (img.shape) {
+        case ui::Shape::rect: it.kind = DrawItem::Kind::fill; break;
+        case ui::Shape::rounded:
+            it.kind = DrawItem::Kind::rounded;
+            it.radius = img.radius * unit;
+            break;
+        case ui::Shape::circle: it.kind = DrawItem::Kind::circle; break;
+        case ui::Shape::frame: {
+            it.kind = DrawItem::Kind::frame;
+            // A frame the size of its rounded parent outlines it: it takes the parent's corners.
+            float corner = kFrameCorner;
+            const ui::Node* p = n.parent();
+            if (p && p->image && p->image->shape == ui::Shape::rounded && std::abs(p->w - n.w) < 1 &&
+                std::abs(p->h - n.h) < 1)
+                corner = p->image->radius;
+            it.radius = corner * unit;
+            it.width = std::max(1.0f, img.radius * unit);
+            break;
+        }
+        case ui::Shape::none: return;
+    }
+    int x0 = static_cast<int>(std::floor(it.box.x0)) - 1, y0 = static_cast<int>(std::floor(it.box.y0)) - 1;
+    int x1 = static_cast<int>(std::ceil(it.box.x1)) + 1, y1 = static_cast<int>(std::ceil(it.box.y1)) + 1;
+    it.bounds = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    Hasher hs;
+    hs.pod(it.kind);
+    hs.pod(it.box);
+    hs.pod(it.color);
+    hs.pod(it.fade);
+    hs.pod(it.radius);
+    hs.pod(it.width);
+    it.look = hs.h;
+    items_.push_back(it);
+    ++last.images;
+}
+
+void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::text;
+    it.texture = t;
+    float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : quad) {
+        it.quad[&v - quad] = v;
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    it.bounds = SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
+    Hasher hs;
+    hs.pod(look);
+    for (const SDL_Vertex& v : quad) {
+        hs.pod(v.position);
+        hs.pod(v.color);
+    }
+    it.look = hs.h;
+    items_.push_back(it);
+}
+
+const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
+                                            int wrap, SDL_Color color, int& used_px) {
+    TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
+    const TextImage* t = texts_.get(key);
+    used_px = px;
+    // A text too long for its box is set smaller instead of spilling over its neighbours.
+    for (int tries = 0; t && tries < 4; ++tries) {
+        float over = 1;
+        if (!l.wrap && box_w > 0 && static_cast<float>(t->w) > box_w + 1)
+            over = box_w / static_cast<float>(t->w);
+        if (l.wrap && box_h > 0 && static_cast<float>(t->h) > box_h + 1)
+            over = std::sqrt(box_h / static_cast<float>(t->h));
+        if (over >= 1) break;
+        int smaller = std::min(key.px - 1, static_cast<int>(static_cast<float>(key.px) * over));
+        if (smaller < 6) break;
+        key.px = smaller;
+        t = texts_.get(key);
+        used_px = smaller;
+    }
+    return t;
+}
+
+void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
+    const ui::Label& l = *n.label;
+    if (l.text.empty()) return;
+    int px = static_cast<int>(std::lround(l.font_size * view_.scale * std::abs(me.sy)));
+    if (px < 4) return;
+    px = std::min(px, 512);
+    float box_w = n.w * std::abs(me.sx) * view_.scale;
+    float box_h = n.h * std::abs(me.sy) * view_.scale;
+    int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
+    const SDL_Color color = to_sdl(l.color, 1);
+    const Uint8 fade = channel(me.alpha);
+    int used_px = px;
+    const TextImage* t = fitted_text(l, box_w, box_h, px, wrap, color, used_px);
+    if (!t) return;
+    TextKeyHash key_hash;
+
+    // Place the block in its box (pixels), snapped to whole pixels so glyphs stay sharp.
+    float cx = view_.px(me.x), cy = view_.py(me.y);
+    float x0 = cx - static_cast<float>(t->w) / 2;
+    if (box_w > 0 && l.align == ui::Align::left) x0 = cx - box_w / 2;
+    if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
+    x0 = std::round(x0);
+    float y0 = std::round(cy - static_cast<float>(t->h) / 2);
+    float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+
+    if (is_floating(n)) {
+        // Combat numbers cross cards of every colour: a contrasting ring keeps them legible.
+        int ring = std::max(1, used_px / 14);
+        bool dark = luminance(l.color) < 0.3f;
+        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
+        oc.a = channel(l.color.a * 0.85f);
+        TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
+        if (const TextImage* o = texts_.get(okey)) {
+            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2, oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
+            const float ox[4] = {ox0, ox0 + static_cast<float>(o->w), ox0 + static_cast<float>(o->w), ox0};
+            const float oy[4] = {oy0, oy0, oy0 + static_cast<float>(o->h), oy0 + static_cast<float>(o->h)};
+            SDL_Vertex q[4];
+            for (int i = 0; i < 4; ++i) q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
+            add_text(o->texture, q, key_hash(okey));
+        }
+    }
+
+    // The quad goes through the label's behaviours in the node's own frame (y up, origin at
+    // the node's centre), the way a gradient expects its vertices; label colour first.
+    std::vector<ui::Vertex>& mesh = mesh_;
+    mesh.assign(4, ui::Vertex{});
+    const float s = view_.scale;
+    const float lx[4] = {(x0 - cx) / s, (x1 - cx) / s, (x1 - cx) / s, (x0 - cx) / s};
+    const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
+    for (size_t i = 0; i < 4; ++i) mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
+    for (auto& b : n.behaviours())
+        if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
+    if (mesh.size() < 4) return;
+
+    bool recoloured = false;
+    for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
+    SDL_Texture* tex = t->texture;
+    uint64_t look = key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+    SDL_Color vc[4];
+    if (recoloured) {
+        // The vertices carry the colour now: white glyphs, tinted by them.
+        TextKey wkey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+        const TextImage* w = texts_.get(wkey);
+        if (!w) return;
+        tex = w->texture;
+        look = key_hash(wkey);
+        for (size_t i = 0; i < 4; ++i)
+            vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b, static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
+    } else {
+        for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
+    }
+    SDL_Vertex q[4];
+    for (size_t i = 0; i < 4; ++i)
+        q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
+    add_text(tex, q, look);
+    ++last.labels;
+}
+
+void SceneRenderer::paint_item(const DrawItem& it) {
+    switch (it.kind) {
+        case DrawItem::Kind::fill: shapes_.rect(it.box, it.color, it.fade); break;
+        case DrawItem::Kind::rounded: shapes_.rounded(it.box, it.radius, it.color, it.fade); break;
+        case DrawItem::Kind::circle: shapes_.circle(it.box, it.color, it.fade); break;
+        case DrawItem::Kind::frame: shapes_.frame(it.box, it.radius, it.width, it.color, it.fade); break;
+        case DrawItem::Kind::text: {
+            static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(r_, it.texture, it.quad, 4, kQuad, 6);
+            break;
+        }
+    }
+}
+
+namespace {
+// Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
+bool hides(const DrawItem& it, const SDL_Rect& r) {
+    if (it.color.a != 255 || it.fade != 255) return false;
+    int x0 = static_cast<int>(std::lround(it.box.x0)), y0 = static_cast<int>(std::lround(it.box.y0));
+    int x1 = static_cast<int>(std::lround(it.box.x1)), y1 = static_cast<int>(std::lround(it.box.y1));
+    auto within = [&r](int a0, int b0, int a1, int b1) {
+        return r.x >= a0 && r.y >= b0 && r.x + r.w <= a1 && r.y + r.h <= b1;
+    };
+    if (it.kind == DrawItem::Kind::fill) return within(x0, y0, x1, y1);
+    if (it.kind != DrawItem::Kind::rounded) return false;
+    int rad = static_cast<int>(std::ceil(it.radius));
+    return within(x0 + rad, y0, x1 - rad, y1) || within(x0, y0 + rad, x1, y1 - rad);
+}
+}  // namespace
+
+void SceneRenderer::paint(const SDL_Rect* clip) {
+    SDL_Rect all{0, 0, before_w_, before_h_};
+    const SDL_Rect& area = clip ? *clip : all;
+    // Start at the last item that hides the whole area under it: overdraw costs most in
+    // the software renderer, and the layers under a card or panel never show through.
+    size_t from = 0;
+    for (size_t i = items_.size(); i-- > 0;)
+        if (hides(items_[i], area)) {
+            from = i;
+            break;
+        }
+    SDL_RenderSetClipRect(r_, clip);
+    for (size_t i = from; i < items_.size(); ++i)
+        if (SDL_HasIntersection(&items_[i].bounds, &area)) paint_item(items_[i]);
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+std::vector<SDL_Rect> SceneRenderer::damage() const {
+    if (!have_before_) return {SDL_Rect{0, 0, before_w_, before_h_}};
+    // An item whose look (which includes where it is) appears in both frames painted the
+    // same pixels; every other item, old or new, marks its area for repainting.
+    auto& now = now_counts_;
+    auto& then = then_counts_;
+    now.clear();
+    then.clear();
+    for (const DrawItem& it : items_) ++now[it.look];
+    std::vector<SDL_Rect> out;
+    for (const Seen& s : before_) {
+        ++then[s.look];
+        auto f = now.find(s.look);
+        if (f == now.end() || f->second == 0) out.push_back(s.bounds);
+        else --f->second;
+    }
+    for (const DrawItem& it : items_) {
+        auto f = then.find(it.look);
+        if (f == then.end() || f->second == 0) out.push_back(it.bounds);
+        else --f->second;
+    }
+    SDL_Rect screen{0, 0, before_w_, before_h_};
+    for (SDL_Rect& r : out) SDL_IntersectRect(&r, &screen, &r);
+    std::erase_if(out, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    return merge_damage(std::move(out));
+}
+
+std::vector<SDL_Rect> merge_damage(std::vector<SDL_Rect> rects, int max_rects) {
+    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    // Merge two rectangles when their bounding box wastes little beyond what they cover.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4 + 64 * 64) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+    if (static_cast<int>(rects.size()) > max_rects) {
+        SDL_Rect u = rects.front();
+        for (const SDL_Rect& r : rects) SDL_UnionRect(&u, &r, &u);
+        rects = {u};
+    }
+    return rects;
+}
+
+namespace {
 void sign(const ui::Node& n, float alpha, Hasher& h) {
     if (!n.active_self()) return;
     float a = alpha * (n.group ? n.group->alpha : 1.0f);

@@ -10,12 +10,18 @@ namespace fz::app {
 namespace {
 constexpr size_t kMaxMasks = 1024;  // sizes seen in a session are few; this only guards growth
 
-int snap(float v) { return static_cast<int>(std::lround(v)); }
+int snap(float v) {
+    return static_cast<int>(std::lround(v));
+}
 }  // namespace
 
-float coverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }
+float coverage(float d, float r) {
+    return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+}
 
-ShapePainter::~ShapePainter() { clear(); }
+ShapePainter::~ShapePainter() {
+    clear();
+}
 
 void ShapePainter::clear() {
     for (auto& [k, t] : masks_) SDL_DestroyTexture(t);
@@ -38,7 +44,8 @@ SDL_Texture* ShapePainter::mask(Mask kind, int a, int b, int corner, SDL_Color c
             float cov = 0;
             if (kind == Mask::disc) {
                 float rx = static_cast<float>(w) / 2, ry = static_cast<float>(h) / 2;
-                float dx = (static_cast<float>(x) + 0.5f - rx) / rx, dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+                float dx = (static_cast<float>(x) + 0.5f - rx) / rx,
+                      dy = (static_cast<float>(y) + 0.5f - ry) / ry;
                 float dn = std::sqrt(dx * dx + dy * dy);
                 cov = std::clamp((1 - dn) * std::min(rx, ry) + 0.5f, 0.0f, 1.0f);
             } else {
@@ -46,15 +53,19 @@ SDL_Texture* ShapePainter::mask(Mask kind, int a, int b, int corner, SDL_Color c
                 // points into the shape.
                 int mx = corner == 1 || corner == 2 ? w - 1 - x : x;
                 int my = corner >= 2 ? h - 1 - y : y;
-                float dx = static_cast<float>(a - mx) - 0.5f, dy = static_cast<float>(a - my) - 0.5f;
+                float dx = static_cast<float>(a - mx) - 0.5f,
+                      dy = static_cast<float>(a - my) - 0.5f;
                 float d = std::sqrt(dx * dx + dy * dy);
                 cov = coverage(d, static_cast<float>(a));
-                if (kind == Mask::ring) cov = std::min(cov, 1 - coverage(d, static_cast<float>(a - b)));
+                if (kind == Mask::ring)
+                    cov = std::min(cov, 1 - coverage(d, static_cast<float>(a - b)));
             }
             auto alpha = static_cast<Uint32>(cov * static_cast<float>(c.a) + 0.5f);
-            px[static_cast<size_t>(y * w + x)] = (alpha << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+            px[static_cast<size_t>(y * w + x)] =
+                (alpha << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
         }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -78,7 +89,8 @@ void ShapePainter::copy(SDL_Texture* t, const SDL_Rect& at, Uint8 fade) {
 
 void ShapePainter::corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c,
                            Uint8 fade) {
-    const SDL_Rect at[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x1 - r, y1 - r, r, r}, {x0, y1 - r, r, r}};
+    const SDL_Rect at[4] = {
+        {x0, y0, r, r}, {x1 - r, y0, r, r}, {x1 - r, y1 - r, r, r}, {x0, y1 - r, r, r}};
     for (int k = 0; k < 4; ++k) copy(mask(kind, r, b, k, c), at[k], fade);
 }
 

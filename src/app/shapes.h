@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include <compare>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 namespace fz::app {
 
@@ -19,7 +19,7 @@ struct PxRect {
 // draw time; straight parts are plain rectangle fills. Both are cheap in the software
 // renderer, where per-pixel triangle filling is not.
 class ShapePainter {
-public:
+  public:
     explicit ShapePainter(SDL_Renderer* r) : r_(r) {}
     ~ShapePainter();
     ShapePainter(const ShapePainter&) = delete;
@@ -35,13 +35,21 @@ public:
     // Drops the masks (the renderer lost its textures).
     void clear();
 
-private:
+  private:
     enum class Mask { corner, ring, disc };
     struct MaskKey {
         Mask kind;
         int a, b, corner;
         Uint32 rgba;
-        auto operator<=>(const MaskKey&) const = default;
+        bool operator==(const MaskKey&) const = default;
+    };
+    struct MaskHash {
+        size_t operator()(const MaskKey& k) const {
+            uint64_t h = (static_cast<uint64_t>(k.rgba) << 32) ^ (static_cast<uint64_t>(k.a) << 20) ^
+                         (static_cast<uint64_t>(k.b) << 8) ^ (static_cast<uint64_t>(k.corner) << 4) ^
+                         static_cast<uint64_t>(k.kind);
+            return static_cast<size_t>(h * 0x9E3779B97F4A7C15ULL >> 16);
+        }
     };
     // The mask carries the colour itself: an unmodulated copy is the software renderer's
     // fast path. Only a fading panel modulates it.
@@ -51,7 +59,7 @@ private:
     void corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c, Uint8 fade);
 
     SDL_Renderer* r_;
-    std::map<MaskKey, SDL_Texture*> masks_;
+    std::unordered_map<MaskKey, SDL_Texture*, MaskHash> masks_;
 };
 
 // Coverage (0..1) of the pixel whose centre lies `d` pixels from a circle's centre, for a

@@ -9,7 +9,7 @@
 namespace fz::app {
 
 struct Viewport {
-    float scale = 1;  // pixels per design unit
+    float scale = 1;       // pixels per design unit
     float ox = 0, oy = 0;  // pixel position of the design space's top-left corner
     int out_w = 0, out_h = 0;
 

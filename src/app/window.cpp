@@ -1,5 +1,6 @@
 // The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
-// clock, frames capped and skipped when nothing changed, pointer presses, sound, F11 and M.
+// clock, frames capped, skipped when nothing changed and repainted only where something did,
+// pointer presses, sound, F11 and M.
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "app/audio_sdl.h"
 #include "app/boot.h"
@@ -35,15 +39,6 @@ struct SdlVideo {
     ~SdlVideo() { SDL_Quit(); }
 };
 
-struct WindowParts {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    ~WindowParts() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
 // Keeps the log file open for the window's lifetime.
 struct LogFile {
     explicit LogFile(const std::string& folder) {
@@ -63,66 +58,111 @@ void initial_size(int& w, int& h) {
     w = h * 9 / 16;
 }
 
+// Where frames go: the window's own surface, painted by the software renderer only where
+// the picture changed; or, where a platform offers no such surface, an accelerated
+// renderer that repaints whole frames.
 class Session {
 public:
-    Session(SDL_Window* win, SDL_Renderer* ren, platform::Host& host, SceneRenderer& scene,
-            MixerAudio* mixer, int fps)
-        : win_(win), ren_(ren), host_(host), scene_(scene), mixer_(mixer), fps_(fps) {}
+    Session(SDL_Window* win, platform::Host& host, FontSet& fonts, MixerAudio* mixer, int fps)
+        : win_(win), host_(host), fonts_(fonts), mixer_(mixer), fps_(fps) {
+        make_target();
+    }
+    ~Session() { drop_target(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void run();
+    const char* target_name() const { return direct_ ? "window surface" : "accelerated renderer"; }
 
 private:
+    void make_target();
+    void drop_target();
+    void output_size(int& w, int& h) const;
     void handle(const SDL_Event& e);
     // A window point (screen coordinates of the window) in design space.
-    bool to_design(float wx, float wy, float& x, float& y) const;
-    void finger_point(float nx, float ny, float& x, float& y) const;
+    void to_design(float wx, float wy, float& x, float& y) const;
     void draw_if_changed();
 
     SDL_Window* win_;
-    SDL_Renderer* ren_;
     platform::Host& host_;
-    SceneRenderer& scene_;
+    FontSet& fonts_;
     MixerAudio* mixer_;
     int fps_;
+    bool direct_ = true;
+    SDL_Surface* surface_ = nullptr;  // the window's, not ours
+    SDL_Renderer* ren_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
     Pointer pointer_;
     bool running_ = true;
-    bool dirty_ = true;
+    bool dirty_ = true;      // repaint everything
+    bool stirred_ = true;    // a tick ran or an event came since the last frame
     uint64_t drawn_ = 0;
     SDL_FingerID finger_ = 0;
     bool finger_down_ = false;
 };
 
-bool Session::to_design(float wx, float wy, float& x, float& y) const {
+void Session::drop_target() {
+    scene_.reset();  // its textures belong to the renderer
+    if (ren_) SDL_DestroyRenderer(ren_);
+    ren_ = nullptr;
+    surface_ = nullptr;
+}
+
+void Session::make_target() {
+    drop_target();
+    if (direct_) {
+        surface_ = SDL_GetWindowSurface(win_);
+        if (surface_) ren_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!ren_) {
+            platform::log_warning("no window surface ({}), drawing whole frames", SDL_GetError());
+            direct_ = false;
+            surface_ = nullptr;
+        }
+    }
+    if (!direct_) {
+        ren_ = SDL_CreateRenderer(win_, -1, 0);
+        if (!ren_) throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
+    }
+    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_);
+    dirty_ = true;
+}
+
+void Session::output_size(int& w, int& h) const {
+    if (direct_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(ren_, &w, &h);
+    }
+}
+
+void Session::to_design(float wx, float wy, float& x, float& y) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(win_, &ww, &wh);
-    SDL_GetRendererOutputSize(ren_, &ow, &oh);
-    // High-DPI: the renderer may have more pixels than the window has points.
+    output_size(ow, oh);
+    // High-DPI: the picture may have more pixels than the window has points.
     float px = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
     float py = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
     Viewport v = Viewport::fit(ow, oh);
     x = v.design_x(px);
     y = v.design_y(py);
-    return true;
-}
-
-void Session::finger_point(float nx, float ny, float& x, float& y) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(win_, &ww, &wh);
-    to_design(nx * static_cast<float>(ww), ny * static_cast<float>(wh), x, y);
 }
 
 void Session::handle(const SDL_Event& e) {
     ui::Node& root = host_.root();
     float x = 0, y = 0;
+    int ww = 1, wh = 1;
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancel();
+            // A new size gives the window a new surface.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && direct_) make_target();
             dirty_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            scene_.forget_textures();
+            if (scene_) scene_->forget_textures();
             dirty_ = true;
             break;
         case SDL_KEYDOWN:
@@ -152,13 +192,15 @@ void Session::handle(const SDL_Event& e) {
             if (finger_down_) break;
             finger_down_ = true;
             finger_ = e.tfinger.fingerId;
-            finger_point(e.tfinger.x, e.tfinger.y, x, y);
+            SDL_GetWindowSize(win_, &ww, &wh);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
             pointer_.down(root, x, y);
             break;
         case SDL_FINGERUP:
             if (!finger_down_ || e.tfinger.fingerId != finger_) break;
             finger_down_ = false;
-            finger_point(e.tfinger.x, e.tfinger.y, x, y);
+            SDL_GetWindowSize(win_, &ww, &wh);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
             pointer_.up(host_, root, x, y);
             break;
         default: break;
@@ -167,11 +209,25 @@ void Session::handle(const SDL_Event& e) {
 
 void Session::draw_if_changed() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(ren_, &w, &h);
+    output_size(w, h);
+    // Without a tick or an event since the last frame nothing can have moved.
+    if (!dirty_ && !stirred_) return;
+    stirred_ = false;
     uint64_t sig = scene_signature(host_.root(), w, h);
     if (!dirty_ && sig == drawn_) return;  // the picture on screen is still right
-    scene_.draw(host_.root(), w, h);
-    SDL_RenderPresent(ren_);
+    scene_->layout(host_.root(), w, h);
+    if (direct_) {
+        std::vector<SDL_Rect> rects = dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        for (const SDL_Rect& r : rects) scene_->paint(&r);
+        SDL_RenderFlush(ren_);
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
+            make_target();  // the surface went stale (a resize on its way): redraw on a new one
+            return;
+        }
+    } else {
+        scene_->paint(nullptr);
+        SDL_RenderPresent(ren_);
+    }
     drawn_ = sig;
     dirty_ = false;
 }
@@ -189,7 +245,10 @@ void Session::run() {
         Seconds until = std::min(Seconds(step - lag - (now - last)), Seconds(next_frame - now));
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
-        if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) handle(e);
+        if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+            handle(e);
+            stirred_ = true;
+        }
         while (running_ && SDL_PollEvent(&e)) handle(e);
 
         now = Clock::now();
@@ -198,6 +257,7 @@ void Session::run() {
         if (lag > max_lag) lag = max_lag;
         while (running_ && lag >= step) {
             host_.tick();
+            stirred_ = true;
             lag -= step;
             if (host_.device().quit_requested) running_ = false;
         }
@@ -213,6 +273,10 @@ void Session::run() {
 int run_window(const Settings& settings) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface is the platform's own framebuffer, not a GL texture in disguise:
+    // where GL is a software rasteriser (virtual machines, remote desktops) that costs far
+    // more than the few rectangles a frame repaints.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
     if (!video.ok) return no_window(SDL_GetError());
     FontFile font;
@@ -224,28 +288,23 @@ int run_window(const Settings& settings) {
     }
     int w = 540, h = 960;
     initial_size(w, h);
-    WindowParts parts;
-    parts.window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!parts.window) return no_window(SDL_GetError());
-    SDL_SetWindowMinimumSize(parts.window, 270, 480);
-    parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!parts.renderer) parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!parts.renderer) return no_window(SDL_GetError());
+    SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return no_window(SDL_GetError());
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
+    SDL_SetWindowMinimumSize(window, 270, 480);
 
     std::string folder = settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
     LogFile log(folder);
     try {
         FontSet fonts(font);
-        SceneRenderer scene(parts.renderer, fonts);
         platform::Host host;
         boot(host, settings);
         MixerAudio* mixer = nullptr;
         host.set_audio(make_window_audio(settings.mute, &mixer));
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(parts.renderer, &info);
-        platform::log_info("window open, {} renderer, font {}", info.name, font.path);
-        Session(parts.window, parts.renderer, host, scene, mixer, settings.fps).run();
+        Session session(window, host, fonts, mixer, settings.fps);
+        platform::log_info("window open, drawing on the {}, font {}", session.target_name(), font.path);
+        session.run();
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed");
     } catch (const std::exception& e) {

@@ -68,6 +68,10 @@ public:
     void integer(const char* key, I& out) const {
         if (auto* v = find(key)) {
             if (!v->is_number_integer()) throw record_error(where_ + key + " is not an integer");
+            // Above the signed range the value would wrap on reading.
+            if (v->is_number_unsigned() &&
+                v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                throw record_error(where_ + key + " is out of range");
             auto n = v->get<int64_t>();
             if (n < std::numeric_limits<I>::min() || n > std::numeric_limits<I>::max())
                 throw record_error(where_ + key + " is out of range");

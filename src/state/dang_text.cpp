@@ -11,7 +11,7 @@ namespace fz {
 
 namespace {
 class pretty_writer {
-public:
+  public:
     pretty_writer() { out_.reserve(8192); }
     std::string take() { return std::move(out_); }
 
@@ -72,7 +72,7 @@ public:
         close_array();
     }
 
-private:
+  private:
     void next_line() {
         if (!first_) out_ += ',';
         first_ = false;
@@ -90,14 +90,29 @@ private:
     }
     void escaped(char c) {
         switch (c) {
-            case '"': out_ += "\\\""; return;
-            case '\\': out_ += "\\\\"; return;
-            case '\b': out_ += "\\b"; return;
-            case '\f': out_ += "\\f"; return;
-            case '\n': out_ += "\\n"; return;
-            case '\r': out_ += "\\r"; return;
-            case '\t': out_ += "\\t"; return;
-            default: break;
+            case '"':
+                out_ += "\\\"";
+                return;
+            case '\\':
+                out_ += "\\\\";
+                return;
+            case '\b':
+                out_ += "\\b";
+                return;
+            case '\f':
+                out_ += "\\f";
+                return;
+            case '\n':
+                out_ += "\\n";
+                return;
+            case '\r':
+                out_ += "\\r";
+                return;
+            case '\t':
+                out_ += "\\t";
+                return;
+            default:
+                break;
         }
         auto u = static_cast<unsigned char>(c);
         if (u <= 0x1F) {

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The window's load during an ordinary fight: starts the game under a virtual X server,
+# presses the start button, lets it fight for SECONDS (default 60) and prints its processor
+# time as a share of one core and its peak resident memory, against their goals.
+#   FZ_GAME_BINARY=PATH  the game (default build/release/fangzhi)
+#   SECONDS_TO_RUN=N     how long to measure (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${FZ_GAME_BINARY:-build/release/fangzhi}
+run_for=${SECONDS_TO_RUN:-60}
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "window load: $tool is not installed"; exit 1; }
+done
+[ -x "$bin" ] || { echo "window load: no game binary at $bin"; exit 1; }
+
+work=$(mktemp -d)
+xpid=""
+gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "window load: $*"
+  exit 1
+}
+
+disp=""
+for n in $(seq 171 240); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then disp=$n; break; fi
+done
+[ -n "$disp" ] || fail "no free display number"
+Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 1 100); do
+  [ -e "/tmp/.X11-unix/X$disp" ] && break
+  sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$disp" ] || fail "Xvfb did not start"
+export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
+
+data="$work/data"
+"$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ \
+  >"$work/game.out" 2>"$work/game.err" &
+gpid=$!
+
+# SDL may replace its first window while it sets up the renderer: wait for one that stays.
+wid=""
+geometry=""
+for _ in $(seq 1 300); do
+  kill -0 "$gpid" 2>/dev/null || fail "the game ended before its window showed"
+  wid=$(xdotool search --onlyvisible --pid "$gpid" 2>/dev/null | tail -1 || true)
+  if [ -n "$wid" ]; then
+    sleep 0.5
+    geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null) && break
+  fi
+  sleep 0.1
+done
+[ -n "$geometry" ] || fail "no window of the game found"
+sleep 1
+
+# The start button sits at design (0, -330) of the 1080 x 1920 design, letterboxed.
+eval "$geometry"
+read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    s = w / 1080; if (h / 1920 < s) s = h / 1920
+    ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
+    printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+xdotool mousemove --window "$wid" "$px" "$py" click 1 || fail "cannot click the start button"
+sleep 2  # the monsters slide in; from here on it is an ordinary fight
+
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$gpid/stat"; }
+save_stamp() { stat -c %Y.%i "$data/cundang.json" 2>/dev/null || echo none; }
+c0=$(cpu_ticks)
+s0=$(save_stamp)
+t0=$(date +%s.%N)
+sleep "$run_for"
+kill -0 "$gpid" 2>/dev/null || fail "the game ended during the fight"
+c1=$(cpu_ticks)
+t1=$(date +%s.%N)
+s1=$(save_stamp)
+hwm_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$gpid/status")
+[ "$s0" != "$s1" ] || fail "no victory was saved while it ran: the fight did not go on"
+
+awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb" 'BEGIN {
+    share = 100 * (c1 - c0) / hz / (t1 - t0)
+    mb = hwm / 1024
+    printf "window_cpu_percent %.2f goal 3 %s\n", share, share <= 3 ? "met" : "not met"
+    printf "window_peak_rss_mb %.1f goal 60 %s\n", mb, mb <= 60 ? "met" : "not met"
+    printf "window_seconds %.1f\n", t1 - t0 }'
