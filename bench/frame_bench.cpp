@@ -1,6 +1,7 @@
 // The cost of a frame in the software renderer: the full screen of a running fight with its
-// texts cached, the same with every text rendered afresh, and a frame where nothing changed
-// (the window only fingerprints the scene and skips the draw).
+// texts cached, the same with every text rendered afresh, a fight frame repainted only where
+// it changed (what the window does), and a frame where nothing changed (the window only
+// fingerprints the scene and skips the draw).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -80,6 +81,30 @@ void BM_FrameWhileFighting(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWhileFighting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the window paints a frame during a fight: one tick on, lay the frame out, find what
+// changed and repaint only that.
+void BM_FrameRepaintChanged(benchmark::State& state) {
+    RunningFight game;
+    app::Canvas canvas(540, 960, app::find_cjk_font(""));
+    auto& scene = canvas.scene();
+    canvas.draw(game.host.root());
+    double area = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.host.tick();
+        state.ResumeTiming();
+        scene.layout(game.host.root(), 540, 960);
+        for (const SDL_Rect& r : scene.damage()) {
+            scene.paint(&r);
+            area += static_cast<double>(r.w) * r.h;
+        }
+        canvas.flush();
+    }
+    state.counters["repainted_share"] =
+        area / static_cast<double>(state.iterations()) / (540.0 * 960.0);
+}
+BENCHMARK(BM_FrameRepaintChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameUnchanged(benchmark::State& state) {
     RunningFight game;

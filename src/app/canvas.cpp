@@ -40,7 +40,9 @@ void Canvas::draw(ui::Node& root) {
     SDL_RenderFlush(renderer_);
 }
 
-void Canvas::flush() { SDL_RenderFlush(renderer_); }
+void Canvas::flush() {
+    SDL_RenderFlush(renderer_);
+}
 
 void Canvas::save_png(const std::string& path) const {
     if (IMG_SavePNG(surface_, path.c_str()) != 0)

@@ -1,44 +1,15 @@
-// Laying out the scene graph as a display list, painting it (all of it, or only where it
-// changed), and the scene's fingerprint for skipping unchanged frames.
+// Laying out the scene graph as a display list, and painting it (all of it, or only inside
+// a clip).
 #include "app/scene_draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
+#include "app/hasher.h"
 #include "widgets/floating_text.h"
 
 namespace fz::app {
-
-namespace {
-// Word-at-a-time mixing: the fingerprint runs every frame, so it must stay far below the
-// cost of the draw it saves.
-struct Hasher {
-    uint64_t h = 0x9E3779B97F4A7C15ULL;
-    void word(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-        h *= 0xFF51AFD7ED558CCDULL;
-    }
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, c + i, 8);
-            word(v);
-        }
-        uint64_t tail = n;
-        for (; i < n; ++i) tail = (tail << 8) | c[i];
-        word(tail);
-    }
-    template <class T>
-    void pod(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
-}  // namespace
 
 namespace {
 constexpr float kFrameCorner = 14;  // design units; matches the rounded panels they outline
@@ -60,19 +31,39 @@ bool same(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Does the root's first layer paint the whole design area with an opaque rectangle?
-bool covers_design(const ui::Node& root) {
-    if (root.children().empty() || root.group) return false;
-    const ui::Node& first = *root.children().front();
-    return first.active_self() && !first.group && first.image &&
-           first.image->shape == ui::Shape::rect && first.image->color.a >= 1 && first.pos.x == 0 &&
-           first.pos.y == 0 && first.scale.x == 1 && first.scale.y == 1 && first.w >= kDesignW &&
-           first.h >= kDesignH && root.pos.x == 0 && root.pos.y == 0 && root.scale.x == 1 &&
+// Does this layer paint the whole design area with an opaque rectangle (at full opacity)?
+bool opaque_cover(const ui::Node& layer) {
+    return layer.active_self() && (!layer.group || layer.group->alpha >= 1) && layer.image &&
+           layer.image->shape == ui::Shape::rect && layer.image->color.a >= 1 && layer.pos.x == 0 &&
+           layer.pos.y == 0 && layer.scale.x == 1 && layer.scale.y == 1 && layer.w >= kDesignW &&
+           layer.h >= kDesignH;
+}
+
+bool plain_root(const ui::Node& root) {
+    return !root.group && root.pos.x == 0 && root.pos.y == 0 && root.scale.x == 1 &&
            root.scale.y == 1;
 }
 }  // namespace
 
-bool is_floating(const ui::Node& n) { return n.label && n.get<text_dis>() != nullptr; }
+size_t first_visible_layer(const ui::Node& root) {
+    if (!plain_root(root)) return 0;
+    // The last layer that covers everything hides every layer before it (the opening panel
+    // hides the whole game under it).
+    for (size_t i = root.children().size(); i-- > 0;)
+        if (opaque_cover(*root.children()[i])) return i;
+    return 0;
+}
+
+namespace {
+bool covers_design(const ui::Node& root) {
+    return plain_root(root) && !root.children().empty() &&
+           opaque_cover(*root.children()[first_visible_layer(root)]);
+}
+}  // namespace
+
+bool is_floating(const ui::Node& n) {
+    return n.label && n.get<text_dis>() != nullptr;
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts)
     : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer) {}
@@ -134,10 +125,12 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     // Each child of the root is a layer (the screen, then each panel); floating numbers are
     // laid out once their layer is done, so no later card of the same layer covers them.
     std::vector<Deferred> deferred;
-    for (auto& layer : root.children()) {
+    for (size_t i = first_visible_layer(root); i < root.children().size(); ++i) {
+        ui::Node& layer = *root.children()[i];
         deferred.clear();
-        walk(*layer, top, &deferred);
-        for (size_t i = 0; i < deferred.size(); ++i) walk(*deferred[i].node, deferred[i].parent, nullptr);
+        walk(layer, top, &deferred);
+        for (size_t i = 0; i < deferred.size(); ++i)
+            walk(*deferred[i].node, deferred[i].parent, nullptr);
     }
 }
 
@@ -175,28 +168,35 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     if (it.color.a == 0 || it.fade == 0) return;
     float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
     switch (img.shape) {
-        case ui::Shape::rect: it.kind = DrawItem::Kind::fill; break;
+        case ui::Shape::rect:
+            it.kind = DrawItem::Kind::fill;
+            break;
         case ui::Shape::rounded:
             it.kind = DrawItem::Kind::rounded;
             it.radius = img.radius * unit;
             break;
-        case ui::Shape::circle: it.kind = DrawItem::Kind::circle; break;
+        case ui::Shape::circle:
+            it.kind = DrawItem::Kind::circle;
+            break;
         case ui::Shape::frame: {
             it.kind = DrawItem::Kind::frame;
             // A frame the size of its rounded parent outlines it: it takes the parent's corners.
             float corner = kFrameCorner;
             const ui::Node* p = n.parent();
-            if (p && p->image && p->image->shape == ui::Shape::rounded && std::abs(p->w - n.w) < 1 &&
-                std::abs(p->h - n.h) < 1)
+            if (p && p->image && p->image->shape == ui::Shape::rounded &&
+                std::abs(p->w - n.w) < 1 && std::abs(p->h - n.h) < 1)
                 corner = p->image->radius;
             it.radius = corner * unit;
             it.width = std::max(1.0f, img.radius * unit);
             break;
         }
-        case ui::Shape::none: return;
+        case ui::Shape::none:
+            return;
     }
-    int x0 = static_cast<int>(std::floor(it.box.x0)) - 1, y0 = static_cast<int>(std::floor(it.box.y0)) - 1;
-    int x1 = static_cast<int>(std::ceil(it.box.x1)) + 1, y1 = static_cast<int>(std::ceil(it.box.y1)) + 1;
+    int x0 = static_cast<int>(std::floor(it.box.x0)) - 1,
+        y0 = static_cast<int>(std::floor(it.box.y0)) - 1;
+    int x1 = static_cast<int>(std::ceil(it.box.x1)) + 1,
+        y1 = static_cast<int>(std::ceil(it.box.y1)) + 1;
     it.bounds = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     Hasher hs;
     hs.pod(it.kind);
@@ -223,7 +223,8 @@ void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64
         y1 = std::max(y1, v.position.y);
     }
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
-    it.bounds = SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
+    it.bounds = SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0,
+                         static_cast<int>(std::ceil(y1)) + 1 - iy0};
     Hasher hs;
     hs.pod(look);
     for (const SDL_Vertex& v : quad) {
@@ -290,11 +291,15 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         oc.a = channel(l.color.a * 0.85f);
         TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
         if (const TextImage* o = texts_.get(okey)) {
-            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2, oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
-            const float ox[4] = {ox0, ox0 + static_cast<float>(o->w), ox0 + static_cast<float>(o->w), ox0};
-            const float oy[4] = {oy0, oy0, oy0 + static_cast<float>(o->h), oy0 + static_cast<float>(o->h)};
+            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2,
+                  oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
+            const float ox[4] = {ox0, ox0 + static_cast<float>(o->w),
+                                 ox0 + static_cast<float>(o->w), ox0};
+            const float oy[4] = {oy0, oy0, oy0 + static_cast<float>(o->h),
+                                 oy0 + static_cast<float>(o->h)};
             SDL_Vertex q[4];
-            for (int i = 0; i < 4; ++i) q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
+            for (int i = 0; i < 4; ++i)
+                q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
             add_text(o->texture, q, key_hash(okey));
         }
     }
@@ -306,7 +311,8 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const float s = view_.scale;
     const float lx[4] = {(x0 - cx) / s, (x1 - cx) / s, (x1 - cx) / s, (x0 - cx) / s};
     const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
-    for (size_t i = 0; i < 4; ++i) mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
+    for (size_t i = 0; i < 4; ++i)
+        mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
     for (auto& b : n.behaviours())
         if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
     if (mesh.size() < 4) return;
@@ -314,17 +320,20 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     bool recoloured = false;
     for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
     SDL_Texture* tex = t->texture;
-    uint64_t look = key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+    uint64_t look =
+        key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
     SDL_Color vc[4];
     if (recoloured) {
         // The vertices carry the colour now: white glyphs, tinted by them.
-        TextKey wkey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+        TextKey wkey{
+            l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
         const TextImage* w = texts_.get(wkey);
         if (!w) return;
         tex = w->texture;
         look = key_hash(wkey);
         for (size_t i = 0; i < 4; ++i)
-            vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b, static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
+            vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b,
+                              static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
     } else {
         for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
     }
@@ -337,10 +346,18 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
 
 void SceneRenderer::paint_item(const DrawItem& it) {
     switch (it.kind) {
-        case DrawItem::Kind::fill: shapes_.rect(it.box, it.color, it.fade); break;
-        case DrawItem::Kind::rounded: shapes_.rounded(it.box, it.radius, it.color, it.fade); break;
-        case DrawItem::Kind::circle: shapes_.circle(it.box, it.color, it.fade); break;
-        case DrawItem::Kind::frame: shapes_.frame(it.box, it.radius, it.width, it.color, it.fade); break;
+        case DrawItem::Kind::fill:
+            shapes_.rect(it.box, it.color, it.fade);
+            break;
+        case DrawItem::Kind::rounded:
+            shapes_.rounded(it.box, it.radius, it.color, it.fade);
+            break;
+        case DrawItem::Kind::circle:
+            shapes_.circle(it.box, it.color, it.fade);
+            break;
+        case DrawItem::Kind::frame:
+            shapes_.frame(it.box, it.radius, it.width, it.color, it.fade);
+            break;
         case DrawItem::Kind::text: {
             static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(r_, it.texture, it.quad, 4, kQuad, 6);
@@ -353,8 +370,10 @@ namespace {
 // Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
 bool hides(const DrawItem& it, const SDL_Rect& r) {
     if (it.color.a != 255 || it.fade != 255) return false;
-    int x0 = static_cast<int>(std::lround(it.box.x0)), y0 = static_cast<int>(std::lround(it.box.y0));
-    int x1 = static_cast<int>(std::lround(it.box.x1)), y1 = static_cast<int>(std::lround(it.box.y1));
+    int x0 = static_cast<int>(std::lround(it.box.x0)),
+        y0 = static_cast<int>(std::lround(it.box.y0));
+    int x1 = static_cast<int>(std::lround(it.box.x1)),
+        y1 = static_cast<int>(std::lround(it.box.y1));
     auto within = [&r](int a0, int b0, int a1, int b1) {
         return r.x >= a0 && r.y >= b0 && r.x + r.w <= a1 && r.y + r.h <= b1;
     };
@@ -380,95 +399,6 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
     for (size_t i = from; i < items_.size(); ++i)
         if (SDL_HasIntersection(&items_[i].bounds, &area)) paint_item(items_[i]);
     SDL_RenderSetClipRect(r_, nullptr);
-}
-
-std::vector<SDL_Rect> SceneRenderer::damage() const {
-    if (!have_before_) return {SDL_Rect{0, 0, before_w_, before_h_}};
-    // An item whose look (which includes where it is) appears in both frames painted the
-    // same pixels; every other item, old or new, marks its area for repainting.
-    auto& now = now_counts_;
-    auto& then = then_counts_;
-    now.clear();
-    then.clear();
-    for (const DrawItem& it : items_) ++now[it.look];
-    std::vector<SDL_Rect> out;
-    for (const Seen& s : before_) {
-        ++then[s.look];
-        auto f = now.find(s.look);
-        if (f == now.end() || f->second == 0) out.push_back(s.bounds);
-        else --f->second;
-    }
-    for (const DrawItem& it : items_) {
-        auto f = then.find(it.look);
-        if (f == then.end() || f->second == 0) out.push_back(it.bounds);
-        else --f->second;
-    }
-    SDL_Rect screen{0, 0, before_w_, before_h_};
-    for (SDL_Rect& r : out) SDL_IntersectRect(&r, &screen, &r);
-    std::erase_if(out, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-    return merge_damage(std::move(out));
-}
-
-std::vector<SDL_Rect> merge_damage(std::vector<SDL_Rect> rects, int max_rects) {
-    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
-    // Merge two rectangles when their bounding box wastes little beyond what they cover.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                SDL_Rect u;
-                SDL_UnionRect(&rects[i], &rects[j], &u);
-                if (area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4 + 64 * 64) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + static_cast<long>(j));
-                    merged = true;
-                }
-            }
-    }
-    if (static_cast<int>(rects.size()) > max_rects) {
-        SDL_Rect u = rects.front();
-        for (const SDL_Rect& r : rects) SDL_UnionRect(&u, &r, &u);
-        rects = {u};
-    }
-    return rects;
-}
-
-namespace {
-void sign(const ui::Node& n, float alpha, Hasher& h) {
-    if (!n.active_self()) return;
-    float a = alpha * (n.group ? n.group->alpha : 1.0f);
-    if (a <= 0) return;
-    h.pod(&n);
-    h.pod(n.pos);
-    h.pod(n.scale);
-    h.pod(n.w);
-    h.pod(n.h);
-    h.pod(a);
-    if (n.image) {
-        h.pod(n.image->color);
-        h.pod(n.image->shape);
-        h.pod(n.image->radius);
-        h.pod(n.image->left_pivot);
-    }
-    if (n.label) {
-        h.bytes(n.label->text.data(), n.label->text.size());
-        h.pod(n.label->color);
-        h.pod(n.label->font_size);
-        h.pod(n.label->align);
-        h.pod(n.label->wrap);
-        h.pod(n.label->bold);
-    }
-    h.pod(n.children().size());
-    for (auto& c : n.children()) sign(*c, a, h);
-}
-}  // namespace
-
-uint64_t scene_signature(const ui::Node& root, int out_w, int out_h) {
-    Hasher h;
-    h.pod(out_w);
-    h.pod(out_h);
-    sign(root, 1, h);
-    return h.h;
 }
 
 }  // namespace fz::app

@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "app/fonts.h"
@@ -33,7 +32,7 @@ struct DrawItem {
 };
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer(SDL_Renderer* renderer, FontSet& fonts);
 
     // Lays out and paints the whole scene, letterboxed into an output of w x h pixels.
@@ -58,7 +57,7 @@ public:
     };
     Counts last;  // what the last layout holds
 
-private:
+  private:
     struct Xform {
         float x = 0, y = 0;    // centre, design units
         float sx = 1, sy = 1;  // accumulated scale
@@ -87,9 +86,9 @@ private:
         uint64_t look;
         SDL_Rect bounds;
     };
-    std::vector<Seen> before_;  // the previous layout, for damage()
+    std::vector<Seen> before_;      // the previous layout, for damage()
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
-    mutable std::unordered_map<uint64_t, int> now_counts_, then_counts_;
+    mutable std::vector<Seen> then_sorted_, now_sorted_;
     bool have_before_ = false;
     int before_w_ = 0, before_h_ = 0;
 };
@@ -97,6 +96,10 @@ private:
 // A fingerprint of everything a draw would paint (plus the output size): equal values mean
 // an identical picture, so the window can skip the frame.
 uint64_t scene_signature(const ui::Node& root, int out_w, int out_h);
+
+// Index of the first child of the root that can show: the last layer that paints the whole
+// design area opaquely hides all before it.
+size_t first_visible_layer(const ui::Node& root);
 
 // A label that floats (combat numbers): drawn above the rest of its layer, with an outline.
 bool is_floating(const ui::Node& n);

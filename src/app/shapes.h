@@ -45,9 +45,9 @@ class ShapePainter {
     };
     struct MaskHash {
         size_t operator()(const MaskKey& k) const {
-            uint64_t h = (static_cast<uint64_t>(k.rgba) << 32) ^ (static_cast<uint64_t>(k.a) << 20) ^
-                         (static_cast<uint64_t>(k.b) << 8) ^ (static_cast<uint64_t>(k.corner) << 4) ^
-                         static_cast<uint64_t>(k.kind);
+            uint64_t h = (static_cast<uint64_t>(k.rgba) << 32) ^
+                         (static_cast<uint64_t>(k.a) << 20) ^ (static_cast<uint64_t>(k.b) << 8) ^
+                         (static_cast<uint64_t>(k.corner) << 4) ^ static_cast<uint64_t>(k.kind);
             return static_cast<size_t>(h * 0x9E3779B97F4A7C15ULL >> 16);
         }
     };

@@ -62,8 +62,8 @@ const TextImage* TextCache::get(const TextKey& key) {
                                       TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, kAlign[key.align < 0 || key.align > 2 ? 0 : key.align]);
     std::string shown = fonts_.drawable(std::string(key.text));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, shown.c_str(), key.color, static_cast<Uint32>(key.wrap));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), key.color,
+                                                          static_cast<Uint32>(key.wrap));
     // Built in place: the stored key views the entry's own copy of the text.
     entries_.emplace_front();
     Entry& e = entries_.front();

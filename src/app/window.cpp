@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/audio_sdl.h"
@@ -26,6 +27,9 @@ namespace fz::app {
 namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
+
+constexpr int kStillFrames = 25;    // half a second without change ...
+constexpr Seconds kStillPace{0.1};  // ... and the loop wakes ten times a second
 
 int no_window(const char* why) {
     std::cerr << "fangzhi: cannot open a window (" << why
@@ -62,7 +66,7 @@ void initial_size(int& w, int& h) {
 // the picture changed; or, where a platform offers no such surface, an accelerated
 // renderer that repaints whole frames.
 class Session {
-public:
+  public:
     Session(SDL_Window* win, platform::Host& host, FontSet& fonts, MixerAudio* mixer, int fps)
         : win_(win), host_(host), fonts_(fonts), mixer_(mixer), fps_(fps) {
         make_target();
@@ -74,7 +78,7 @@ public:
     void run();
     const char* target_name() const { return direct_ ? "window surface" : "accelerated renderer"; }
 
-private:
+  private:
     void make_target();
     void drop_target();
     void output_size(int& w, int& h) const;
@@ -94,8 +98,10 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     Pointer pointer_;
     bool running_ = true;
-    bool dirty_ = true;      // repaint everything
-    bool stirred_ = true;    // a tick ran or an event came since the last frame
+    bool dirty_ = true;     // repaint everything
+    bool stirred_ = true;   // a tick ran or an event came since the last frame
+    bool moving_ = true;    // the last frame differed from the one before
+    int still_frames_ = 0;  // frames in a row that found nothing to repaint
     uint64_t drawn_ = 0;
     SDL_FingerID finger_ = 0;
     bool finger_down_ = false;
@@ -121,7 +127,8 @@ void Session::make_target() {
     }
     if (!direct_) {
         ren_ = SDL_CreateRenderer(win_, -1, 0);
-        if (!ren_) throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
+        if (!ren_)
+            throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
     }
     scene_ = std::make_unique<SceneRenderer>(ren_, fonts_);
     dirty_ = true;
@@ -153,7 +160,9 @@ void Session::handle(const SDL_Event& e) {
     float x = 0, y = 0;
     int ww = 1, wh = 1;
     switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
+        case SDL_QUIT:
+            running_ = false;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancel();
             // A new size gives the window a new surface.
@@ -168,7 +177,8 @@ void Session::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11 ||
-                (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN))) {
+                (e.key.keysym.sym == SDLK_ESCAPE &&
+                 (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN))) {
                 bool full = SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN;
                 SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 dirty_ = true;
@@ -193,17 +203,20 @@ void Session::handle(const SDL_Event& e) {
             finger_down_ = true;
             finger_ = e.tfinger.fingerId;
             SDL_GetWindowSize(win_, &ww, &wh);
-            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x,
+                      y);
             pointer_.down(root, x, y);
             break;
         case SDL_FINGERUP:
             if (!finger_down_ || e.tfinger.fingerId != finger_) break;
             finger_down_ = false;
             SDL_GetWindowSize(win_, &ww, &wh);
-            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x,
+                      y);
             pointer_.up(host_, root, x, y);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -213,22 +226,39 @@ void Session::draw_if_changed() {
     // Without a tick or an event since the last frame nothing can have moved.
     if (!dirty_ && !stirred_) return;
     stirred_ = false;
-    uint64_t sig = scene_signature(host_.root(), w, h);
-    if (!dirty_ && sig == drawn_) return;  // the picture on screen is still right
+    // A still screen is caught by the cheap fingerprint; while things move (a fight) every
+    // frame differs, and the layout's own comparison is all the check needed.
+    if (!dirty_ && !moving_) {
+        uint64_t sig = scene_signature(host_.root(), w, h);
+        if (sig == drawn_) {
+            ++still_frames_;
+            return;  // the picture on screen is still right
+        }
+    }
+    still_frames_ = 0;
     scene_->layout(host_.root(), w, h);
     if (direct_) {
-        std::vector<SDL_Rect> rects = dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        std::vector<SDL_Rect> rects =
+            dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        moving_ = !rects.empty();
+        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
         for (const SDL_Rect& r : rects) scene_->paint(&r);
         SDL_RenderFlush(ren_);
-        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
+        if (!rects.empty() &&
+            SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
             make_target();  // the surface went stale (a resize on its way): redraw on a new one
             return;
         }
     } else {
-        scene_->paint(nullptr);
-        SDL_RenderPresent(ren_);
+        std::vector<SDL_Rect> rects =
+            dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        moving_ = !rects.empty();
+        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        if (moving_) {
+            scene_->paint(nullptr);
+            SDL_RenderPresent(ren_);
+        }
     }
-    drawn_ = sig;
     dirty_ = false;
 }
 
@@ -242,7 +272,14 @@ void Session::run() {
     Seconds lag(0);
     while (running_) {
         auto now = Clock::now();
-        Seconds until = std::min(Seconds(step - lag - (now - last)), Seconds(next_frame - now));
+        // A still screen (the opening panel, a pause) needs no fifty wake-ups a second: the
+        // ticks then run in small batches, still exactly one per 0.02 s of wall clock. Input
+        // ends the wait at once, and the first change seen brings the pace back.
+        const Seconds pace = still_frames_ > kStillFrames ? kStillPace : step;
+        Seconds until = pace - lag - (now - last);
+        // A frame is only worth waking for when something stirred since the last one.
+        if (stirred_ && still_frames_ <= kStillFrames)
+            until = std::min(until, Seconds(next_frame - now));
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
         if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
@@ -263,7 +300,8 @@ void Session::run() {
         }
         if (running_ && now >= next_frame) {
             next_frame += std::chrono::duration_cast<Clock::duration>(frame);
-            if (next_frame < now) next_frame = now + std::chrono::duration_cast<Clock::duration>(frame);
+            if (next_frame < now)
+                next_frame = now + std::chrono::duration_cast<Clock::duration>(frame);
             draw_if_changed();
         }
     }
@@ -272,6 +310,8 @@ void Session::run() {
 
 int run_window(const Settings& settings) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Sharp on high-density screens: Windows would otherwise scale a blurry bitmap up.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The window's surface is the platform's own framebuffer, not a GL texture in disguise:
     // where GL is a software rasteriser (virtual machines, remote desktops) that costs far
@@ -279,6 +319,12 @@ int run_window(const Settings& settings) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
     if (!video.ok) return no_window(SDL_GetError());
+    // Without a display SDL settles for a driver that shows nothing: a window no one sees
+    // is no window, unless someone asked for that driver by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted))
+        return no_window("no display found");
     FontFile font;
     try {
         font = find_cjk_font(settings.font);
@@ -288,13 +334,14 @@ int run_window(const Settings& settings) {
     }
     int w = 540, h = 960;
     initial_size(w, h);
-    SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return no_window(SDL_GetError());
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
     SDL_SetWindowMinimumSize(window, 270, 480);
 
-    std::string folder = settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
+    std::string folder =
+        settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
     LogFile log(folder);
     try {
         FontSet fonts(font);
@@ -303,7 +350,8 @@ int run_window(const Settings& settings) {
         MixerAudio* mixer = nullptr;
         host.set_audio(make_window_audio(settings.mute, &mixer));
         Session session(window, host, fonts, mixer, settings.fps);
-        platform::log_info("window open, drawing on the {}, font {}", session.target_name(), font.path);
+        platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
+                           font.path);
         session.run();
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed");

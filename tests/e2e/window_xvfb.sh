@@ -40,9 +40,7 @@ done
 [ -e "/tmp/.X11-unix/X$DISP" ] || fail "Xvfb did not start"
 export DISPLAY=":$DISP"
 export SDL_AUDIODRIVER=dummy
-# The software renderer keeps the GL driver out: under the address sanitizer its own leaks
-# at exit would hide ours. The drawing code is the same on every renderer.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+# Under the address sanitizer, leaks of the system libraries are not ours (see the file).
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 DATA="$WORK/data"

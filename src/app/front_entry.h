@@ -1,0 +1,25 @@
+// The two entry points of the window module fangzhi_front.so: the module defines them,
+// the executable finds them by name when it first needs a window or a picture.
+#pragma once
+
+#include <string>
+
+#include "app/settings.h"
+#include "platform/host.h"
+
+extern "C" {
+// Runs the window until it is closed; gives the exit code. Never throws.
+int fz_run_window(const fz::app::Settings* settings);
+// Writes the screenshot; gives false with the reason in *error instead of throwing.
+bool fz_write_screenshot(fz::platform::Host* host, const std::string* path,
+                         const fz::app::Settings* settings, std::string* error);
+}
+
+namespace fz::app {
+
+// Looked for next to the executable.
+inline constexpr const char* kFrontModule = "fangzhi_front.so";
+using RunWindowEntry = decltype(&fz_run_window);
+using WriteScreenshotEntry = decltype(&fz_write_screenshot);
+
+}  // namespace fz::app

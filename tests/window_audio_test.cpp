@@ -1,0 +1,88 @@
+// The window's sounds: the clips made in code, and the mixer that plays them (on SDL's
+// dummy audio driver, so no sound card is needed), muting, and silence without a device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "app/audio_sdl.h"
+
+namespace fz::test {
+
+namespace {
+double rms(const std::vector<int16_t>& v, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(v[i]) * v[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// Sets an environment variable for one test and puts the old value back.
+struct Env {
+    std::string name, old;
+    bool had;
+    Env(const char* n, const char* value) : name(n) {
+        const char* o = std::getenv(n);
+        had = o != nullptr;
+        if (had) old = o;
+        setenv(n, value, 1);
+    }
+    ~Env() { had ? setenv(name.c_str(), old.c_str(), 1) : unsetenv(name.c_str()); }
+};
+}  // namespace
+
+TEST(WindowSounds, TheClipsAreShortAudibleAndDieAway) {
+    struct Clip {
+        const char* name;
+        std::function<std::vector<int16_t>(int)> make;
+        double seconds;
+    };
+    const Clip clips[] = {{"click", app::synth_click, 0.05}, {"attack", app::synth_attack, 0.16}};
+    for (const Clip& c : clips) {
+        auto pcm = c.make(44100);
+        ASSERT_EQ(pcm.size(), static_cast<size_t>(c.seconds * 44100)) << c.name;
+        int peak = 0;
+        for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 6000) << c.name;   // audible
+        EXPECT_LT(peak, 32767) << c.name;  // not clipped
+        size_t n = pcm.size();
+        EXPECT_LT(rms(pcm, n * 9 / 10, n), rms(pcm, 0, n / 5) / 4)
+            << c.name;                            // no click at the end
+        EXPECT_EQ(c.make(44100), pcm) << c.name;  // the same every time: no game randomness
+    }
+}
+
+TEST(WindowSounds, TheMixerPlaysOnADeviceAndMutesAtOnce) {
+    Env driver("SDL_AUDIODRIVER", "dummy");
+    {
+        app::MixerAudio audio(false);
+        ASSERT_TRUE(audio.ready());
+        audio.play(platform::Sound::click);
+        audio.play(platform::Sound::attack);
+        EXPECT_EQ(Mix_Playing(-1), 2);
+        audio.set_muted(true);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        audio.play(platform::Sound::click);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    // Started muted, the device opens only when sound is switched on.
+    app::MixerAudio later(true);
+    EXPECT_FALSE(later.ready());
+    later.set_muted(false);
+    EXPECT_TRUE(later.ready());
+}
+
+TEST(WindowSounds, WithoutADeviceTheGameGoesOnInSilence) {
+    Env driver("SDL_AUDIODRIVER", "no-such-driver");
+    app::MixerAudio* mixer = reinterpret_cast<app::MixerAudio*>(1);
+    auto audio = app::make_window_audio(false, &mixer);
+    EXPECT_EQ(mixer, nullptr);
+    auto* silent = dynamic_cast<platform::SilentAudio*>(audio.get());
+    ASSERT_NE(silent, nullptr);
+    audio->play(platform::Sound::attack);
+    EXPECT_EQ(silent->attacks, 1);
+}
+
+}  // namespace fz::test
