@@ -10,3 +10,18 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (real) real(renderer);
     _exit(0);
 }
+
+// The window draws on its own surface and presents changed rectangles.
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
+    using update_fn = int (*)(SDL_Window*, const SDL_Rect*, int);
+    auto real = reinterpret_cast<update_fn>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    if (real) real(window, rects, n);
+    _exit(0);
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    using update_fn = int (*)(SDL_Window*);
+    auto real = reinterpret_cast<update_fn>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    if (real) real(window);
+    _exit(0);
+}
