@@ -14,10 +14,6 @@ using namespace fz;
 using namespace fz::test;
 
 namespace {
-std::string read_file(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // An age service that records how the game talks to it.
 struct recording_age : age_service {

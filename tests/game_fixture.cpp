@@ -1,9 +1,19 @@
 // The shared fixture of the game tests.
 #include "game_fixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace fz::test {
+
+std::string read_file(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
 
 TempDir::TempDir() {
     std::random_device rd;

@@ -14,6 +14,10 @@
 
 namespace fz::test {
 
+// Whole-file reads and writes for preparing and inspecting saves.
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& content);
+
 // A new empty folder under the system's temp folder, removed at the end.
 struct TempDir {
     TempDir();

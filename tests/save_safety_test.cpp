@@ -22,13 +22,6 @@ using namespace fz::test;
 namespace fs = std::filesystem;
 
 namespace {
-std::string read_file(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void write_file(const std::string& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-}
 
 const char* kRestored = "存档损坏,已从备份恢复";
 const char* kNewGame = "存档损坏,已开始新游戏";

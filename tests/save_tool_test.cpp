@@ -12,15 +12,10 @@
 
 using namespace fz;
 namespace fs = std::filesystem;
+using fz::test::read_file;
+using fz::test::write_file;
 
 namespace {
-std::string read_file(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void write_file(const std::string& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-}
 
 struct Outcome {
     int code = -1;

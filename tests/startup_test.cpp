@@ -15,11 +15,6 @@ using namespace fz;
 using namespace fz::test;
 
 namespace {
-std::string read_file(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void write_file(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 ino_t inode(const std::string& p) {
     struct stat st{};
     ::stat(p.c_str(), &st);
