@@ -64,13 +64,16 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
 
     const float s = xixue * (d + t) / 100;
     float h_a = std::min(hp_a + s, maxhp_a);
-    if (s > 0) {
+    // Life steal and reflection change the attacker alike: a number over its card, then its
+    // bar, hit-point text and record.
+    auto change_attacker = [&](const std::string& text, ui::Color colour, float hp) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 3.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("+" + f0(s) + "吸血", card_anchor(own_card), x, -40, kGainGreen, drift);
-        show_hp(own_card, h_a, maxhp_a);
-        bat.hp = gen(h_a);
-    }
+        sh_hp(text, card_anchor(own_card), x, -40, colour, drift);
+        show_hp(own_card, hp, maxhp_a);
+        bat.hp = gen(hp);
+    };
+    if (s > 0) change_attacker("+" + f0(s) + "吸血", kGainGreen, h_a);
 
     // True damage is not reflected.
     const float f = fantan * d / 100;
@@ -79,13 +82,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         h_a = 0;
         card_fade(own_card)->js = 1;
     }
-    if (f > 0) {
-        float x = static_cast<float>(roll(-1, 2));
-        float drift = 3.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("-" + f0(f) + "反弹", card_anchor(own_card), x, -40, kReflectGrey, drift);
-        show_hp(own_card, h_a, maxhp_a);
-        bat.hp = gen(h_a);
-    }
+    if (f > 0) change_attacker("-" + f0(f) + "反弹", kReflectGrey, h_a);
 
     show_hp(target_card, h_e, maxhp_e);
     ene.hp = gen(h_e);
