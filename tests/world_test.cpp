@@ -260,3 +260,51 @@ TEST_F(WorldGame, DamagedMapIndexFallsBackToTheFirstMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drop-progress line as it must read for map m of the live record.
+std::string drop_line(int m) {
+    const char* names[] = {"攻击果实", "血量果实", "防御果实", "经验果实"};
+    const auto& c = globe::cundang_data.diaoluo.at(static_cast<size_t>(m)).ls_sz;
+    std::string line = "\"";
+    bool open = false;
+    for (int i = 0; i < 4; ++i) {
+        line += std::string(names[i]) + ":" + c.at(static_cast<size_t>(i)) + "/" +
+                std::to_string(m + 6) + "\\n";
+        open = open || std::stoi(c.at(static_cast<size_t>(i))) < m + 6;
+    }
+    return line + (open ? "当前地图掉落[未满]" : "当前地图掉落[已满]") + "\"";
+}
+
+TEST_F(WorldGame, DropLineShowsTheMapThePlayerStandsOn) {
+    // A returning player on 官渡血泽 (map 14) whose first map is already full.
+    juse().ditu_in = "14";
+    juse().level = "400";
+    globe::cundang_data.diaoluo.at(0).ls_sz = {"6", "6", "6", "6"};
+    globe::cundang_data.diaoluo.at(14).ls_sz = {"3", "3", "3", "3"};
+    globe::save();
+    boot();
+    EXPECT_EQ(
+        cmd("text text[2]"),
+        "\"攻击果实:3/20\\n血量果实:3/20\\n防御果实:3/20\\n经验果实:3/20\\n当前地图掉落[未满]\"")
+        << "at start-up";
+
+    cmd("click but[24]");
+    std::string gold = globe::cundang_data.wp_sz.at(0);
+    for (int i = 0; i < 3000 && globe::cundang_data.wp_sz.at(0) == gold; ++i) ticks(1);
+    ASSERT_NE(globe::cundang_data.wp_sz.at(0), gold) << "no victory in 60 s of play";
+    EXPECT_EQ(cmd("text text[2]"), drop_line(14)) << "after the first victory";
+    EXPECT_EQ(globe::cundang_data.diaoluo.at(0).ls_sz,
+              (std::vector<std::string>{"6", "6", "6", "6"}));
+
+    // 官渡血泽 → 白帝城 (west) and back (east).
+    EXPECT_EQ(cmd("click but[7]"), "ok");
+    EXPECT_EQ(juse().ditu_in, "13");
+    EXPECT_EQ(cmd("text text[2]"), drop_line(13));
+    EXPECT_EQ(cmd("click but[8]"), "ok");
+    EXPECT_EQ(juse().ditu_in, "14");
+    EXPECT_EQ(cmd("text text[2]"), drop_line(14)) << "after a move and back";
+}
+
+}  // namespace
