@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/front.h"
 #include "app/front_entry.h"
@@ -18,12 +20,26 @@ struct Front {
     std::string error;  // why the module is unusable; empty when both entries were found
 };
 
-// The module next to the executable itself, never one found through a search path.
-std::string module_path() {
+// Where the module may be, found from the executable's own location and never through a
+// search path: beside it in the build folder, or in the installed library folder, which
+// lies FZ_MODULE_DIR_FROM_BIN away from the installed executable. Relative, so an install
+// under any prefix, or moved as a whole, finds its own module.
+std::vector<std::filesystem::path> module_candidates() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) throw std::runtime_error("cannot find the executable's folder: " + ec.message());
-    return (exe.parent_path() / kFrontModule).string();
+    auto dir = exe.parent_path();
+    return {dir / kFrontModule, (dir / FZ_MODULE_DIR_FROM_BIN / kFrontModule).lexically_normal()};
+}
+
+std::string module_path() {
+    auto candidates = module_candidates();
+    for (const auto& path : candidates) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) return path.string();
+    }
+    throw std::runtime_error("found neither at " + candidates[0].string() + " nor at " +
+                             candidates[1].string());
 }
 
 Front open_front() {
