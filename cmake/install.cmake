@@ -13,7 +13,7 @@ endforeach()
 install(FILES ${FZ_GENERATED}/fangzhi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${FZ_GENERATED}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(FANGZHI_MAINTAINER "fangzhi dev <dev@fangzhi.local>" CACHE STRING "maintainer of the Debian package")
+set(FANGZHI_MAINTAINER "fangzhi developers <fangzhi@users.noreply.github.com>" CACHE STRING "maintainer of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fangzhi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
