@@ -77,6 +77,13 @@ run "$game" "$dir/data" --screenshot "$dir/none.png" >/dev/null; rc=$?
 check "without the installed module the screenshot fails, naming both places" \
     '[ $rc -eq 1 ] && [ ! -e "$dir/none.png" ] && grep -q "cannot be loaded: found neither at $root/bin/fangzhi_front.so nor at $root/lib.*/fangzhi/fangzhi_front.so" "$dir/log"'
 mv "$dir/fangzhi_front.so" "$module"
+# Nor does it load code from a folder other users may write into.
+libdir=$(dirname "$(dirname "$module")")
+chmod o+w "$libdir"
+run "$game" "$dir/data" --screenshot "$dir/none.png" >/dev/null; rc=$?
+chmod o-w "$libdir"
+check "a module in a folder others can write is refused" \
+    '[ $rc -eq 1 ] && [ ! -e "$dir/none.png" ] && grep -q "cannot be loaded: $libdir can be written by other users" "$dir/log"'
 
 # The desktop entry and the metadata, as menus and software centres read them.
 desktop="$share/applications/$id.desktop"
