@@ -20,7 +20,7 @@ rm -f "$build"/fangzhi_*.deb
 (cd "$build" && cpack -G DEB >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
 deb=$(ls "$build"/fangzhi_*.deb)
 if command -v lintian >/dev/null; then
-    lintian --fail-on error --info "$deb" >&2
+    lintian --fail-on error "$deb" >&2
 else
     echo "lintian is not installed: the package is unchecked (apt-get install lintian)" >&2
 fi
