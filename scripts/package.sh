@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package fangzhi_VERSION-REVISION_ARCH.deb: a release build with Debian's
 # hardening flags, laid out under /usr by CPack (the program in /usr/games, as Debian keeps
-# its games), its library dependencies found by dpkg-shlibdeps. Checks it with lintian when lintian is installed (errors fail the run).
-# The package's path is the last line.
+# its games), its library dependencies found by dpkg-shlibdeps. Checks it with lintian when
+# lintian is installed (errors fail the run). The package's path is the last line.
 #   FZ_PACKAGE_DIR=DIR  the build folder (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
