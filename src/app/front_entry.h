@@ -17,7 +17,7 @@ bool fz_write_screenshot(fz::platform::Host* host, const std::string* path,
 
 namespace fz::app {
 
-// Looked for next to the executable.
+// Looked for beside the executable, then in the installed library folder.
 inline constexpr const char* kFrontModule = "fangzhi_front.so";
 using RunWindowEntry = decltype(&fz_run_window);
 using WriteScreenshotEntry = decltype(&fz_write_screenshot);

@@ -1,10 +1,15 @@
 // The executable's side of the window: the front-end lives in fangzhi_front.so, opened on
 // first use, so a headless start never maps SDL and the libraries behind it.
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/front.h"
 #include "app/front_entry.h"
@@ -18,12 +23,59 @@ struct Front {
     std::string error;  // why the module is unusable; empty when both entries were found
 };
 
-// The module next to the executable itself, never one found through a search path.
+namespace fs = std::filesystem;
+
+// Where the module may be, found from the executable's own location and never through a
+// search path: beside it in the build folder, or in the installed library folder, which
+// lies FZ_MODULE_DIR_FROM_BIN away from the installed executable. Relative, so an install
+// under any prefix, or moved as a whole, finds its own module.
+std::vector<fs::path> module_candidates(const fs::path& exe_dir) {
+    return {exe_dir / kFrontModule,
+            (exe_dir / FZ_MODULE_DIR_FROM_BIN / kFrontModule).lexically_normal()};
+}
+
+// Why someone other than this user or root could have put this file or folder there, or
+// swapped it: empty when no one could.
+std::string writable_by_others(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return path.string() + " cannot be examined";
+    if (st.st_uid != 0 && st.st_uid != geteuid()) return path.string() + " belongs to another user";
+    bool group_writes = (st.st_mode & S_IWGRP) && st.st_gid != getegid();
+    if (group_writes || (st.st_mode & S_IWOTH))
+        return path.string() + " can be written by other users";
+    return "";
+}
+
+bool strictly_contains(const fs::path& outer, const fs::path& inner) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end() && i != inner.end();
+}
+
+// Code is loaded only from where no other user can write: the module and each folder from
+// its own up to the one it shares with the executable (a moved executable's "../lib" may
+// lie in a folder anyone can create entries in, such as /tmp).
+void check_owned(const fs::path& module, const fs::path& exe_dir) {
+    fs::path real = fs::canonical(module);
+    if (auto why = writable_by_others(real); !why.empty()) throw std::runtime_error(why);
+    for (fs::path dir = real.parent_path(); !strictly_contains(dir, exe_dir);
+         dir = dir.parent_path()) {
+        if (auto why = writable_by_others(dir); !why.empty()) throw std::runtime_error(why);
+        if (dir == dir.parent_path()) break;
+    }
+}
+
 std::string module_path() {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) throw std::runtime_error("cannot find the executable's folder: " + ec.message());
-    return (exe.parent_path() / kFrontModule).string();
+    auto candidates = module_candidates(exe.parent_path());
+    for (const auto& path : candidates) {
+        if (!fs::exists(path, ec)) continue;
+        check_owned(path, exe.parent_path());
+        return path.string();
+    }
+    throw std::runtime_error("found neither at " + candidates[0].string() + " nor at " +
+                             candidates[1].string());
 }
 
 Front open_front() {

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     app::Settings s = app::Settings::defaults();
     CLI::App cli{"fangzhi: an idle role-playing game of the Three Kingdoms", "fangzhi"};
     cli.set_help_flag("-h,--help", "print this help and exit");
+    cli.set_version_flag("--version", std::string("fangzhi ") + FZ_VERSION,
+                         "print the name and version and exit");
     bool plain = false, no_age = false;
     std::string age_result;
     uint64_t seed = 0;
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << cli.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "fangzhi: " << e.what() << "\n";

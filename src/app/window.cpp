@@ -19,6 +19,7 @@
 #include "app/front.h"
 #include "app/hit_test.h"
 #include "app/scene_draw.h"
+#include "app/window_icon.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -339,6 +340,7 @@ int run_window(const Settings& settings) {
     if (!window) return no_window(SDL_GetError());
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
     SDL_SetWindowMinimumSize(window, 270, 480);
+    set_window_icon(window);
 
     std::string folder =
         settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
