@@ -17,7 +17,7 @@ check "short key exits 2" '[ $rc -eq 2 ]'
 # Wrong values: exit code 2 and one line naming the option. Options are given with the
 # values they name; "=" keeps an empty value a value.
 while IFS='|' read -r option value; do
-    "$bin" --headless --no-age-check "$option=$value" --data-dir "$dir/never" </dev/null 2>"$dir/err" >/dev/null; rc=$?
+    "$bin" --headless --no-age-check --data-dir "$dir/never" "$option=$value" </dev/null 2>"$dir/err" >/dev/null; rc=$?
     check "$option '$value' exits 2 naming it" '[ $rc -eq 2 ] && [ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- "$option" "$dir/err"'
 done <<'EOF2'
 --seed|-1
