@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         [](const std::string& v) {
             uint64_t n = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-            bool ok = !v.empty() && v[0] != '-' && r.ec == std::errc{} && r.ptr == v.data() + v.size();
+            bool ok = !v.empty() && r.ec == std::errc{} && r.ptr == v.data() + v.size();
             return ok ? std::string() : "must be a whole number from 0 to 18446744073709551615";
         },
         "");
@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     auto* imp = save->add_subcommand("import", "check a plain JSON record and store it");
     imp->add_option("FILE", file, "plain JSON record")->required()->check(CLI::ExistingFile);
     for (auto* sub : {show, exp, imp}) {
-        sub->add_option("--data-dir", s.data_dir, "the private data folder")->check(named_folder)->type_name("DIR");
+        sub->add_option("--data-dir", s.data_dir, "the private data folder")
+            ->check(named_folder)
+            ->type_name("DIR");
         sub->add_flag("--plain-save", plain, "the save file is plain JSON");
         sub->add_option("--save-key", s.save_key, "the save cipher key")->check(key_length);
         sub->add_option("--save-iv", s.save_iv, "the save cipher vector")->check(iv_length);
