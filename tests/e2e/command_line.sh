@@ -14,10 +14,18 @@ check "one line names the option" '[ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- 
 check "bad value exits 2" '[ $rc -eq 2 ] && grep -q -- --seed "$dir/err"'
 "$bin" --headless --save-key short 2>"$dir/err" </dev/null; rc=$?
 check "short key exits 2" '[ $rc -eq 2 ]'
-# Wrong values: exit code 2 and one line naming the option. Options are given with the
-# values they name; "=" keeps an empty value a value.
+# Wrong values: exit code 2 and one line naming the option. The default data folder is
+# moved into the test's own, so a build that took an empty --data-dir for the default
+# would show here and leave the real one alone.
+wrong() {
+    HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" "$bin" "$@" </dev/null 2>"$dir/err" >/dev/null
+}
 while IFS='|' read -r option value; do
-    "$bin" --headless --no-age-check --data-dir "$dir/never" "$option=$value" </dev/null 2>"$dir/err" >/dev/null; rc=$?
+    if [ "$option" = --data-dir ]; then
+        wrong --headless --no-age-check --data-dir "$value"; rc=$?
+    else
+        wrong --headless --no-age-check --data-dir "$dir/never" "$option" "$value"; rc=$?
+    fi
     check "$option '$value' exits 2 naming it" '[ $rc -eq 2 ] && [ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- "$option" "$dir/err"'
 done <<'EOF2'
 --seed|-1
@@ -28,9 +36,9 @@ done <<'EOF2'
 --seed|
 --data-dir|
 EOF2
-check "nothing was started on the way" '[ ! -e "$dir/never" ]'
-"$bin" save show --data-dir= 2>"$dir/err" >/dev/null; rc=$?
+wrong save show --data-dir ""; rc=$?
 check "save tools refuse an empty folder too" '[ $rc -eq 2 ] && grep -q -- --data-dir "$dir/err"'
+check "nothing was started on the way" '[ ! -e "$dir/never" ] && [ ! -e "$dir/home" ]'
 for seed in 0 18446744073709551615; do
     out=$(printf 'quit\n' | "$bin" --headless --no-age-check --seed "$seed" --data-dir "$dir/s" 2>/dev/null); rc=$?
     check "seed $seed is taken" '[ $rc -eq 0 ] && [ "$out" = ok ]'

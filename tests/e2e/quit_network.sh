@@ -23,6 +23,17 @@ check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 # make it flake. The times measured are printed.
 bound_ms=1000
 now_ms() { date +%s%3N; }
+# wait_bounded PID: waits for the game, but at most 10 s (then kills it); sets rc.
+wait_bounded() {
+    local deadline=$(($(now_ms) + 10000))
+    while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $deadline ]; do sleep 0.005; done
+    if kill -0 "$1" 2>/dev/null; then
+        kill -9 "$1" 2>/dev/null
+        echo "  (still running after 10 s: killed)"
+    fi
+    wait "$1"
+    rc=$?
+}
 
 # A page server on 127.0.0.1 that accepts every connection, reads nothing, answers nothing.
 python3 -u -c '
@@ -89,14 +100,12 @@ end_headless() {
     t0=$(now_ms)
     if [ "$how" = quit ]; then
         echo quit >&3
-        wait "$game"
-        rc=$?
+        wait_bounded "$game"
         t1=$(now_ms)
         exec 3>&-
     else
         exec 3>&-
-        wait "$game"
-        rc=$?
+        wait_bounded "$game"
         t1=$(now_ms)
     fi
     local ms=$((t1 - t0))
@@ -156,8 +165,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         local t0 t1 rc
         t0=$(now_ms)
         kill -TERM "$game"
-        wait "$game"
-        rc=$?
+        wait_bounded "$game"
         t1=$(now_ms)
         local ms=$((t1 - t0))
         echo "$name: ended after $ms ms"
