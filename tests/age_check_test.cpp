@@ -259,6 +259,49 @@ TEST_F(LoginFlow, AQuitRequestEndsTheHeadlessConsole) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(LoginFlow, StartUpRunsTheFlowWhenAskedAndItsOptionsAnswerIt) {
+    struct Case {
+        bool login;
+        std::string token, interactive, profile;
+        std::vector<std::string> log;
+        bool quits, checks_again;
+    };
+    const std::string id = "[info] " + platform::mask(settings.login_client_id);
+    const Case cases[] = {
+        {false, "ok", "ok", "ok", {}, false, false},
+        {true, "ok", "ok", "ok", {id, "[info] 已登录"}, false, true},
+        {true, "fail", "ok", "ok", {"[info] 当前未登录"}, false, true},
+        {true,
+         "fail",
+         "fail:5:gone",
+         "ok",
+         {"[info] 当前未登录", "[info] encounter exception:5 message:gone"},
+         true,
+         true},
+        {true, "ok", "ok", "fail", {id, "[info] 已登录"}, false, false},
+    };
+    for (auto& c : cases) {
+        settings.login = c.login;
+        settings.login_token = *app::parse_login_answer(c.token);
+        settings.login_interactive = *app::parse_login_answer(c.interactive);
+        settings.login_profile = *app::parse_login_answer(c.profile);
+        boot();
+        // Start-up's own check has left; the flow's answers come later, as the service's do.
+        auto first_check = outside_services::age;
+        auto age = std::make_shared<recording_age>();
+        outside_services::age = age;
+        log->lines.clear();
+        ASSERT_EQ(cmd("settle"), "ok");
+        std::vector<std::string> info;
+        for (auto& l : log->lines)
+            if (l.starts_with("[info]")) info.push_back(l);
+        EXPECT_EQ(info, c.log) << c.login << c.token << c.interactive;
+        EXPECT_EQ(quit(), c.quits) << c.login << c.token << c.interactive;
+        EXPECT_EQ(age_started(*age), c.checks_again) << c.login << c.token << c.interactive;
+        EXPECT_EQ(cmd("text text[8]"), "\"玩家年龄:18\"") << "start-up's own check answered";
+    }
+}
+
 TEST(LoginAnswers, TheCommandLineForms) {
     auto ok = app::parse_login_answer("ok");
     ASSERT_TRUE(ok);

@@ -12,7 +12,8 @@ TEST_F(ConsoleTest, PathsNameTheControlsOfTheContract) {
     auto* c = console.get();
     EXPECT_EQ(c->resolve("image[3]/button[2]"), globe::g_arry_image[3]->buttons()[2]);
     EXPECT_EQ(c->resolve("but[22]/button[1]"), globe::g_arry_but[22]->buttons()[1]);
-    EXPECT_EQ(c->resolve("image[1]/button[4]/text[0]"), globe::g_arry_image[1]->buttons()[4]->labels()[0]);
+    EXPECT_EQ(c->resolve("image[1]/button[4]/text[0]"),
+              globe::g_arry_image[1]->buttons()[4]->labels()[0]);
     EXPECT_EQ(c->resolve("image[0]/text[3]"), globe::g_arry_image[0]->labels()[3]);
     EXPECT_EQ(c->resolve("box[1]"), globe::g_funqin_sz[1]);
     EXPECT_EQ(c->resolve("text[8]"), globe::g_arry_text[8]);
@@ -20,12 +21,81 @@ TEST_F(ConsoleTest, PathsNameTheControlsOfTheContract) {
 
 TEST_F(ConsoleTest, BadInputGivesErrorsAndTheConsoleGoesOn) {
     boot();
-    const char* bad[] = {"fly", "click", "click but[32]", "click but[x]", "text foo[1]", "text but[0]/label[0]",
-                         "text image[3]/button[99]", "text but[25]", "tick -3", "tick many"};
-    for (const char* line : bad) EXPECT_TRUE(cmd(line).starts_with("error: ")) << line << " -> " << cmd(line);
+    const char* bad[] = {"fly",
+                         "click",
+                         "click but[32]",
+                         "click but[x]",
+                         "text foo[1]",
+                         "text but[0]/label[0]",
+                         "text image[3]/button[99]",
+                         "text but[25]",
+                         "tick -3",
+                         "tick many"};
+    for (const char* line : bad)
+        EXPECT_TRUE(cmd(line).starts_with("error: ")) << line << " -> " << cmd(line);
     EXPECT_EQ(console->run("# a comment"), std::nullopt);
     EXPECT_EQ(console->run("   "), std::nullopt);
     EXPECT_EQ(cmd("tick 1"), "ok");
+}
+
+TEST_F(ConsoleTest, IndicesCountsAndWordsHaveBounds) {
+    boot();
+    const std::string digits(30000, '7');
+    struct Case {
+        std::string line;
+        std::string reply;  // the start of the reply
+    };
+    const Case cases[] = {
+        // Words after a command's arguments.
+        {"record extra", "error: unexpected words after record: extra"},
+        {"quit now", "error: unexpected words after quit: now"},
+        {"messages all", "error: "},
+        {"settle 5", "error: "},
+        {"tick 1 2", "error: "},
+        {"click but[24] twice", "error: "},
+        {"text text[4] text[5]", "error: "},
+        // Counts above a billion ticks, or no count at all.
+        {"tick 1000000001", "error: tick count above 1000000000"},
+        {"tick 18446744073709551615", "error: tick count above 1000000000"},
+        {"tick " + digits, "error: tick count above 1000000000"},
+        {"tick +3", "error: bad tick count"},
+        {"tick 0x10", "error: bad tick count"},
+        // Indices past the controls, however many digits they take.
+        {"text text[" + digits + "]", "error: index outside the array"},
+        {"text image[3]/button[" + digits + "]", "error: index outside the list"},
+        {"text text[18446744073709551616]", "error: index outside the array"},
+        {"text image[3]/button[6]/text[1]", "error: index outside the list"},
+        {"text text[]", "error: malformed path"},
+        {"text text[4", "error: malformed path"},
+        {"text text[4]]", "error: malformed path"},
+        {"text text[4]/", "error: malformed path"},
+        {"text text[-1]", "error: malformed path"},
+        {"text text[4]/label[0]", "error: malformed path"},
+    };
+    for (auto& c : cases) {
+        std::string reply = cmd(c.line);
+        EXPECT_TRUE(reply.starts_with(c.reply))
+            << c.line.substr(0, 60) << " -> " << reply.substr(0, 120);
+        EXPECT_LT(reply.size(), 300u) << "an error names a long word in short";
+    }
+    EXPECT_FALSE(console->quit());
+    EXPECT_EQ(cmd("tick 0"), "ok");
+    EXPECT_EQ(cmd("text\ttext[4]"), "\"游戏时间:0\"") << "tabs separate words too";
+    EXPECT_EQ(cmd("  quit  "), "ok");
+    EXPECT_TRUE(console->quit());
+}
+
+TEST_F(ConsoleTest, LongPathsStepOnAsShortOnesDo) {
+    boot();
+    // Each step into the button itself stays on it: two hundred thousand of them name the
+    // same control as one, read once from left to right.
+    std::string path = "image[3]";
+    for (int i = 0; i < 200000; ++i) path += "/button[0]";
+    EXPECT_EQ(console->resolve(path), globe::g_arry_image[3]->buttons()[0]);
+    EXPECT_EQ(cmd("active " + path), "true");
+    path += "/text[0]";
+    EXPECT_EQ(console->resolve(path), globe::g_arry_image[3]->buttons()[0]->labels()[0]);
+    EXPECT_TRUE(cmd("text " + path + "/button[1]").starts_with("error: index outside the list"));
 }
 
 TEST_F(ConsoleTest, DumpAlphaActiveAndRecord) {
@@ -33,8 +103,8 @@ TEST_F(ConsoleTest, DumpAlphaActiveAndRecord) {
     auto d = ojson::parse(cmd("dump text[4]"));
     std::vector<std::string> keys;
     for (auto& [k, v] : d.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"kinds", "active", "alpha", "interactable", "blocks", "x", "y", "sx",
-                                              "sy", "text", "color", "children"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kinds", "active", "alpha", "interactable", "blocks",
+                                              "x", "y", "sx", "sy", "text", "color", "children"}));
     EXPECT_EQ(d["kinds"], ojson::array({"text"}));
     EXPECT_EQ(d["text"], "游戏时间:0");
     EXPECT_EQ(cmd("alpha text[4]"), "1");

@@ -190,6 +190,22 @@ TEST_F(CurlClient, AnswersOnTheGameThreadWithHeadersByNameWhateverTheStatus) {
     EXPECT_EQ(host.pending_requests(), 0);
 }
 
+TEST_F(CurlClient, TheDateIsFoundWhateverTheNumberOfHeadersBeforeIt) {
+    auto http = platform::make_curl_http(host);
+    // Up to about 100 kB of headers before it: well within what libcurl takes.
+    for (int before : {0, 255, 256, 257, 1000, 4000}) {
+        std::string filler;
+        for (int i = 0; i < before; ++i)
+            filler += "X-Filler-" + std::to_string(i) + ": " + std::string(8, 'f') + "\r\n";
+        PageServer server("HTTP/1.1 200 OK\r\n" + filler +
+                          "Date: Sun, 06 Nov 1994 08:49:37 GMT\r\n");
+        auto r = wait([&](auto done) { http->get(server.url(), done); });
+        EXPECT_TRUE(r.completed) << before << ": " << r.error;
+        EXPECT_EQ(r.headers.size(), static_cast<size_t>(before) + 3) << before;
+        EXPECT_EQ(r.header("Date"), "Sun, 06 Nov 1994 08:49:37 GMT") << before;
+    }
+}
+
 TEST_F(CurlClient, ASilentServerIsGivenUpAfterTheTimeout) {
     PageServer server("", true);
     auto http = platform::make_curl_http(

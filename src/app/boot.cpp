@@ -4,12 +4,16 @@
 #include "app/decorations.h"
 #include "app/layout.h"
 #include "app/services.h"
+#include "platform/log.h"
 #include "state/globe.h"
 #include "state/save_store.h"
 
 namespace fz::app {
 
 screen_layout boot(platform::Host& host, const Settings& s) {
+    // A start in a folder that cannot be written fails every one of its saves alike; say
+    // it once, with the count.
+    platform::RepeatFold fold;
     platform::set_host(&host);
     zhuye::reset_all();
     host.set_data_folder(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
@@ -25,6 +29,9 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);
+    // The login flow is no part of start-up's own order; the player asks for it, and it
+    // ends by starting the age check once more.
+    if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
     return layout;
 }
 

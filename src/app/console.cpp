@@ -3,10 +3,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <initializer_list>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <regex>
+#include <string_view>
 #include <thread>
 
 #include "state/dang.h"
@@ -26,13 +27,29 @@ json number(float v) {
 }
 
 namespace {
-json color_json(ui::Color c) { return json::array({number(c.r), number(c.g), number(c.b), number(c.a)}); }
+// A word as an error names it: a runaway one is cut short, so the reply stays one
+// readable line.
+std::string shown(std::string_view word) {
+    constexpr size_t kMax = 80;
+    if (word.size() <= kMax) return std::string(word);
+    return std::string(word.substr(0, kMax)) + "...";
+}
 
-size_t parse_index(const std::string& s, const std::string& path) {
-    size_t v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc{} || r.ptr != s.data() + s.size())
-        throw std::invalid_argument("bad index in path " + path);
+json color_json(ui::Color c) {
+    return json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
+}
+
+// More ticks than this in one command is a typing slip, not a plan: a billion ticks is
+// over seven months of game time and hours of wall clock.
+constexpr uint64_t kMaxTicks = 1'000'000'000;
+
+uint64_t parse_ticks(const std::string& s) {
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') throw std::invalid_argument("bad tick count: " + shown(s));
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > kMaxTicks) throw std::invalid_argument("tick count above 1000000000: " + shown(s));
+    }
     return v;
 }
 }  // namespace
@@ -66,64 +83,118 @@ json dump_node(const ui::Node& n) {
     return o;
 }
 
-ui::Node* Console::resolve(const std::string& path) const {
-    static const std::regex head(R"(^(but|image|text|box)\[(\d+)\])");
-    static const std::regex step(R"(^/(button|image|text)\[(\d+)\])");
-    std::smatch m;
-    if (!std::regex_search(path, m, head)) throw std::invalid_argument("malformed path: " + path);
-    const std::vector<ui::Node*>* arr = nullptr;
-    std::string kind = m[1];
-    if (kind == "but") arr = &layout_.arry_but;
-    else if (kind == "image") arr = &layout_.arry_image;
-    else if (kind == "text") arr = &layout_.arry_text;
-    else arr = &layout_.funqin_sz;
-    size_t i = parse_index(m[2], path);
-    if (i >= arr->size()) throw std::invalid_argument("index outside the array: " + path);
-    ui::Node* n = (*arr)[i];
-    std::string rest = m.suffix();
-    while (!rest.empty()) {
-        if (!std::regex_search(rest, m, step)) throw std::invalid_argument("malformed path: " + path);
-        std::string k = m[1];
-        auto list = n->find_all(k == "button" ? ui::Kind::button
-                                : k == "image" ? ui::Kind::image
-                                               : ui::Kind::label);
-        size_t j = parse_index(m[2], path);
-        if (j >= list.size()) throw std::invalid_argument("index outside the list: " + path);
-        n = list[j];
-        rest = m.suffix();
+namespace {
+// Reads the "[digits]" at `at`: no sign, no blanks. The index must name one of `count`
+// entries; a longer run of digits is refused as soon as it passes that, so no index can
+// overflow or cost more than its own length.
+size_t read_index(std::string_view path, size_t& at, size_t count, const char* outside) {
+    if (at >= path.size() || path[at] != '[')
+        throw std::invalid_argument("malformed path: " + shown(path));
+    size_t i = ++at;
+    size_t v = 0;
+    bool beyond = false;
+    while (i < path.size() && path[i] >= '0' && path[i] <= '9') {
+        if (!beyond) {
+            v = v * 10 + static_cast<size_t>(path[i] - '0');
+            beyond = v >= count;
+        }
+        ++i;
+    }
+    if (i == at || i >= path.size() || path[i] != ']')
+        throw std::invalid_argument("malformed path: " + shown(path));
+    if (beyond) throw std::invalid_argument(std::string(outside) + shown(path));
+    at = i + 1;
+    return v;
+}
+
+// The word at `at` if it is one of `words`, moving past it.
+int read_word(std::string_view path, size_t& at, std::initializer_list<std::string_view> words) {
+    int k = 0;
+    for (std::string_view w : words) {
+        if (path.substr(at, w.size()) == w) {
+            at += w.size();
+            return k;
+        }
+        ++k;
+    }
+    throw std::invalid_argument("malformed path: " + shown(path));
+}
+
+bool of_kind(const ui::Node& n, ui::Kind kind) {
+    return (kind == ui::Kind::button && n.button) || (kind == ui::Kind::image && n.image) ||
+           (kind == ui::Kind::label && n.label);
+}
+
+// Entry `index` of the controls of `kind` on and under `n`, in the order of find_all, found
+// without listing the rest: a step into the control itself costs nothing however long the
+// path. Counts down `index` as it goes; none when the subtree holds too few.
+ui::Node* nth_of_kind(ui::Node& n, ui::Kind kind, size_t& index) {
+    if (of_kind(n, kind)) {
+        if (index == 0) return &n;
+        --index;
+    }
+    for (auto& c : n.children())
+        if (ui::Node* found = nth_of_kind(*c, kind, index)) return found;
+    return nullptr;
+}
+}  // namespace
+
+ui::Node* Console::resolve(const std::string& text) const {
+    std::string_view path = text;
+    size_t at = 0;
+    const std::vector<ui::Node*>* arrays[] = {&layout_.arry_but, &layout_.arry_image,
+                                              &layout_.arry_text, &layout_.funqin_sz};
+    const auto& arr = *arrays[read_word(path, at, {"but", "image", "text", "box"})];
+    ui::Node* n = arr[read_index(path, at, arr.size(), "index outside the array: ")];
+    constexpr ui::Kind kinds[] = {ui::Kind::button, ui::Kind::image, ui::Kind::label};
+    while (at < path.size()) {
+        if (path[at] != '/') throw std::invalid_argument("malformed path: " + shown(text));
+        ++at;
+        ui::Kind kind = kinds[read_word(path, at, {"button", "image", "text"})];
+        // No list holds more entries than there are controls alive.
+        size_t j =
+            read_index(path, at, static_cast<size_t>(ui::live_nodes()), "index outside the list: ");
+        ui::Node* next = nth_of_kind(*n, kind, j);
+        if (!next) throw std::invalid_argument("index outside the list: " + shown(text));
+        n = next;
     }
     return n;
 }
 
-std::string Console::exec(const std::string& cmd, const std::string& arg) {
-    auto need_arg = [&] {
-        if (arg.empty()) throw std::invalid_argument(cmd + " needs an argument");
+std::string Console::exec(const std::string& cmd, const std::vector<std::string>& args) {
+    // Every command takes a fixed number of words; a stray one is a mistake worth saying.
+    auto takes = [&](size_t n) {
+        if (args.size() < n) throw std::invalid_argument(shown(cmd) + " needs an argument");
+        if (args.size() > n)
+            throw std::invalid_argument("unexpected words after " + cmd + ": " + shown(args[n]));
     };
+    const std::string arg = args.empty() ? std::string() : args[0];
     if (cmd == "tick") {
-        need_arg();
-        size_t n = parse_index(arg, arg);
-        for (size_t i = 0; i < n; ++i) host_.tick();
+        takes(1);
+        uint64_t n = parse_ticks(arg);
+        for (uint64_t i = 0; i < n; ++i) host_.tick();
         return "ok";
     }
     if (cmd == "click") {
-        need_arg();
+        takes(1);
         return host_.press(resolve(arg)) ? "ok" : "ignored";
     }
     if (cmd == "text") {
-        need_arg();
+        takes(1);
         ui::Node* n = resolve(arg);
-        if (!n->label) throw std::invalid_argument("not a text label: " + arg);
+        if (!n->label) throw std::invalid_argument("not a text label: " + shown(arg));
         return json(n->label->text).dump();
     }
     if (cmd == "alpha") {
-        need_arg();
+        takes(1);
         return number(resolve(arg)->alpha()).dump();
     }
     if (cmd == "active") {
-        need_arg();
+        takes(1);
         return resolve(arg)->active_in_hierarchy() ? "true" : "false";
     }
     if (cmd == "messages") {
+        takes(0);
         json arr = json::array();
         for (ui::Node* m : globe::texts_list) {
             if (m->alpha() != 1.0f) continue;
@@ -132,12 +203,16 @@ std::string Console::exec(const std::string& cmd, const std::string& arg) {
         }
         return arr.dump();
     }
-    if (cmd == "record") return to_json(globe::cundang_data).dump();
+    if (cmd == "record") {
+        takes(0);
+        return to_json(globe::cundang_data).dump();
+    }
     if (cmd == "dump") {
-        need_arg();
+        takes(1);
         return dump_node(*resolve(arg)).dump();
     }
     if (cmd == "settle") {
+        takes(0);
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (;;) {
             host_.drain_delivered();
@@ -149,27 +224,28 @@ std::string Console::exec(const std::string& cmd, const std::string& arg) {
         return "ok";
     }
     if (cmd == "quit") {
+        takes(0);
         quit_ = true;
         return "ok";
     }
-    throw std::invalid_argument("unknown command: " + cmd);
+    throw std::invalid_argument("unknown command: " + shown(cmd));
 }
 
-std::optional<std::string> Console::run(const std::string& raw) {
-    std::string line = raw;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    size_t b = line.find_first_not_of(" \t");
-    if (b == std::string::npos || line[b] == '#') return std::nullopt;
-    line = line.substr(b);
-    size_t sp = line.find_first_of(" \t");
-    std::string cmd = line.substr(0, sp);
-    std::string arg;
-    if (sp != std::string::npos) {
-        arg = line.substr(sp);
-        arg = arg.substr(arg.find_first_not_of(" \t"));
+std::optional<std::string> Console::run(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0;;) {
+        size_t b = line.find_first_not_of(" \t\r", at);
+        if (b == std::string::npos) break;
+        size_t e = line.find_first_of(" \t\r", b);
+        words.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) break;
+        at = e;
     }
+    if (words.empty() || words[0].starts_with('#')) return std::nullopt;
+    std::string cmd = std::move(words[0]);
+    words.erase(words.begin());
     try {
-        return exec(cmd, arg);
+        return exec(cmd, words);
     } catch (const std::exception& e) {
         return std::string("error: ") + e.what();
     }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "screen/zhuye.h"
@@ -12,7 +13,7 @@
 namespace fz::app {
 
 class Console {
-public:
+  public:
     Console(platform::Host& host, const screen_layout& layout) : host_(host), layout_(layout) {}
     // Runs one command line; gives the reply line, or nothing for skipped lines. Sets
     // quit() on "quit".
@@ -24,8 +25,8 @@ public:
     // The control a path names; throws std::invalid_argument with the reason.
     ui::Node* resolve(const std::string& path) const;
 
-private:
-    std::string exec(const std::string& cmd, const std::string& arg);
+  private:
+    std::string exec(const std::string& cmd, const std::vector<std::string>& args);
     platform::Host& host_;
     screen_layout layout_;
     bool quit_ = false;

@@ -1,5 +1,6 @@
 // fangzhi: the command line, then the window, the headless console or the save tools.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <fstream>
 #include <regex>
 #include <iostream>
@@ -44,10 +45,26 @@ int main(int argc, char** argv) {
                          "print the name and version and exit");
     bool plain = false, no_age = false;
     std::string age_result;
-    uint64_t seed = 0;
+    std::string seed;
+    // An empty folder name would quietly mean the default folder, the player's real save.
+    auto named_folder = CLI::Validator(
+        [](const std::string& v) { return v.empty() ? "must name a folder" : std::string(); }, "");
+    // Whole decimal numbers only: CLI11 would take -1 and wrap it round, or read 0x10.
+    auto seed_value = CLI::Validator(
+        [](const std::string& v) {
+            uint64_t n = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            bool ok = !v.empty() && r.ec == std::errc{} && r.ptr == v.data() + v.size();
+            return ok ? std::string() : "must be a whole number from 0 to 18446744073709551615";
+        },
+        "");
     cli.add_flag("--headless", s.headless, "no window, no audio: console commands on standard input");
-    cli.add_option("--data-dir", s.data_dir, "the private data folder (default: ~/.local/share/fangzhi)");
-    auto* seed_opt = cli.add_option("--seed", seed, "seed of the random source");
+    cli.add_option("--data-dir", s.data_dir, "the private data folder (default: ~/.local/share/fangzhi)")
+        ->check(named_folder)
+        ->type_name("DIR");
+    auto* seed_opt = cli.add_option("--seed", seed, "seed of the random source, 0 to 2^64-1")
+                         ->check(seed_value)
+                         ->type_name("N");
     cli.add_option("--script", s.script, "headless: read commands from FILE")->check(CLI::ExistingFile);
     cli.add_flag("--plain-save", plain, "the save file is the JSON text itself, not encrypted");
     auto key_length = CLI::Validator(
@@ -63,6 +80,7 @@ int main(int argc, char** argv) {
             static const std::regex re(R"(^-?\d{1,9}(:-?\d{1,9})?$)");
             return std::regex_match(v, re) ? "" : "must be CODE or CODE:LIMIT";
         });
+    auto* login = cli.add_flag("--login", s.login, "start the account login flow at start-up");
     for (auto [name, field] : {std::pair{"--login-token", &s.login_token},
                                std::pair{"--login-interactive", &s.login_interactive},
                                std::pair{"--login-profile", &s.login_profile},
@@ -72,7 +90,8 @@ int main(int argc, char** argv) {
                "what the local login service answers to this call, ok|fail[:CODE:MESSAGE]")
             ->check([](const std::string& v) {
                 return app::parse_login_answer(v) ? "" : "must be ok, fail or fail:CODE:MESSAGE";
-            });
+            })
+            ->needs(login);
     cli.add_flag("--mute", s.mute, "no sound");
     cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
@@ -87,7 +106,9 @@ int main(int argc, char** argv) {
     auto* imp = save->add_subcommand("import", "check a plain JSON record and store it");
     imp->add_option("FILE", file, "plain JSON record")->required()->check(CLI::ExistingFile);
     for (auto* sub : {show, exp, imp}) {
-        sub->add_option("--data-dir", s.data_dir, "the private data folder");
+        sub->add_option("--data-dir", s.data_dir, "the private data folder")
+            ->check(named_folder)
+            ->type_name("DIR");
         sub->add_flag("--plain-save", plain, "the save file is plain JSON");
         sub->add_option("--save-key", s.save_key, "the save cipher key")->check(key_length);
         sub->add_option("--save-iv", s.save_iv, "the save cipher vector")->check(iv_length);
@@ -108,7 +129,7 @@ int main(int argc, char** argv) {
         std::cerr << "fangzhi: " << e.what() << "\n";
         return 2;
     }
-    if (seed_opt->count()) s.seed = seed;
+    if (seed_opt->count()) s.seed = std::stoull(seed);
     if (plain) s.encrypt = false;
     if (no_age) s.age_check = false;
     if (!age_result.empty()) {

@@ -28,6 +28,7 @@ struct Settings {
     std::string age_client_id;
     std::string login_client_id;
     bool age_check = true;
+    bool login = false;  // run the login flow at start-up
     int age_code = 500;
     int age_limit = 18;
     LoginAnswer login_token;

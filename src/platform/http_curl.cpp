@@ -14,8 +14,9 @@ namespace {
 
 // A page's body is of no use to us; past this size we stop reading it rather than let a
 // large or endless body hold the request until the total timeout.
+// Headers need no limit of ours: libcurl refuses a response whose headers pass 300 kB, so
+// every header it hands us is kept, however many came first.
 constexpr size_t kBodyLimit = 1 << 20;
-constexpr size_t kHeaderLimit = 256;
 
 void global_init() {
     static std::once_flag once;
@@ -49,7 +50,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         return n;
     }
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || t->response.headers.size() >= kHeaderLimit) return n;
+    if (colon == std::string_view::npos) return n;
     t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
     return n;
 }
@@ -118,6 +119,11 @@ class CurlHttp final : public HttpClient {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // A name lookup runs on a resolver thread of libcurl's own, and cleaning up a
+        // transfer would otherwise wait for that thread; a resolver that never answers
+        // would hold up the game's exit for as long. Quick exit leaves the thread to end
+        // by itself.
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(timeouts_.connect.count()));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));

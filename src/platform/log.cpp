@@ -2,6 +2,7 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 namespace fz::platform {
@@ -12,19 +13,27 @@ FILE* g_file = nullptr;
 bool g_quiet = false;
 std::vector<LogCapture*> g_captures;
 
+// Lines written under the folds now open, with how often each came again since. Bounded:
+// past that many distinct lines, new ones are written without being tracked.
+constexpr size_t kFoldLines = 256;
+int g_folds = 0;
+std::map<std::string, size_t> g_seen;
+std::vector<std::string> g_seen_order;
+
 const char* name_of(LogLevel l) {
     switch (l) {
-        case LogLevel::info: return "info";
-        case LogLevel::warning: return "warning";
-        case LogLevel::error: return "error";
+        case LogLevel::info:
+            return "info";
+        case LogLevel::warning:
+            return "warning";
+        case LogLevel::error:
+            return "error";
     }
     return "info";
 }
-}  // namespace
 
-void log_line(LogLevel level, std::string_view text) {
-    std::string line = fmt::format("[{}] {}", name_of(level), text);
-    std::lock_guard lock(g_mutex);
+// Under the lock.
+void write_line(const std::string& line) {
     if (!g_quiet) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
@@ -36,6 +45,40 @@ void log_line(LogLevel level, std::string_view text) {
         std::fflush(g_file);
     }
     for (auto* c : g_captures) c->lines.push_back(line);
+}
+}  // namespace
+
+void log_line(LogLevel level, std::string_view text) {
+    std::string line = fmt::format("[{}] {}", name_of(level), text);
+    std::lock_guard lock(g_mutex);
+    if (g_folds > 0 && level != LogLevel::info) {
+        if (auto it = g_seen.find(line); it != g_seen.end()) {
+            ++it->second;
+            return;
+        }
+        if (g_seen.size() < kFoldLines) {
+            g_seen.emplace(line, 0);
+            g_seen_order.push_back(line);
+        }
+    }
+    write_line(line);
+}
+
+RepeatFold::RepeatFold() {
+    std::lock_guard lock(g_mutex);
+    ++g_folds;
+}
+
+RepeatFold::~RepeatFold() {
+    std::lock_guard lock(g_mutex);
+    if (--g_folds > 0) return;
+    for (auto& line : g_seen_order) {
+        size_t n = g_seen[line];
+        if (n > 0)
+            write_line(fmt::format("{} (repeated {} more time{})", line, n, n == 1 ? "" : "s"));
+    }
+    g_seen.clear();
+    g_seen_order.clear();
 }
 
 void log_to_file(const std::string& path) {

@@ -32,9 +32,21 @@ void log_to_file(const std::string& path);
 // Keep silent on standard error (tests that check their own capture).
 void log_quiet(bool quiet);
 
+// While one is alive, a warning or error line that repeats one already written is counted
+// instead of written again; when the last one ends, each repeated line is written once more
+// with its count, "... (repeated 37 more times)". Distinct lines, and info lines, pass as
+// they are.
+class RepeatFold {
+  public:
+    RepeatFold();
+    ~RepeatFold();
+    RepeatFold(const RepeatFold&) = delete;
+    RepeatFold& operator=(const RepeatFold&) = delete;
+};
+
 // Captures every line while alive (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> lines;  // as written, "[level] text"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The age check through the real binary: the local service's answer from --age-result, the
-# identifier file, the switch, and the login options' values.
+# identifier file, the switch, and the login flow that --login starts.
 set -u
 bin="$1"
 dir=$(mktemp -d)
@@ -31,9 +31,28 @@ for bad in "--login-token maybe" "--login-interactive fail:x:y" "--login-profile
     "$bin" --headless $bad </dev/null 2>"$dir/err"; rc=$?
     check "bad value '$bad' exits 2 naming it" '[ $rc -eq 2 ] && grep -q -- "${bad%% *}" "$dir/err"'
 done
-printf '' | "$bin" --headless --no-age-check --data-dir "$dir/d" --login-token fail \
-    --login-interactive fail:3:down --login-profile ok --login-fetch ok 2>/dev/null; rc=$?
-check "good login values are taken" '[ $rc -eq 0 ]'
+# The login flow runs only when asked for; its four answers need --login.
+for opt in --login-token --login-interactive --login-profile --login-fetch; do
+    printf 'quit\n' | "$bin" --headless --data-dir "$dir/d" $opt ok >/dev/null 2>"$dir/err"; rc=$?
+    check "$opt without --login exits 2 naming it" \
+        '[ $rc -eq 2 ] && [ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- "$opt" "$dir/err" && grep -q -- "--login" "$dir/err"'
+done
+check "nothing started on the way" '[ ! -e "$dir/d" ]'
+
+out=$(printf 'settle\ntext text[8]\n' | game --data-dir "$dir/e" --seed 1)
+check "without --login no login flow" '[ "$out" = "$(printf "ok\n\"玩家年龄:18\"")" ] && ! grep -q "已登录" "$dir/log"'
+out=$(printf 'settle\ntext text[8]\n' | game --data-dir "$dir/e" --seed 1 --login)
+check "--login signs in from the stored token" \
+    '[ "$out" = "$(printf "ok\n\"玩家年龄:18\"")" ] && grep -q "^\[info\] 已登录$" "$dir/log"'
+check "the login identifier stays out of the log" '! grep -q fzlogin00000000001 "$dir/log"'
+# A failed interactive login asks the game to quit: the console stops reading.
+out=$(printf 'settle\ntick 1\ntext text[4]\n' | game --data-dir "$dir/e" --seed 1 --login \
+          --login-token fail --login-interactive fail:3:down --login-profile ok --login-fetch ok); rc=$?
+check "a failed login ends the game" '[ $rc -eq 0 ] && [ "$out" = ok ]'
+check "and says why" 'grep -q "^\[info\] 当前未登录$" "$dir/log" && grep -q "^\[info\] encounter exception:3 message:down$" "$dir/log"'
+out=$(printf 'settle\ntext text[8]\n' | game --data-dir "$dir/e" --seed 1 --login --login-fetch fail:9:no)
+check "a failed profile fetch ends the flow, not the game" \
+    '[ "$out" = "$(printf "ok\n\"玩家年龄:18\"")" ] && grep -q "^\[error\] outside result: login: profile fetch failed" "$dir/log"'
 
 [ $fail -eq 0 ] && echo "age check: all checks passed"
 exit $fail

@@ -14,6 +14,36 @@ check "one line names the option" '[ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- 
 check "bad value exits 2" '[ $rc -eq 2 ] && grep -q -- --seed "$dir/err"'
 "$bin" --headless --save-key short 2>"$dir/err" </dev/null; rc=$?
 check "short key exits 2" '[ $rc -eq 2 ]'
+# Wrong values: exit code 2 and one line naming the option. The default data folder is
+# moved into the test's own, so a build that took an empty --data-dir for the default
+# would show here and leave the real one alone.
+wrong() {
+    HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" "$bin" "$@" </dev/null 2>"$dir/err" >/dev/null
+}
+while IFS='|' read -r option value; do
+    if [ "$option" = --data-dir ]; then
+        wrong --headless --no-age-check --data-dir "$value"; rc=$?
+    else
+        wrong --headless --no-age-check --data-dir "$dir/never" "$option" "$value"; rc=$?
+    fi
+    check "$option '$value' exits 2 naming it" '[ $rc -eq 2 ] && [ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- "$option" "$dir/err"'
+done <<'EOF2'
+--seed|-1
+--seed|18446744073709551616
+--seed|99999999999999999999999999
+--seed|0x10
+--seed|+5
+--seed|
+--data-dir|
+EOF2
+wrong save show --data-dir ""; rc=$?
+check "save tools refuse an empty folder too" '[ $rc -eq 2 ] && grep -q -- --data-dir "$dir/err"'
+check "nothing was started on the way" '[ ! -e "$dir/never" ] && [ ! -e "$dir/home" ]'
+for seed in 0 18446744073709551615; do
+    out=$(printf 'quit\n' | "$bin" --headless --no-age-check --seed "$seed" --data-dir "$dir/s" 2>/dev/null); rc=$?
+    check "seed $seed is taken" '[ $rc -eq 0 ] && [ "$out" = ok ]'
+done
+
 "$bin" --help >"$dir/help"; rc=$?
 check "help exits 0 and lists options" '[ $rc -eq 0 ] && grep -q -- --data-dir "$dir/help" && grep -q -- --age-result "$dir/help"'
 
@@ -25,6 +55,19 @@ check "replies one line each, stops at quit" '[ "$out" = "$expected" ]'
 check "save created" '[ -s "$dir/d/cundang.json" ]'
 check "missing save warned" 'grep -q "^\[warning\] File not found: $dir/d/cundang.json" "$dir/log"'
 check "no secret in the log" '! grep -q -e fz7Q2mYp -e Qe4Tz8Wm "$dir/log"'
+
+# Words after a command's arguments are refused, and the console goes on.
+out=$(printf 'record extra\nquit now\ntick 1 2\ntick 1000000001\ntick 1\nquit\n' |
+      "$bin" --headless --no-age-check --seed 3 --data-dir "$dir/d" 2>/dev/null); rc=$?
+check "extra words and huge counts are errors" \
+    '[ $rc -eq 0 ] && [ "$(grep -c "^error: " <<<"$out")" = 4 ] && [ "$(tail -2 <<<"$out")" = "$(printf "ok\nok")" ]'
+
+# A first start in a folder that cannot be made: each of its saves fails alike; one line
+# and a count say so.
+: >"$dir/file"
+printf 'quit\n' | "$bin" --headless --no-age-check --seed 3 --data-dir "$dir/file/data" >/dev/null 2>"$dir/log"
+check "the same failure once, with its count" \
+    '[ "$(grep -c "^\[error\] save failed" "$dir/log")" = 2 ] && grep -q "^\[error\] save failed.*(repeated 37 more times)$" "$dir/log"'
 
 printf 'tick 1\n' > "$dir/script"
 out=$("$bin" --headless --no-age-check --data-dir "$dir/d" --script "$dir/script" 2>/dev/null </dev/null)

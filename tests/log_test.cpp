@@ -1,0 +1,62 @@
+// The log: the same failure repeated while the game starts is written once, with its count.
+#include "platform/log.h"
+
+#include <algorithm>
+
+#include "game_fixture.h"
+#include "state/globe.h"
+
+using namespace fz;
+using namespace fz::test;
+
+TEST(RepeatFold, RepeatsAreCountedDistinctLinesAndInfoPassAsTheyAre) {
+    platform::log_quiet(true);
+    platform::LogCapture log;
+    {
+        platform::RepeatFold fold;
+        platform::log_error("disk full");
+        platform::log_info("80");
+        platform::log_error("disk full");
+        platform::log_warning("disk full");
+        platform::log_error("disk gone");
+        {
+            platform::RepeatFold inner;  // folds nest: the count waits for the outer end
+            platform::log_error("disk full");
+        }
+        platform::log_info("80");
+        platform::log_error("disk gone");
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{"[error] disk full", "[info] 80", "[warning] disk full",
+                                            "[error] disk gone", "[info] 80"}));
+    }
+    EXPECT_EQ(log.lines.size(), 7u);
+    EXPECT_EQ(log.lines[5], "[error] disk full (repeated 2 more times)");
+    EXPECT_EQ(log.lines[6], "[error] disk gone (repeated 1 more time)");
+    // Outside a fold every line is written.
+    platform::log_error("disk full");
+    platform::log_error("disk full");
+    EXPECT_EQ(log.count("[error] disk full"), 4) << "two, one with its count, and two more";
+    platform::log_quiet(false);
+}
+
+class StartUpLog : public GameTest {};
+
+TEST_F(StartUpLog, AFolderThatCannotBeWrittenIsReportedOnceWithTheCount) {
+    // A data folder below a plain file can never be made, whoever runs the game.
+    write_file(dir.path + "/file", "");
+    settings.data_dir = dir.path + "/file/data";
+    boot();
+    auto first = std::find_if(log->lines.begin(), log->lines.end(),
+                              [](auto& l) { return l.starts_with("[error] save failed"); });
+    ASSERT_NE(first, log->lines.end());
+    const std::string failure = *first;
+    // A new record is written once per map of the table: 38 failures, one line and a count.
+    EXPECT_EQ(log->count(failure), 2);
+    EXPECT_TRUE(log->contains(failure + " (repeated 37 more times)"));
+    EXPECT_EQ(log->count("[error]"), 2) << "and nothing else failed";
+    // Later in play each failing save is written as it happens.
+    log->lines.clear();
+    globe::save();
+    globe::save();
+    EXPECT_EQ(log->count(failure), 2);
+}
