@@ -89,8 +89,9 @@ checked_record read_stored() {
 std::string read_file(const std::string& file) {
     auto p = fs::absolute(file);
     try {
-        return platform::DataFolder(p.parent_path().string())
-            .read(p.filename().string(), kMaxSaveBytes);
+        platform::DataFolder folder(p.parent_path().string());
+        if (auto st = folder.stamp(p.filename().string()); st && st->regular) check_size(st->size);
+        return folder.read(p.filename().string(), kMaxSaveBytes);
     } catch (const std::exception& e) {
         throw tool_error(e.what());
     }
@@ -148,7 +149,7 @@ int import_record(const std::string& file) {
     checked_record c;
     try {
         c = read_checked(read_file(file));
-    } catch (const record_error& e) {
+    } catch (const std::exception& e) {
         throw tool_error(file + " is refused, nothing was changed: " + e.what());
     }
     note_missing(file, c);

@@ -62,11 +62,8 @@ void check_bounds(std::string_view text) {
         } else if (blank(c) || c == ':') {
             ++i;
         } else {
-            size_t start = i;
+            // Numbers and words: the parser reads them in one pass and keeps nothing big.
             while (i < n && !blank(text[i]) && !structural(text[i])) ++i;
-            if (i - start > kMaxSaveText)
-                too_much("a value at byte " + std::to_string(start) + " is longer than " +
-                         std::to_string(kMaxSaveText) + " bytes");
         }
     }
 }

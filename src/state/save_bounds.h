@@ -18,8 +18,7 @@ inline constexpr size_t kMaxSaveText = 1000;
 void check_size(size_t bytes);
 // Throws record_error naming the first bound the JSON text passes: its size, nesting
 // deeper than kMaxSaveDepth, a list or object of more than kMaxSaveEntries entries, a text
-// or other value longer than kMaxSaveText bytes. Text that is no JSON at all is left to
-// the parser.
+// longer than kMaxSaveText bytes. Text that is no JSON at all is left to the parser.
 void check_bounds(std::string_view text);
 
 }  // namespace fz

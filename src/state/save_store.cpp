@@ -105,7 +105,9 @@ std::string move_aside(const std::string& name, const std::string& why) {
 }
 
 std::string read_save(const std::string& name) {
-    return platform::host().data().read(name, kMaxSaveBytes);
+    auto& data = platform::host().data();
+    if (auto st = data.stamp(name); st && st->regular) check_size(st->size);
+    return data.read(name, kMaxSaveBytes);
 }
 
 std::optional<dang> JsonSaveLoadModule::LoadData(const std::string& fileName) {
