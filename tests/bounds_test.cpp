@@ -95,8 +95,7 @@ TEST_F(Bounds, EachCounterAtItsEndStopsThere) {
              for (auto& c : after.diaoluo.at(0).ls_sz) drops += to_i(c);
              EXPECT_GT(drops, 0) << "fruit did drop, and its counters count on";
          }},
-        {"tt at the maximum",
-         [](dang& d) { d.tt = std::numeric_limits<int32_t>::max(); }, 200,
+        {"tt at the maximum", [](dang& d) { d.tt = std::numeric_limits<int32_t>::max(); }, 200,
          [this] {
              EXPECT_EQ(globe::cundang_data.tt, std::numeric_limits<int32_t>::max());
              EXPECT_EQ(cmd("text text[4]"), "\"游戏时间:" + kMax + "\"");

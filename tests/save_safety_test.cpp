@@ -70,7 +70,9 @@ class SaveSafety : public GameTest {
 };
 
 // n arrays, one inside the other.
-static std::string nested(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+static std::string nested(size_t n) {
+    return std::string(n, '[') + std::string(n, ']');
+}
 // The record's JSON text with `value` written for gg_Cs, a key the game never reads.
 static std::string with_gg_cs(const dang& d, const std::string& value) {
     std::string text = to_text(d);
@@ -151,7 +153,9 @@ class DamagedSave : public SaveSafety {
             {"wp_sz is an object", doc([](ojson& j) { j["wp_sz"] = ojson::object(); }),
              "not a list"},
             {"tt past 32 bits", doc([](ojson& j) { j["tt"] = 5000000000LL; }), "out of range"},
-            {"regtime past 64 bits", doc([](ojson& j) { j["shijian"]["regtime"] = 18446744073709551615ULL; }), "out of range"},
+            {"regtime past 64 bits",
+             doc([](ojson& j) { j["shijian"]["regtime"] = 18446744073709551615ULL; }),
+             "out of range"},
             {"seven pieces", rec([piece](dang& d) {
                  d.zhuangbei_sz.clear();
                  for (const char* z : {"0", "1", "2", "3", "4", "5", "6"})
@@ -197,7 +201,8 @@ class DamagedSave : public SaveSafety {
             {"150000 nested arrays (plain text through the cipher)",
              [E](SaveSafety&, const dang& g) { return E(with_gg_cs(g, nested(150000))); },
              "nests deeper than 32"},
-            {"33 levels of nesting", [E](SaveSafety&, const dang& g) { return E(with_gg_cs(g, nested(32))); },
+            {"33 levels of nesting",
+             [E](SaveSafety&, const dang& g) { return E(with_gg_cs(g, nested(32))); },
              "nests deeper than 32"},
             {"a file above 1 MiB",
              [E](SaveSafety&, const dang& g) {
@@ -371,7 +376,8 @@ TEST_F(SaveSafety, AnEncryptedSaveWithSurroundingBlanksReads) {
     boot();
     const dang d = progressed();
     const std::string file = JsonSaveLoadModule::encode(d);
-    for (const std::string& edited : {file + "\n", file + "\r\n", "  " + file + " \n\n", "\t" + file}) {
+    for (const std::string& edited :
+         {file + "\n", file + "\r\n", "  " + file + " \n\n", "\t" + file}) {
         SCOPED_TRACE(edited.substr(0, 3));
         clear_folder();
         write_file(main_path(), edited);
@@ -649,11 +655,14 @@ TEST(SaveBounds, EachLimitItselfPassesAndOneMoreIsDamage) {
         {"object", object(kMaxSaveEntries), object(kMaxSaveEntries + 1), "more than 1000 entries"},
         {"text", text(kMaxSaveText), text(kMaxSaveText + 1), "longer than 1000 bytes"},
         // Escapes count as what they stand for.
-        {"escaped text", "\"" + std::string(kMaxSaveText / 2, 'x') + [] {
-             std::string e;
-             for (size_t i = 0; i < kMaxSaveText / 2; ++i) e += "\\u0041";
-             return e;
-         }() + "\"",
+        {"escaped text",
+         "\"" + std::string(kMaxSaveText / 2, 'x') +
+             [] {
+                 std::string e;
+                 for (size_t i = 0; i < kMaxSaveText / 2; ++i) e += "\\u0041";
+                 return e;
+             }() +
+             "\"",
          text(kMaxSaveText + 1), "longer than 1000 bytes"},
         // Brackets and commas inside a text are no structure.
         {"brackets in a text", "[\"" + std::string(900, '[') + std::string(90, ',') + "\"]",

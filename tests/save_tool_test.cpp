@@ -27,7 +27,9 @@ struct Outcome {
 };
 
 // n arrays, one inside the other.
-std::string nested(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+std::string nested(size_t n) {
+    return std::string(n, '[') + std::string(n, ']');
+}
 // The record's JSON text with `value` written for gg_Cs, a key the game never reads.
 std::string with_gg_cs(const dang& d, const std::string& value) {
     std::string text = to_text(d);
@@ -84,8 +86,8 @@ class SaveTool : public ::testing::Test {
     dang stored() { return from_text(decrypt(save())); }
     // Puts this JSON text in place of the save, encrypted as the game writes it.
     void store(const std::string& text) {
-        write_file(save(), platform::base64_encode(
-                               platform::aes_cbc_encrypt(text, s.save_key, s.save_iv)));
+        write_file(save(),
+                   platform::base64_encode(platform::aes_cbc_encrypt(text, s.save_key, s.save_iv)));
     }
     size_t file_count() {
         size_t n = 0;
@@ -133,9 +135,17 @@ TEST_F(SaveTool, ShowAndExportFailWithOneClearLine) {
         {"export of a damaged save", [](SaveTool& t) { write_file(t.save(), "{}"); },
          "export x.json --plain-save", "juse is missing"},
         {"bad key length", [](SaveTool&) {}, "show --save-key short", "key"},
-        {"150000 nested arrays", [](SaveTool& t) { t.play(); t.store(with_gg_cs(t.stored(), nested(150000))); },
+        {"150000 nested arrays",
+         [](SaveTool& t) {
+             t.play();
+             t.store(with_gg_cs(t.stored(), nested(150000)));
+         },
          "show", "nests deeper than 32"},
-        {"150000 nested arrays, export", [](SaveTool& t) { t.play(); t.store(with_gg_cs(t.stored(), nested(150000))); },
+        {"150000 nested arrays, export",
+         [](SaveTool& t) {
+             t.play();
+             t.store(with_gg_cs(t.stored(), nested(150000)));
+         },
          "export x.json", "nests deeper than 32"},
         {"a file of 2 MB",
          [](SaveTool& t) {
@@ -237,7 +247,8 @@ TEST_F(SaveTool, ABadImportIsRefusedAndChangesNothing) {
         {"level 0", edited([](dang& d) { d.juese().level = "0"; }), "below 1"},
         {"invalid UTF-8", "{\"gg_Cs\": \"\xC3\x28\"}", "UTF-8"},
         {"150000 nested arrays", with_gg_cs(good, nested(150000)), "nests deeper than 32"},
-        {"a file of 2 MB", with_gg_cs(good, "\"" + std::string(1000, 'x') + "\"" + std::string(2000000, ' ')),
+        {"a file of 2 MB",
+         with_gg_cs(good, "\"" + std::string(1000, 'x') + "\"" + std::string(2000000, ' ')),
          "more than a save may"},
         {"300000 drop records", edited([](dang& d) { d.diaoluo.resize(300000, d.diaoluo.at(0)); }),
          "more than a save may"},
@@ -314,7 +325,7 @@ TEST_F(SaveTool, ExportReplacesAFileAndWritesThroughAnythingElse) {
     std::string regular = work.path + "/out.json";
     write_file(regular, "old");
     auto inode = [](const std::string& p) {
-        struct stat st{};
+        struct stat st {};
         ::stat(p.c_str(), &st);
         return st.st_ino;
     };
@@ -377,8 +388,8 @@ TEST_F(SaveTool, ListShowsEveryKeptSaveNewestFirstAndRestoreBringsOneBack) {
     dang old = stored();
     old.juese().level = "5";
     old.wp_sz.at(0) = "77";
-    std::string old_file = platform::base64_encode(
-        platform::aes_cbc_encrypt(to_text(old), s.save_key, s.save_iv));
+    std::string old_file =
+        platform::base64_encode(platform::aes_cbc_encrypt(to_text(old), s.save_key, s.save_iv));
     struct Kept {
         std::string name, content;
         int age_s;  // seconds before now
@@ -416,8 +427,9 @@ TEST_F(SaveTool, ListShowsEveryKeptSaveNewestFirstAndRestoreBringsOneBack) {
 
     // Refused names change nothing.
     const size_t count_before = file_count();
-    for (const char* bad : {"cundang.json.damaged-20261101-100000", "cundang.json", "notes.txt",
-                            "cundang.json.tmp.123.4", "../cundang.json.bak", "cundang.json.nothing"}) {
+    for (const char* bad :
+         {"cundang.json.damaged-20261101-100000", "cundang.json", "notes.txt",
+          "cundang.json.tmp.123.4", "../cundang.json.bak", "cundang.json.nothing"}) {
         SCOPED_TRACE(bad);
         Outcome b = tool(std::string("restore ") + bad);
         EXPECT_EQ(b.code, 1);
@@ -440,9 +452,9 @@ TEST_F(SaveTool, ListShowsEveryKeptSaveNewestFirstAndRestoreBringsOneBack) {
     EXPECT_NE(r.out.find(fs::path(replaced).filename().string()), std::string::npos) << r.out;
 
     // The game starts on the restored record, and list now shows the replaced save too.
-    Outcome g = fangzhi("--headless --no-age-check --time-url http://127.0.0.1:9/ --data-dir " +
-                            dir.path,
-                        "record\n");
+    Outcome g =
+        fangzhi("--headless --no-age-check --time-url http://127.0.0.1:9/ --data-dir " + dir.path,
+                "record\n");
     EXPECT_NE(g.out.find("\"level\":\"5\""), std::string::npos) << g.out;
     r = tool("list");
     EXPECT_NE(r.out.find("cundang.json.replaced-"), std::string::npos) << r.out;

@@ -11,8 +11,8 @@ std::string data_folder(const Settings& s) {
 
 std::string busy_line(const platform::FolderLock& lock, const std::string& consequence) {
     std::string who = lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
-    return "方志已在运行: another game" + who + " holds the data folder " +
-           lock.folder() + "; " + consequence;
+    return "方志已在运行: another game" + who + " holds the data folder " + lock.folder() + "; " +
+           consequence;
 }
 
 }  // namespace fz::app

@@ -77,11 +77,13 @@ int main(int argc, char** argv) {
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 60)")->check(CLI::Range(1, 1000));
 
-    auto* save = cli.add_subcommand("save", "show, export, import, list or restore the stored record");
+    auto* save =
+        cli.add_subcommand("save", "show, export, import, list or restore the stored record");
     save->require_subcommand(1);
     std::string file;
     auto* show = save->add_subcommand("show", "print the stored record as pretty JSON");
-    auto* exp = save->add_subcommand("export", "write the stored record as plain JSON to FILE (- for standard output)");
+    auto* exp = save->add_subcommand(
+        "export", "write the stored record as plain JSON to FILE (- for standard output)");
     exp->add_option("FILE", file, "target file")->required();
     auto* imp = save->add_subcommand("import", "check a plain JSON record and store it");
     imp->add_option("FILE", file, "plain JSON record")->required()->check(CLI::ExistingFile);

@@ -119,7 +119,7 @@ void write_through(const std::string& file, const std::string& text) {
 
 // True when the text was written through rather than as a new file.
 bool write_file(const std::string& file, const std::string& text) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) throw tool_error(file + " is a folder");
         write_through(file, text);

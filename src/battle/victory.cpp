@@ -87,8 +87,8 @@ void grow_kill_weapons(Node* hero_anchor) {
         const gouzao_zb& row = zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(to_i(w.zid)));
         if (to_i(piece->level) >= to_i(row.max_level)) continue;
         // A stored experience at the 32-bit end stays there instead of wrapping.
-        int64_t x = std::min<int64_t>(int64_t{to_i(piece->jy)} + 1,
-                                      std::numeric_limits<int32_t>::max());
+        int64_t x =
+            std::min<int64_t>(int64_t{to_i(piece->jy)} + 1, std::numeric_limits<int32_t>::max());
         int need = to_i(row.need_jy);
         if (x > need) {
             x -= need;

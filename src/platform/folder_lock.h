@@ -8,7 +8,7 @@
 namespace fz::platform {
 
 class FolderLock {
-public:
+  public:
     static inline const std::string kLockName = "fangzhi.lock";
 
     // Tries once and never waits; creates the folder and the lock file when they are
@@ -30,7 +30,7 @@ public:
     long holder() const { return holder_; }
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
     int fd_ = -1;
     bool busy_ = false;

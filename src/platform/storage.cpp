@@ -98,7 +98,8 @@ std::string resolve_links(const std::string& path) {
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
         std::error_code ec;
         std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-        if (ec) throw std::runtime_error("cannot follow the link " + p.string() + ": " + ec.message());
+        if (ec)
+            throw std::runtime_error("cannot follow the link " + p.string() + ": " + ec.message());
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
     throw std::runtime_error("cannot follow the link " + path + ": too many levels of links");

@@ -10,8 +10,8 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
-#include "state/save_store.h"
 #include "state/save_guard.h"
+#include "state/save_store.h"
 #include "world/ditu.h"
 
 namespace fz {

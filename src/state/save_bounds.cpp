@@ -9,9 +9,13 @@
 namespace fz {
 
 namespace {
-[[noreturn]] void too_much(const std::string& what) { throw record_error(what); }
+[[noreturn]] void too_much(const std::string& what) {
+    throw record_error(what);
+}
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 bool structural(char c) {
     return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
 }
@@ -47,8 +51,7 @@ void check_bounds(std::string_view text) {
             ++i;
         } else if (c == '[' || c == '{') {
             if (depth == kMaxSaveDepth)
-                too_much("the JSON nests deeper than " + std::to_string(kMaxSaveDepth) +
-                         " levels");
+                too_much("the JSON nests deeper than " + std::to_string(kMaxSaveDepth) + " levels");
             commas[depth++] = 0;
             ++i;
         } else if (c == ']' || c == '}') {

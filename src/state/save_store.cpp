@@ -26,10 +26,9 @@ std::string JsonSaveLoadModule::Decrypt(const std::string& text) {
     // An editor's trailing newline is no damage; Base64 itself holds no blanks.
     const char* blanks = " \t\r\n\f\v";
     size_t first = text.find_first_not_of(blanks);
-    std::string core =
-        first == std::string::npos
-            ? std::string()
-            : text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    std::string core = first == std::string::npos
+                           ? std::string()
+                           : text.substr(first, text.find_last_not_of(blanks) - first + 1);
     std::string plain = platform::aes_cbc_decrypt(platform::base64_decode(core), key, iv);
     if (!platform::valid_utf8(plain)) throw std::runtime_error("decrypted save is not UTF-8");
     return plain;
