@@ -9,9 +9,12 @@
 namespace fz::app {
 
 void show_folder_busy(const std::string& folder) {
+    // Without the video subsystem SDL only tries outside helper programs to draw the box.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;  // no display: the error line is all
     std::string text = "方志已在运行\n\n" + folder;
-    // Without a display there is no box; the line on standard error is all there is.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "方志", text.c_str(), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
 }
 
 }  // namespace fz::app
