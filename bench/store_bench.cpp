@@ -9,6 +9,7 @@
 #include "bench_game.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
+#include "state/save_bounds.h"
 #include "state/save_guard.h"
 #include "state/save_store.h"
 
@@ -138,6 +139,14 @@ void BM_Load(benchmark::State& state) {
     report_size(state);
 }
 
+// Of the load, the bounds scan that runs before the parser.
+void BM_BoundsScan(benchmark::State& state) {
+    SavedGame g(bench::tmpfs_root());
+    const std::string text = to_text(globe::cundang_data);
+    for (auto _ : state) check_bounds(text);
+    report_size(state);
+}
+
 // 0: the disk, durable; 1: tmpfs, without fsync.
 BENCHMARK(BM_Save)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteSameBytes)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -150,6 +159,7 @@ BENCHMARK(BM_SaveAgainstWritePaired)
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncryptOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoundsScan)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A record the game accepts must save, and the saved file must read back the same.
     std::string file = JsonSaveLoadModule::encode(c.record);
     checked_record again = JsonSaveLoadModule::decode_checked(file);
-    if (!(again.record == c.record) || !again.missing.empty()) std::abort();
+    if (!(again.record == c.record) || !again.missing.empty() || !again.repaired.empty())
+        std::abort();
     return 0;
 }

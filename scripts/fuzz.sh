@@ -25,7 +25,10 @@ for pair in save_fuzz:save http_date_fuzz:http_date; do
     if [[ -f fuzz/$corpus.dict ]]; then dict=(-dict="fuzz/$corpus.dict"); fi
     log=$OUT/$target.log
     status=0
+    # Inputs up to 64 KiB: well past a played save (about 10 kB), so that the size, depth
+    # and length bounds of the save reader are reached, not only what fits under them.
     "$OUT/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$target-" "${dict[@]}" \
         "$OUT/corpus/$corpus" "fuzz/corpus/$corpus" >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

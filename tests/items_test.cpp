@@ -215,7 +215,7 @@ TEST_F(Items, UseActsOnWhateverItemHoldsThePositionNow) {
     EXPECT_EQ(count(3), 2);
 }
 
-TEST_F(Items, AddWpAddsAndSpendsAndRefusesWhatItCannotHold) {
+TEST_F(Items, AddWpAddsAndSpendsAndStopsAtTheEndsOfItsRange) {
     wupin::add_wp(0, 250);
     wupin::add_wp(0, -100);
     EXPECT_EQ(rec().wp_sz[0], "150");
@@ -223,8 +223,15 @@ TEST_F(Items, AddWpAddsAndSpendsAndRefusesWhatItCannotHold) {
     EXPECT_EQ(rec().wp_sz[9], "-3");
 
     rec().wp_sz[0] = "2147483600";
-    EXPECT_THROW(wupin::add_wp(0, 100), std::out_of_range);
-    EXPECT_EQ(rec().wp_sz[0], "2147483600") << "an overflowing sum leaves the count";
+    EXPECT_EQ(wupin::room(0), 47);
+    wupin::add_wp(0, 100);
+    EXPECT_EQ(rec().wp_sz[0], "2147483647") << "the count stops at its maximum";
+    EXPECT_EQ(wupin::room(0), 0);
+    wupin::add_wp(0, 2147483647);
+    EXPECT_EQ(rec().wp_sz[0], "2147483647");
+    rec().wp_sz[2] = "-2147483600";
+    wupin::add_wp(2, -100);
+    EXPECT_EQ(rec().wp_sz[2], "-2147483648") << "and at its minimum";
     rec().wp_sz[1] = "lots";
     EXPECT_THROW(wupin::add_wp(1, 1), parse_error);
     EXPECT_EQ(rec().wp_sz[1], "lots");

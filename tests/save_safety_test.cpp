@@ -12,8 +12,10 @@
 #include "game_fixture.h"
 #include "gear/zhuangbei.h"
 #include "platform/cipher.h"
+#include "platform/folder_lock.h"
 #include "state/globe.h"
 #include "state/record_check.h"
+#include "state/save_bounds.h"
 #include "state/save_store.h"
 #include "world/ditu.h"
 
@@ -66,6 +68,18 @@ class SaveSafety : public GameTest {
     }
     dang stored() { return JsonSaveLoadModule::decode(read_file(main_path())); }
 };
+
+// n arrays, one inside the other.
+static std::string nested(size_t n) {
+    return std::string(n, '[') + std::string(n, ']');
+}
+// The record's JSON text with `value` written for gg_Cs, a key the game never reads.
+static std::string with_gg_cs(const dang& d, const std::string& value) {
+    std::string text = to_text(d);
+    const std::string key = "\"gg_Cs\": \"0\"";
+    size_t at = text.find(key);
+    return text.replace(at, key.size(), "\"gg_Cs\": " + value);
+}
 
 // One kind of damage: the file's content, made from a good record, and a word of the reason
 // the log must give.
@@ -139,7 +153,9 @@ class DamagedSave : public SaveSafety {
             {"wp_sz is an object", doc([](ojson& j) { j["wp_sz"] = ojson::object(); }),
              "not a list"},
             {"tt past 32 bits", doc([](ojson& j) { j["tt"] = 5000000000LL; }), "out of range"},
-            {"regtime past 64 bits", doc([](ojson& j) { j["shijian"]["regtime"] = 18446744073709551615ULL; }), "out of range"},
+            {"regtime past 64 bits",
+             doc([](ojson& j) { j["shijian"]["regtime"] = 18446744073709551615ULL; }),
+             "out of range"},
             {"seven pieces", rec([piece](dang& d) {
                  d.zhuangbei_sz.clear();
                  for (const char* z : {"0", "1", "2", "3", "4", "5", "6"})
@@ -151,9 +167,6 @@ class DamagedSave : public SaveSafety {
             {"xf_pz of 11", rec([](dang& d) { d.xf_pz.push_back(""); }), "xf_pz holds 11"},
             {"ls_sz of 5", rec([](dang& d) { d.diaoluo.at(3).ls_sz.push_back("0"); }),
              "diaoluo[3].ls_sz holds 5"},
-            {"map index past the table", rec([](dang& d) { d.juese().ditu_in = "38"; }),
-             "not a map"},
-            {"negative map index", rec([](dang& d) { d.juese().ditu_in = "-1"; }), "not a map"},
             {"equipment id past the table",
              rec([piece](dang& d) { d.zhuangbei_sz.push_back(piece("21", "1")); }),
              "not an equipment id"},
@@ -184,6 +197,22 @@ class DamagedSave : public SaveSafety {
              "not an integer"},
             {"stage not a number", rec([](dang& d) { d.jieduan = "two"; }),
              "jieduan is not an integer"},
+            // Files no game writes, which must not crash a start or cost its time.
+            {"150000 nested arrays (plain text through the cipher)",
+             [E](SaveSafety&, const dang& g) { return E(with_gg_cs(g, nested(150000))); },
+             "nests deeper than 32"},
+            {"33 levels of nesting",
+             [E](SaveSafety&, const dang& g) { return E(with_gg_cs(g, nested(32))); },
+             "nests deeper than 32"},
+            {"a file above 1 MiB",
+             [E](SaveSafety&, const dang& g) {
+                 return E(with_gg_cs(g, "\"0\"" + std::string(1100000, ' ')));
+             },
+             "more than a save may"},
+            {"1001 drop records", rec([](dang& d) { d.diaoluo.resize(1001, d.diaoluo.at(0)); }),
+             "more than 1000 entries"},
+            {"a text of 1001 bytes", rec([](dang& d) { d.gg_Cs = std::string(1001, 'x'); }),
+             "longer than 1000 bytes"},
         };
     }
 };
@@ -311,7 +340,7 @@ TEST_F(SaveSafety, EachSaveKeepsThePreviousGoodOneAsTheBackup) {
     EXPECT_EQ(files("cundang.json").size(), 2u) << "no temporaries are left";
 }
 
-TEST_F(SaveSafety, ASaveGoneMissingIsBroughtBackFromTheBackup) {
+TEST_F(SaveSafety, ADeletedSaveStartsANewGameAndTheBackupIsKeptAside) {
     settings.encrypt = false;
     boot();
     dang d = progressed();
@@ -319,11 +348,130 @@ TEST_F(SaveSafety, ASaveGoneMissingIsBroughtBackFromTheBackup) {
     fs::remove(main_path());
     write_file(bak_path(), good);
     boot();
-    EXPECT_EQ(globe::cundang_data, d) << "the backup's progress, not a new game";
-    EXPECT_EQ(read_file(main_path()), good);
-    EXPECT_EQ(read_file(bak_path()), good) << "the backup is still there";
+    EXPECT_EQ(globe::cundang_data.juese().level, "1") << "a new game, as at a first start";
+    EXPECT_EQ(globe::cundang_data.tt, 0);
+    EXPECT_EQ(stored(), globe::cundang_data);
     EXPECT_TRUE(log->contains("[warning] File not found: " + main_path()));
-    EXPECT_NE(messages().find("存档丢失,已从备份恢复"), std::string::npos);
+    EXPECT_NE(messages().find("未找到存档,已开始新游戏"), std::string::npos);
+    auto kept = files("cundang.json.bak.kept-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(dir.path + "/" + kept[0]), good) << "the old backup is kept whole";
+    EXPECT_TRUE(log->contains(kept[0]));
+    // The new game's saves roll the backup on; the kept one stays as it was.
+    for (int i = 0; i < 3; ++i) {
+        globe::cundang_data.tt = 100 + i;
+        globe::save();
+    }
+    EXPECT_EQ(read_file(dir.path + "/" + kept[0]), good);
+    EXPECT_EQ(from_text(read_file(bak_path())).tt, 101);
+
+    // Deleted again: a second kept name, the first one untouched.
+    fs::remove(main_path());
+    boot();
+    ASSERT_EQ(files("cundang.json.bak.kept-").size(), 2u);
+    EXPECT_EQ(read_file(dir.path + "/" + kept[0]), good);
+}
+
+TEST_F(SaveSafety, AnEncryptedSaveWithSurroundingBlanksReads) {
+    boot();
+    const dang d = progressed();
+    const std::string file = JsonSaveLoadModule::encode(d);
+    for (const std::string& edited :
+         {file + "\n", file + "\r\n", "  " + file + " \n\n", "\t" + file}) {
+        SCOPED_TRACE(edited.substr(0, 3));
+        clear_folder();
+        write_file(main_path(), edited);
+        boot();
+        EXPECT_EQ(globe::cundang_data, d);
+        EXPECT_TRUE(files("cundang.json.damaged-").empty());
+        globe::save();
+        EXPECT_EQ(read_file(main_path()), file) << "the game itself writes no blanks";
+    }
+}
+
+TEST_F(SaveSafety, AMapIndexOutsideTheTableGoesBackToMapZeroAndKeepsTheRest) {
+    settings.encrypt = false;
+    boot();
+    for (const char* map : {"38", "-1", "40000", "99999999999", "north", ""}) {
+        SCOPED_TRACE(map);
+        dang d = progressed();
+        d.juese().ditu_in = map;
+        std::string content = to_text(d);
+        clear_folder();
+        write_file(main_path(), content);
+        log->lines.clear();
+        boot();
+        dang want = d;
+        want.juese().ditu_in = "0";
+        EXPECT_EQ(globe::cundang_data, want) << "all the progress but the map";
+        EXPECT_TRUE(files("cundang.json.damaged-").empty());
+        EXPECT_TRUE(log->contains("juse.ditu_in \"" + std::string(map) + "\" names no map"));
+        auto kept = files("cundang.json.repaired-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(read_file(dir.path + "/" + kept[0]), content) << "the file as it was";
+        std::string shown = cmd("text text[1]");
+        EXPECT_TRUE(shown.starts_with("\"" + ditu::ditu_gouzao_sz.at(0).name) &&
+                    shown.ends_with("ID:1\""))
+            << shown;
+        globe::save();
+        EXPECT_EQ(stored(), want);
+        EXPECT_EQ(read_file(dir.path + "/" + kept[0]), content);
+    }
+}
+
+TEST_F(SaveSafety, ASaveThatIsALinkStaysALink) {
+    settings.encrypt = false;
+    boot();
+    TempDir synced;  // the player's synced folder, elsewhere
+    const std::string real = synced.path + "/fangzhi-save.json";
+    dang d = progressed();
+    write_file(real, to_text(d));
+    clear_folder();
+    fs::create_symlink(real, main_path());
+    boot();
+    EXPECT_EQ(globe::cundang_data, d);
+    for (int i = 0; i < 3; ++i) {
+        globe::cundang_data.tt = 500 + i;
+        globe::save();
+        ASSERT_TRUE(fs::is_symlink(main_path())) << "the link stays";
+        EXPECT_EQ(fs::read_symlink(main_path()), real);
+        EXPECT_EQ(from_text(read_file(real)).tt, 500 + i) << "the file it points to is the save";
+    }
+    EXPECT_EQ(from_text(read_file(bak_path())).tt, 501) << "the backup is kept as before";
+    EXPECT_FALSE(fs::is_symlink(bak_path()));
+    size_t in_synced = 0;
+    for (auto& e : fs::directory_iterator(synced.path)) (void)e, ++in_synced;
+    EXPECT_EQ(in_synced, 1u) << "no temporaries are left beside the target";
+
+    // A relative link, and a damaged file behind it: the bytes are kept aside, the link
+    // stays, and the backup's record is written through it.
+    fs::remove(main_path());
+    fs::create_symlink(fs::relative(real, dir.path), main_path());
+    write_file(real, "garbage");
+    boot();
+    EXPECT_EQ(globe::cundang_data.tt, 501) << "the backup took its place";
+    auto aside = files("cundang.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_file(dir.path + "/" + aside[0]), "garbage");
+    ASSERT_TRUE(fs::is_symlink(main_path()));
+    EXPECT_EQ(from_text(read_file(real)).tt, 501);
+}
+
+TEST_F(SaveSafety, OneLockPerFolderReleasedWithItsHolder) {
+    auto lock_file = dir.path + "/" + platform::FolderLock::kLockName;
+    {
+        platform::FolderLock first(dir.path);
+        ASSERT_TRUE(first.held()) << first.problem();
+        platform::FolderLock second(dir.path);  // a second open, even in this process
+        EXPECT_TRUE(second.busy());
+        EXPECT_FALSE(second.held());
+        EXPECT_EQ(second.holder(), ::getpid());
+        TempDir other;
+        EXPECT_TRUE(platform::FolderLock(other.path).held()) << "other folders are free";
+    }
+    EXPECT_TRUE(fs::exists(lock_file)) << "the file stays; only the lock goes";
+    platform::FolderLock again(dir.path);
+    EXPECT_TRUE(again.held()) << "a lock file left behind never blocks";
 }
 
 TEST_F(SaveSafety, AFileDamagedWhileTheGameRunsIsMovedAsideNotBackedUp) {
@@ -483,4 +631,53 @@ TEST_F(SaveSafety, AFolderInPlaceOfTheSaveAtStartUpIsLeftAloneAndNotWrittenOver)
     globe::save();
     EXPECT_EQ(save_errors(), errors + 1) << "saves fail while the folder is there";
     EXPECT_EQ(read_file(main_path() + "/keep.txt"), "the player's own file");
+}
+
+TEST(SaveBounds, EachLimitItselfPassesAndOneMoreIsDamage) {
+    auto list = [](size_t n) {
+        std::string s = "[";
+        for (size_t i = 0; i < n; ++i) s += i ? ",1" : "1";
+        return s + "]";
+    };
+    auto object = [](size_t n) {
+        std::string o = "{";
+        for (size_t i = 0; i < n; ++i) o += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[]";
+        return o + "}";
+    };
+    auto text = [](size_t n) { return "\"" + std::string(n, 'x') + "\""; };
+    struct Case {
+        const char* kind;
+        std::string at_limit, past;
+        const char* says;
+    } cases[] = {
+        {"nesting", nested(kMaxSaveDepth), nested(kMaxSaveDepth + 1), "nests deeper"},
+        {"list", list(kMaxSaveEntries), list(kMaxSaveEntries + 1), "more than 1000 entries"},
+        {"object", object(kMaxSaveEntries), object(kMaxSaveEntries + 1), "more than 1000 entries"},
+        {"text", text(kMaxSaveText), text(kMaxSaveText + 1), "longer than 1000 bytes"},
+        // Escapes count as what they stand for.
+        {"escaped text",
+         "\"" + std::string(kMaxSaveText / 2, 'x') +
+             [] {
+                 std::string e;
+                 for (size_t i = 0; i < kMaxSaveText / 2; ++i) e += "\\u0041";
+                 return e;
+             }() +
+             "\"",
+         text(kMaxSaveText + 1), "longer than 1000 bytes"},
+        // Brackets and commas inside a text are no structure.
+        {"brackets in a text", "[\"" + std::string(900, '[') + std::string(90, ',') + "\"]",
+         nested(40), "nests deeper"},
+        {"size", std::string(kMaxSaveBytes - 2, ' ') + "{}", std::string(kMaxSaveBytes, ' ') + "{}",
+         "more than a save may"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_NO_THROW(check_bounds(c.at_limit));
+        try {
+            check_bounds(c.past);
+            ADD_FAILURE() << "passed";
+        } catch (const record_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
 }

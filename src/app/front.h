@@ -12,5 +12,8 @@ namespace fz::app {
 int run_window(const Settings& settings);
 // Draws the screen as the window would and writes it as PNG; throws on failure.
 void write_screenshot(platform::Host& host, const std::string& path, const Settings& settings);
+// A message box saying that the game already runs on `folder`; returns when it is closed.
+// Nothing happens where no box can be shown.
+void show_folder_busy(const std::string& folder);
 
 }  // namespace fz::app

@@ -30,3 +30,11 @@ extern "C" bool fz_write_screenshot(fz::platform::Host* host, const std::string*
     }
     return false;
 }
+
+extern "C" void fz_show_folder_busy(const std::string* folder) {
+    try {
+        fz::app::show_folder_busy(*folder);
+    } catch (...) {
+        // The refusal has been said on standard error already.
+    }
+}

@@ -13,6 +13,8 @@ int fz_run_window(const fz::app::Settings* settings);
 // Writes the screenshot; gives false with the reason in *error instead of throwing.
 bool fz_write_screenshot(fz::platform::Host* host, const std::string* path,
                          const fz::app::Settings* settings, std::string* error);
+// The message box of a start on a folder another game holds. Never throws.
+void fz_show_folder_busy(const std::string* folder);
 }
 
 namespace fz::app {
@@ -21,5 +23,6 @@ namespace fz::app {
 inline constexpr const char* kFrontModule = "fangzhi_front.so";
 using RunWindowEntry = decltype(&fz_run_window);
 using WriteScreenshotEntry = decltype(&fz_write_screenshot);
+using ShowFolderBusyEntry = decltype(&fz_show_folder_busy);
 
 }  // namespace fz::app

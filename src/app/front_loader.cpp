@@ -20,6 +20,7 @@ namespace {
 struct Front {
     RunWindowEntry run_window = nullptr;
     WriteScreenshotEntry write_screenshot = nullptr;
+    ShowFolderBusyEntry show_folder_busy = nullptr;  // optional
     std::string error;  // why the module is unusable; empty when both entries were found
 };
 
@@ -98,6 +99,8 @@ Front open_front() {
     front.run_window = reinterpret_cast<RunWindowEntry>(dlsym(handle, "fz_run_window"));
     front.write_screenshot =
         reinterpret_cast<WriteScreenshotEntry>(dlsym(handle, "fz_write_screenshot"));
+    front.show_folder_busy =
+        reinterpret_cast<ShowFolderBusyEntry>(dlsym(handle, "fz_show_folder_busy"));
     if (!front.run_window || !front.write_screenshot)
         front.error = prefix + path + " lacks its entry points";
     return front;
@@ -127,6 +130,11 @@ const Front& front() {
     if (!f.error.empty()) throw std::runtime_error(f.error);
     std::string error;
     if (!f.write_screenshot(&host, &path, &settings, &error)) throw std::runtime_error(error);
+}
+
+[[gnu::visibility("hidden")]] void show_folder_busy(const std::string& folder) {
+    const Front& f = front();
+    if (f.show_folder_busy) f.show_folder_busy(&folder);
 }
 
 }  // namespace fz::app

@@ -7,6 +7,7 @@
 
 #include "app/boot.h"
 #include "app/console.h"
+#include "app/folder_guard.h"
 #include "app/front.h"
 #include "app/save_tool.h"
 #include "app/settings.h"
@@ -97,15 +98,20 @@ int main(int argc, char** argv) {
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 60)")->check(CLI::Range(1, 1000));
 
-    auto* save = cli.add_subcommand("save", "show, export or import the stored record");
+    auto* save =
+        cli.add_subcommand("save", "show, export, import, list or restore the stored record");
     save->require_subcommand(1);
     std::string file;
     auto* show = save->add_subcommand("show", "print the stored record as pretty JSON");
-    auto* exp = save->add_subcommand("export", "write the stored record as plain JSON to FILE");
+    auto* exp = save->add_subcommand(
+        "export", "write the stored record as plain JSON to FILE (- for standard output)");
     exp->add_option("FILE", file, "target file")->required();
     auto* imp = save->add_subcommand("import", "check a plain JSON record and store it");
     imp->add_option("FILE", file, "plain JSON record")->required()->check(CLI::ExistingFile);
-    for (auto* sub : {show, exp, imp}) {
+    auto* list = save->add_subcommand("list", "the saves kept aside in the folder, newest first");
+    auto* restore = save->add_subcommand("restore", "check a kept save and make it the save");
+    restore->add_option("NAME", file, "a name that save list shows")->required();
+    for (auto* sub : {show, exp, imp, list, restore}) {
         sub->add_option("--data-dir", s.data_dir, "the private data folder")
             ->check(named_folder)
             ->type_name("DIR");
@@ -142,12 +148,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    for (auto* sub : {show, exp, imp})
+    for (auto* sub : {show, exp, imp, list, restore})
         if (sub->parsed()) return app::save_tool(sub->get_name(), file, s);
-    if (s.headless) return headless(s);
-    if (!s.screenshot.empty() || !s.script.empty()) {
+    if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";
         return 2;
     }
+    // Held until the process ends, however it ends.
+    platform::FolderLock lock(app::data_folder(s));
+    if (lock.busy()) {
+        std::cerr << "fangzhi: " << app::busy_line(lock, "this one does not start") << "\n";
+        if (!s.headless) app::show_folder_busy(lock.folder());
+        return app::kFolderBusy;
+    }
+    if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());
+    if (s.headless) return headless(s);
     return app::run_window(s);
 }

@@ -1,10 +1,21 @@
-// fangzhi save show | export FILE | import FILE: the stored record for a player or a tool,
-// read and checked exactly as start-up reads it.
+// fangzhi save show | export FILE | import FILE | list | restore NAME: the stored record
+// and the saves kept aside, for a player or a tool, read and checked exactly as start-up
+// reads them.
 #include "app/save_tool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
+#include "app/folder_guard.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
@@ -12,6 +23,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/record_check.h"
+#include "state/save_bounds.h"
 #include "state/save_store.h"
 #include "world/ditu.h"
 
@@ -19,16 +31,24 @@ namespace fz::app {
 
 namespace {
 using Store = JsonSaveLoadModule;
+namespace fs = std::filesystem;
 
 struct tool_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Another game holds the folder: exit code 3, nothing changed.
+struct busy_error : tool_error {
+    using tool_error::tool_error;
+};
+
 void note_missing(const std::string& what, const checked_record& c) {
-    if (c.missing.empty()) return;
-    std::string keys;
-    for (auto& k : c.missing) keys += (keys.empty() ? "" : ", ") + k;
-    std::cerr << "fangzhi: " << what << " lacks " << keys << "; filled with defaults\n";
+    if (!c.missing.empty()) {
+        std::string keys;
+        for (auto& k : c.missing) keys += (keys.empty() ? "" : ", ") + k;
+        std::cerr << "fangzhi: " << what << " lacks " << keys << "; filled with defaults\n";
+    }
+    for (auto& r : c.repaired) std::cerr << "fangzhi: " << what << ": " << r << "\n";
 }
 
 // A hint when the file seems written under the other encryption switch.
@@ -42,46 +62,94 @@ std::string switch_hint(const std::string& content) {
     return "";
 }
 
+// A save file of the data folder read and checked; throws tool_error with the reason.
+checked_record read_kept(const std::string& name) {
+    std::string content;
+    try {
+        content = read_save(name);
+        return Store::decode_checked(content);
+    } catch (const std::exception& e) {
+        throw tool_error(std::string(e.what()) + switch_hint(content));
+    }
+}
+
 checked_record read_stored() {
     auto& data = platform::host().data();
     const std::string path = data.file(Store::kSaveName);
     if (!data.exists(Store::kSaveName)) throw tool_error("no save at " + path);
-    std::string content;
     try {
-        content = data.read(Store::kSaveName);
-        checked_record c = Store::decode_checked(content);
+        checked_record c = read_kept(Store::kSaveName);
         note_missing(path, c);
         return c;
-    } catch (const std::exception& e) {
-        throw tool_error("the save " + path + " cannot be read: " + e.what() +
-                         switch_hint(content));
+    } catch (const tool_error& e) {
+        throw tool_error("the save " + path + " cannot be read: " + e.what());
     }
 }
 
 std::string read_file(const std::string& file) {
-    auto p = std::filesystem::absolute(file);
+    auto p = fs::absolute(file);
     try {
-        return platform::DataFolder(p.parent_path().string()).read(p.filename().string());
+        platform::DataFolder folder(p.parent_path().string());
+        if (auto st = folder.stamp(p.filename().string()); st && st->regular) check_size(st->size);
+        return folder.read(p.filename().string(), kMaxSaveBytes);
     } catch (const std::exception& e) {
         throw tool_error(e.what());
     }
 }
 
-void write_file(const std::string& file, const std::string& text) {
-    auto p = std::filesystem::absolute(file);
+// Writes into what is already there: a device, a pipe, the file a link points to.
+void write_through(const std::string& file, const std::string& text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw tool_error("cannot open " + file + ": " + std::strerror(errno));
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string why = std::strerror(errno);
+            ::close(fd);
+            throw tool_error("cannot write " + file + ": " + why);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw tool_error("cannot write " + file + ": " + std::strerror(errno));
+}
+
+// True when the text was written through rather than as a new file.
+bool write_file(const std::string& file, const std::string& text) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) throw tool_error(file + " is a folder");
+        write_through(file, text);
+        return true;
+    }
+    // A regular file (or a new name) is replaced whole, so a crash never leaves half of it.
+    auto p = fs::absolute(file);
     if (p.filename().empty()) throw tool_error("no file name in " + file);
     try {
         platform::DataFolder(p.parent_path().string()).write(p.filename().string(), text);
     } catch (const std::exception& e) {
         throw tool_error(e.what());
     }
+    return false;
+}
+
+// The tools that write the save take the folder as a game would, so that neither a
+// running game undoes their work nor they its.
+void hold_folder(std::optional<platform::FolderLock>& lock) {
+    lock.emplace(platform::host().data().path());
+    if (lock->busy()) throw busy_error(busy_line(*lock, "nothing was changed"));
 }
 
 int import_record(const std::string& file) {
+    std::optional<platform::FolderLock> lock;
+    hold_folder(lock);
     checked_record c;
     try {
         c = read_checked(read_file(file));
-    } catch (const record_error& e) {
+    } catch (const std::exception& e) {
         throw tool_error(file + " is refused, nothing was changed: " + e.what());
     }
     note_missing(file, c);
@@ -91,6 +159,98 @@ int import_record(const std::string& file) {
     std::cout << "imported " << file << " into " << data.file(Store::kSaveName);
     if (data.stamp(Store::kBackupName) != before)
         std::cout << "; the save it replaced is kept as " << data.file(Store::kBackupName);
+    std::cout << "\n";
+    return 0;
+}
+
+// A name of a save kept aside: the backup or a file set aside under a dated name, never
+// the save itself nor a temporary file of a write under way.
+bool kept_name(const std::string& name) {
+    const std::string prefix = Store::kSaveName + ".";
+    return name.size() > prefix.size() && name.starts_with(prefix) &&
+           name.find(".tmp.") == std::string::npos && name.find('/') == std::string::npos;
+}
+
+struct kept_save {
+    std::string name;
+    int64_t mtime_ns = 0;
+};
+
+std::vector<kept_save> kept_saves() {
+    auto& data = platform::host().data();
+    std::vector<kept_save> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(data.path(), ec)) {
+        std::string name = e.path().filename().string();
+        if (!kept_name(name)) continue;
+        auto st = data.stamp(name);
+        if (!st || !st->regular) continue;
+        out.push_back({name, st->mtime_ns});
+    }
+    if (ec) throw tool_error("cannot list " + data.path() + ": " + ec.message());
+    std::sort(out.begin(), out.end(), [](const kept_save& a, const kept_save& b) {
+        return a.mtime_ns != b.mtime_ns ? a.mtime_ns > b.mtime_ns : a.name > b.name;
+    });
+    return out;
+}
+
+std::string utc_time(int64_t ns) {
+    std::time_t t = static_cast<std::time_t>(ns / 1000000000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+int list_kept() {
+    auto all = kept_saves();
+    if (all.empty())
+        std::cerr << "fangzhi: no saves kept aside in " << platform::host().data().path() << "\n";
+    for (const kept_save& k : all) {
+        std::string what;
+        try {
+            checked_record c = read_kept(k.name);
+            const dang& d = c.record;
+            what = "level " + d.juse->level + ", gold " + (d.wp_sz.empty() ? "0" : d.wp_sz[0]);
+        } catch (const tool_error& e) {
+            what = std::string("cannot be read: ") + e.what();
+        }
+        std::cout << k.name << "  " << utc_time(k.mtime_ns) << "  " << what << "\n";
+    }
+    return 0;
+}
+
+int restore_kept(const std::string& name) {
+    auto& data = platform::host().data();
+    auto st = kept_name(name) ? data.stamp(name) : std::nullopt;
+    if (!st || !st->regular)
+        throw tool_error(name + " is no save kept in " + data.path() +
+                         " (fangzhi save list shows them)");
+    std::optional<platform::FolderLock> lock;
+    hold_folder(lock);
+    checked_record c;
+    try {
+        c = read_kept(name);
+    } catch (const tool_error& e) {
+        throw tool_error(data.file(name) + " is refused, nothing was changed: " + e.what());
+    }
+    note_missing(data.file(name), c);
+    std::string replaced;
+    if (auto now = data.stamp(Store::kSaveName)) {
+        if (!now->regular)
+            throw tool_error(data.file(Store::kSaveName) + " is no file; nothing was changed");
+        replaced = aside_name(Store::kSaveName, "replaced");
+        try {
+            data.keep_as(Store::kSaveName, replaced);
+        } catch (const std::exception& e) {
+            throw tool_error("the save in place cannot be kept aside, nothing was changed: " +
+                             std::string(e.what()));
+        }
+    }
+    data.write(Store::kSaveName, Store::encode(c.record));
+    std::cout << "restored " << data.file(name) << " as " << data.file(Store::kSaveName);
+    if (!replaced.empty()) std::cout << "; the save it replaced is kept as " << data.file(replaced);
     std::cout << "\n";
     return 0;
 }
@@ -105,12 +265,22 @@ int run(const std::string& action, const std::string& file) {
         return 0;
     }
     if (action == "export") {
-        write_file(file, to_text(read_stored().record));
-        std::cout << "exported " << platform::host().data().file(Store::kSaveName) << " to " << file
-                  << "\n";
+        std::string text = to_text(read_stored().record);
+        if (file == "-") {
+            std::cout << text << std::flush;
+            if (!std::cout) throw tool_error("cannot write to standard output");
+            return 0;
+        }
+        bool through = write_file(file, text);
+        // Through a device or a pipe, standard output may be where the record went.
+        (through ? std::cerr : std::cout)
+            << (through ? "fangzhi: exported " : "exported ")
+            << platform::host().data().file(Store::kSaveName) << " to " << file << "\n";
         return 0;
     }
     if (action == "import") return import_record(file);
+    if (action == "list") return list_kept();
+    if (action == "restore") return restore_kept(file);
     throw tool_error("unknown save action " + action);
 }
 }  // namespace
@@ -119,11 +289,14 @@ int save_tool(const std::string& action, const std::string& file, const Settings
     platform::Host host;
     platform::set_host(&host);
     zhuye::reset_all();
-    host.set_data_folder(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
+    host.set_data_folder(data_folder(s));
     try {
         JsonSaveLoadModule::configure(s.save_key, s.save_iv);
         globe::cunjia_jiami = s.encrypt ? "1" : "0";
         return run(action, file);
+    } catch (const busy_error& e) {
+        std::cerr << "fangzhi: " << e.what() << "\n";
+        return kFolderBusy;
     } catch (const std::exception& e) {
         std::cerr << "fangzhi: " << e.what() << "\n";
         return 1;

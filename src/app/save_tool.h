@@ -1,4 +1,5 @@
-// The save tools of the command line: show, export and import the stored record.
+// The save tools of the command line: show, export and import the stored record, list and
+// restore the saves kept aside.
 #pragma once
 
 #include <string>
@@ -7,7 +8,8 @@
 
 namespace fz::app {
 
-// action is "show", "export" or "import"; file is the argument of export and import.
+// action is "show", "export", "import", "list" or "restore"; file is the argument of
+// export, import and restore (the kept name).
 // Gives the exit code; messages go to standard output and standard error.
 int save_tool(const std::string& action, const std::string& file, const Settings& settings);
 

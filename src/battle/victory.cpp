@@ -3,7 +3,10 @@
 // victory ends with a save.
 #include "battle/victory.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "battle/battle.h"
 #include "battle/card.h"
@@ -83,7 +86,9 @@ void grow_kill_weapons(Node* hero_anchor) {
         if (!piece) continue;
         const gouzao_zb& row = zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(to_i(w.zid)));
         if (to_i(piece->level) >= to_i(row.max_level)) continue;
-        int x = to_i(piece->jy) + 1;
+        // A stored experience at the 32-bit end stays there instead of wrapping.
+        int64_t x =
+            std::min<int64_t>(int64_t{to_i(piece->jy)} + 1, std::numeric_limits<int32_t>::max());
         int need = to_i(row.need_jy);
         if (x > need) {
             x -= need;
@@ -122,6 +127,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
     Node* rewards = globe::g_arry_image.at(2);
 
     int g = n + 1;
+    if (wupin::room(0) < g) wupin::tell_gold_full();
     wupin::add_wp(0, g);
     battle::sh_hp("金币:+" + itext(g), rewards, at.x, at.y, kRewardBlue, 0);
     wupin::wupin_dis();
@@ -135,9 +141,14 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
     // Only one level per victory, even when the remainder would pay for the next.
     float need = to_f(jy_threshold(level));
     if (x >= need) {
-        x -= need;
-        ++level;
-        me.level = itext(level);
+        if (level < std::numeric_limits<int32_t>::max()) {
+            x -= need;
+            ++level;
+            me.level = itext(level);
+        } else {
+            // The last level there is: the experience bar stays full.
+            x = need;
+        }
     }
 
     drop_fruit(hero_anchor, n);

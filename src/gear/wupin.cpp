@@ -27,11 +27,11 @@ bool usable(int id) {
     return std::find(wupin::wp_sy_sz.begin(), wupin::wp_sy_sz.end(), id) != wupin::wp_sy_sz.end();
 }
 
-// Counts stay 32-bit; a sum beyond that range is refused rather than wrapped.
-int32_t checked(int64_t v, const char* what) {
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw std::out_of_range(std::string(what) + " leaves the 32-bit range: " + itext(v));
-    return static_cast<int32_t>(v);
+// Counts stay 32-bit: a sum beyond that range stops at its end, so that a full purse
+// never costs the rest of a victory or the save that follows it.
+int32_t saturated(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 std::string& count_of(int id) {
@@ -57,7 +57,17 @@ void wupin::chushihua_wupin() {
 
 void wupin::add_wp(int wid, int add_sz) {
     std::string& count = count_of(wid);
-    count = itext(checked(int64_t{to_i(count)} + add_sz, "item count"));
+    count = itext(saturated(int64_t{to_i(count)} + add_sz));
+}
+
+int64_t wupin::room(int wid) {
+    return int64_t{std::numeric_limits<int32_t>::max()} - to_i(count_of(wid));
+}
+
+void wupin::tell_gold_full() {
+    if (gold_full_told) return;
+    gold_full_told = true;
+    globe::text_dis_f("金币已满!", 80);
 }
 
 void wupin::wupin_dis() {
@@ -113,14 +123,14 @@ void wupin::wupin_sy() {
     auto& bonus = d.add_sx;
     switch (id) {
         case 2: {
-            std::string eaten = itext(checked(int64_t{to_i(bonus.at(0))} + a, "attack counter"));
+            std::string eaten = itext(saturated(int64_t{to_i(bonus.at(0))} + a));
             add_wp(2, -a);
             bonus.at(0) = eaten;
             globe::text_dis_f("恭喜!攻击:+" + itext(int64_t{2} * a), 80);
             break;
         }
         case 3: {
-            std::string eaten = itext(checked(int64_t{to_i(bonus.at(1))} + a, "health counter"));
+            std::string eaten = itext(saturated(int64_t{to_i(bonus.at(1))} + a));
             add_wp(3, -a);
             bonus.at(1) = eaten;
             globe::text_dis_f("恭喜!血量:+" + itext(int64_t{10} * a), 80);
@@ -156,6 +166,7 @@ void wupin::reset() {
     wp_list.clear();
     wp_int = 0;
     wupin_button_sz.clear();
+    gold_full_told = false;
 }
 
 }  // namespace fz

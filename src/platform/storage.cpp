@@ -74,16 +74,40 @@ std::string write_temp(const std::string& target, const std::string& content, bo
     return temp;
 }
 
-std::string read_file(const std::string& p) {
+std::string read_file(const std::string& p, size_t limit = SIZE_MAX) {
     struct stat st{};
     if (::stat(p.c_str(), &st) != 0) throw sys_error("cannot open", p);
     if (!S_ISREG(st.st_mode)) throw std::runtime_error("cannot read " + p + ": not a file");
+    if (static_cast<uint64_t>(st.st_size) > limit)
+        throw std::runtime_error("cannot read " + p + ": it holds " + std::to_string(st.st_size) +
+                                 " bytes, more than " + std::to_string(limit));
     std::ifstream in(p, std::ios::binary);
     if (!in) throw sys_error("cannot open", p);
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) throw sys_error("cannot read", p);
     return ss.str();
+}
+
+// The path a chain of symbolic links ends at (the path itself when it is no link). The end
+// need not exist: a save through a dangling link creates the file it names.
+std::string resolve_links(const std::string& path) {
+    std::filesystem::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
+        std::error_code ec;
+        std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            throw std::runtime_error("cannot follow the link " + p.string() + ": " + ec.message());
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    throw std::runtime_error("cannot follow the link " + path + ": too many levels of links");
+}
+
+std::string folder_of(const std::string& path) {
+    auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
 }
 
 // A second name for the file at `from`: a hard link, or a durable copy where the folder's
@@ -126,7 +150,9 @@ bool DataFolder::exists(const std::string& name) const {
     return ::stat(file(name).c_str(), &st) == 0;
 }
 
-std::string DataFolder::read(const std::string& name) const { return read_file(file(name)); }
+std::string DataFolder::read(const std::string& name, size_t limit) const {
+    return read_file(file(name), limit);
+}
 
 void DataFolder::ensure_folder() const {
     std::error_code ec;
@@ -136,7 +162,7 @@ void DataFolder::ensure_folder() const {
 
 void DataFolder::write(const std::string& name, const std::string& content) const {
     ensure_folder();
-    std::string target = file(name);
+    std::string target = resolve_links(file(name));
     std::string temp = write_temp(target, content, durable_);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         auto err = sys_error("cannot replace", target);
@@ -144,12 +170,15 @@ void DataFolder::write(const std::string& name, const std::string& content) cons
         throw err;
     }
     sync_folder_if_durable();
+    if (durable_ && folder_of(target) != folder_of(file(name))) sync_folder(folder_of(target));
 }
 
 void DataFolder::replace(const std::string& name, const std::string& content,
                          const std::string& backup) const {
     ensure_folder();
-    std::string target = file(name);
+    // Through a link, the file it points to is replaced beside itself: a rename works only
+    // within one file system, and the link must stay a link.
+    std::string target = resolve_links(file(name));
     std::string temp = write_temp(target, content, durable_);
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -173,6 +202,7 @@ void DataFolder::replace(const std::string& name, const std::string& content,
     }
     // One folder sync covers the backup's new name and the new file alike.
     sync_folder_if_durable();
+    if (durable_ && folder_of(target) != folder_of(file(name))) sync_folder(folder_of(target));
 }
 
 void DataFolder::copy(const std::string& name, const std::string& backup) const {
@@ -180,7 +210,7 @@ void DataFolder::copy(const std::string& name, const std::string& backup) const 
 }
 
 void DataFolder::keep_as(const std::string& name, const std::string& to) const {
-    link_or_copy(file(name), file(to));
+    link_or_copy(resolve_links(file(name)), file(to));
     sync_folder(path_);
 }
 
@@ -188,6 +218,11 @@ std::optional<FileStamp> DataFolder::stamp(const std::string& name) const {
     struct stat st{};
     if (::lstat(file(name).c_str(), &st) != 0) return std::nullopt;
     FileStamp s;
+    if (S_ISLNK(st.st_mode)) {
+        s.link = true;
+        struct stat to{};
+        if (::stat(file(name).c_str(), &to) == 0) st = to;
+    }
     s.regular = S_ISREG(st.st_mode);
     s.device = static_cast<uint64_t>(st.st_dev);
     s.inode = static_cast<uint64_t>(st.st_ino);

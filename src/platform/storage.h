@@ -1,6 +1,7 @@
 // The private data folder: whole-file text reads and durable, atomic whole-file writes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@ namespace fz::platform {
 // What identifies one version of a file: a file replaced by rename gets a new inode, one
 // changed in place a new time or size.
 struct FileStamp {
+    // Of the file a symbolic link points to; `link` says the name itself is a link.
     bool regular = false;
+    bool link = false;
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
@@ -30,11 +33,14 @@ public:
     std::string file(const std::string& name) const;
 
     bool exists(const std::string& name) const;
-    // Throws std::runtime_error when the file cannot be read.
-    std::string read(const std::string& name) const;
+    // Throws std::runtime_error when the file cannot be read, or (without reading it) when
+    // it holds more than `limit` bytes.
+    std::string read(const std::string& name, size_t limit = SIZE_MAX) const;
     // Replaces the whole file: unique temporary file in the folder, fsync, rename over the
     // target, fsync of the folder. A crash leaves the old file or the new one, never a torn
-    // one. Throws std::runtime_error on failure; the old file then stays as it was.
+    // one. Throws std::runtime_error on failure; the old file then stays as it was. A name
+    // that is a symbolic link stays one: the file it points to is replaced, in its own
+    // folder.
     void write(const std::string& name, const std::string& content) const;
     // As write, and the file being replaced (if any) becomes `backup`: a hard link to it,
     // so keeping it costs no copy and no extra fsync. Where links are not supported the
@@ -44,9 +50,9 @@ public:
     // Keeps the current file as `backup` (a hard copy, durable) before it is replaced.
     void copy(const std::string& name, const std::string& backup) const;
     // Another name for the same file (a copy where links are not supported); `to` must not
-    // exist yet.
+    // exist yet. Of a symbolic link, the file it points to is kept.
     void keep_as(const std::string& name, const std::string& to) const;
-    // None when the name does not exist.
+    // None when the name does not exist (a dangling link exists).
     std::optional<FileStamp> stamp(const std::string& name) const;
     // Removes the temporary files that a process killed in the middle of a write left
     // behind (only ours, and only those of processes that no longer run).

@@ -1,14 +1,17 @@
 // Start-up, the button wiring and the main fixed tick of the game's one screen.
 #include "screen/zhuye.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
-#include "state/save_store.h"
 #include "state/save_guard.h"
+#include "state/save_store.h"
 #include "world/ditu.h"
 
 namespace fz {
@@ -141,7 +144,8 @@ void zhuye::reload_juese() {
 void zhuye::fixed_tick() {
     if (++jc_int >= 50) {
         jc_int = 0;
-        ++globe::cundang_data.tt;
+        // The clock stops at the end of its 32-bit range rather than run backwards.
+        if (globe::cundang_data.tt < std::numeric_limits<int32_t>::max()) ++globe::cundang_data.tt;
         write_clock();
         if (++jc_int2 >= 5) {
             jc_int2 = 0;

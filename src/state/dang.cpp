@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "state/save_bounds.h"
 
 namespace fz {
 
@@ -182,6 +183,7 @@ dang from_json(const ojson& j) {
 }
 
 dang from_text(const std::string& text) {
+    check_bounds(text);
     ojson j;
     try {
         j = ojson::parse(text);

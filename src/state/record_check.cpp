@@ -8,6 +8,7 @@
 #include "gear/zhuangbei.h"
 #include "platform/cipher.h"
 #include "state/numtext.h"
+#include "state/save_bounds.h"
 #include "world/ditu.h"
 
 namespace fz {
@@ -58,6 +59,20 @@ void check_bag(const std::vector<class_zb>& bag) {
         }
         integer(at + ".jy", p.jy);
     }
+}
+
+// A map index that names no map came from outside the game (the map switch only ever
+// stores table indices): the character goes back to the first map, and the rest of the
+// progress is kept.
+void repair_map(checked_record& c) {
+    const auto& maps = ditu::ditu_gouzao_sz;
+    if (!c.record.juse || maps.empty()) return;
+    std::string& in = c.record.juse->ditu_in;
+    if (is_int(in) && to_i(in) >= 0 && static_cast<size_t>(to_i(in)) < maps.size()) return;
+    const std::string& was = in;
+    c.repaired.push_back("juse.ditu_in " + quoted(was) + " names no map (0 to " +
+                         std::to_string(maps.size() - 1) + "); set to map 0");
+    in = "0";
 }
 
 void walk_missing(const ojson& doc, const ojson& full, const std::string& at,
@@ -116,6 +131,7 @@ void check_record(const dang& d) {
 }
 
 checked_record read_checked(const std::string& text) {
+    check_bounds(text);
     if (!platform::valid_utf8(text)) fault("not UTF-8 text");
     ojson j;
     try {
@@ -123,7 +139,8 @@ checked_record read_checked(const std::string& text) {
     } catch (const nlohmann::json::exception& e) {
         fault(std::string("not JSON: ") + e.what());
     }
-    checked_record c{from_json(j), {}};
+    checked_record c{from_json(j), {}, {}};
+    repair_map(c);
     check_record(c.record);
     c.missing = missing_keys(j, c.record);
     return c;

@@ -23,25 +23,31 @@ void tell_player(const std::string& text) {
 // The file read and checked, or the reason it cannot be used.
 std::optional<checked_record> try_read(const std::string& name, std::string& reason) {
     try {
-        return Store::decode_checked(platform::host().data().read(name));
+        return Store::decode_checked(read_save(name));
     } catch (const std::exception& e) {
         reason = e.what();
         return std::nullopt;
     }
 }
 
-// Keys filled with defaults change the file at the next save, so its bytes are kept first.
+// Keys filled with defaults or values set right change the file at the next save, so its
+// bytes are kept first.
 void keep_if_incomplete(const std::string& name, const checked_record& c) {
-    if (c.missing.empty()) return;
+    if (c.missing.empty() && c.repaired.empty()) return;
     auto& data = platform::host().data();
-    std::string keep = aside_name(name, "incomplete");
+    for (const std::string& r : c.repaired) log_warning("{}: {}", data.file(name), r);
+    std::string what = c.repaired.empty()
+                           ? fmt::format("lacked {} key(s), filled with defaults", c.missing.size())
+                       : c.missing.empty()
+                           ? fmt::format("was repaired")
+                           : fmt::format("lacked {} key(s), filled with defaults, and was repaired",
+                                         c.missing.size());
+    std::string keep = aside_name(name, c.repaired.empty() ? "incomplete" : "repaired");
     try {
         data.keep_as(name, keep);
-        log_warning("{} lacked {} key(s), filled with defaults; the file as it was is kept as {}",
-                    data.file(name), c.missing.size(), keep);
+        log_warning("{} {}; the file as it was is kept as {}", data.file(name), what, keep);
     } catch (const std::exception& e) {
-        log_warning("{} lacked {} key(s), filled with defaults; {}", data.file(name),
-                    c.missing.size(), e.what());
+        log_warning("{} {}; {}", data.file(name), what, e.what());
     }
 }
 
@@ -67,15 +73,26 @@ std::optional<dang> load_or_recover() {
     if (int n = data.remove_stale_temporaries())
         log_info("removed {} temporary file(s) of an interrupted save", n);
 
-    std::string restored_notice = "存档损坏,已从备份恢复";
-    std::string new_notice = "存档损坏,已开始新游戏";
+    const std::string restored_notice = "存档损坏,已从备份恢复";
+    const std::string new_notice = "存档损坏,已开始新游戏";
     if (!data.exists(name)) {
         Store::LoadData(name);  // the usual first start: warns that the file is not found
-        // A backup without its save means the save went missing since: bring it back rather
-        // than let the new record's saves replace the backup too.
-        if (!data.exists(backup)) return std::nullopt;
-        restored_notice = "存档丢失,已从备份恢复";
-        new_notice = "存档丢失,已开始新游戏";
+        // The game's own writes never leave the save missing, so the player (or another
+        // program) removed it, perhaps to start over: a new record, as for a first start.
+        // The backup is kept aside first, or the new record's saves would replace it.
+        auto st = data.stamp(backup);
+        if (!st) return std::nullopt;
+        if (st->regular) {
+            try {
+                std::string kept = move_aside(backup, "kept");
+                log_info("no save at {}; a new game starts and the backup is kept as {}",
+                         data.file(name), kept);
+            } catch (const std::exception& e) {
+                log_error("the backup {} could not be kept aside: {}", data.file(backup), e.what());
+            }
+        }
+        tell_player("未找到存档,已开始新游戏");
+        return std::nullopt;
     } else {
         std::string reason;
         if (auto c = try_read(name, reason)) {

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "state/globe.h"
+#include "state/save_bounds.h"
 
 namespace fz {
 
@@ -22,7 +23,13 @@ std::string JsonSaveLoadModule::Encrypt(const std::string& text) {
 }
 
 std::string JsonSaveLoadModule::Decrypt(const std::string& text) {
-    std::string plain = platform::aes_cbc_decrypt(platform::base64_decode(text), key, iv);
+    // An editor's trailing newline is no damage; Base64 itself holds no blanks.
+    const char* blanks = " \t\r\n\f\v";
+    size_t first = text.find_first_not_of(blanks);
+    std::string core = first == std::string::npos
+                           ? std::string()
+                           : text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    std::string plain = platform::aes_cbc_decrypt(platform::base64_decode(core), key, iv);
     if (!platform::valid_utf8(plain)) throw std::runtime_error("decrypted save is not UTF-8");
     return plain;
 }
@@ -37,6 +44,7 @@ dang JsonSaveLoadModule::decode(const std::string& content) {
 }
 
 checked_record JsonSaveLoadModule::decode_checked(const std::string& content) {
+    check_size(content.size());
     return read_checked(globe::cunjia_jiami == "1" ? Decrypt(content) : content);
 }
 
@@ -55,7 +63,7 @@ void JsonSaveLoadModule::SaveData(const dang& record) {
         // kept as the backup if it is a good save, and kept aside if it is not.
         bool good = true;
         try {
-            decode_checked(data.read(kSaveName));
+            decode_checked(read_save(kSaveName));
         } catch (const std::exception&) {
             good = false;
         }
@@ -83,9 +91,22 @@ std::string aside_name(const std::string& name, const std::string& why) {
 }
 
 std::string move_aside(const std::string& name, const std::string& why) {
+    auto& data = platform::host().data();
     std::string aside = aside_name(name, why);
-    platform::host().data().rename(name, aside);
+    auto st = data.stamp(name);
+    // A link stays where the player put it: the file it points to is kept aside as it is,
+    // and the next save replaces that file.
+    if (st && st->link)
+        data.keep_as(name, aside);
+    else
+        data.rename(name, aside);
     return aside;
+}
+
+std::string read_save(const std::string& name) {
+    auto& data = platform::host().data();
+    if (auto st = data.stamp(name); st && st->regular) check_size(st->size);
+    return data.read(name, kMaxSaveBytes);
 }
 
 std::optional<dang> JsonSaveLoadModule::LoadData(const std::string& fileName) {
@@ -94,7 +115,7 @@ std::optional<dang> JsonSaveLoadModule::LoadData(const std::string& fileName) {
         platform::log_warning("File not found: {}", data.file(fileName));
         return std::nullopt;
     }
-    return decode(data.read(fileName));
+    return decode(read_save(fileName));
 }
 
 }  // namespace fz

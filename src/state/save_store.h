@@ -54,8 +54,12 @@ private:
 };
 
 // Moves `name` in the data folder aside as "<name>.<why>-<UTC time>" (a free name) and gives
-// the new name: a file the game cannot use is kept, never overwritten or deleted.
+// the new name: a file the game cannot use is kept, never overwritten or deleted. When
+// `name` is a symbolic link the link stays and the file it points to is kept aside.
 std::string move_aside(const std::string& name, const std::string& why);
+// The content of a save file in the data folder; throws (without reading it) when the file
+// is larger than any save may be.
+std::string read_save(const std::string& name);
 // The same name, for a copy that stays while `name` itself goes on being used.
 std::string aside_name(const std::string& name, const std::string& why);
 

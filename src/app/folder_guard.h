@@ -1,0 +1,19 @@
+// One game per data folder, as the front-ends and the save tools see it.
+#pragma once
+
+#include <string>
+
+#include "app/settings.h"
+#include "platform/folder_lock.h"
+
+namespace fz::app {
+
+// The exit code of a start or a tool refused because another game holds the folder.
+inline constexpr int kFolderBusy = 3;
+
+// The data folder the settings name (the platform's default when none is given).
+std::string data_folder(const Settings& settings);
+// The line for standard error (after "fangzhi: ") about a folder another game holds.
+std::string busy_line(const platform::FolderLock& lock, const std::string& consequence);
+
+}  // namespace fz::app
