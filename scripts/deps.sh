@@ -5,7 +5,9 @@ pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-microhei
-  python3 xvfb xdotool imagemagick clang-14 libclang-rt-14-dev clang-format)
+  python3 xvfb xdotool imagemagick clang-14 libclang-rt-14-dev)
+# The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.
+pkgs+=(clang-format jq)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
