@@ -28,6 +28,9 @@ RANKS = [
 RANK = {folder: i for i, group in enumerate(RANKS) for folder in group}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# The outside libraries only the toolkit and the executable may see.
+LIBRARY = re.compile(r"^\s*#\s*include\s*<((?:SDL|curl/|openssl/)[^>]*)>")
+LIBRARY_FOLDERS = {"platform", "app"}
 # A class or struct defined (not only declared) in a header.
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?:[:{]|$)")
 # Prefixes c++filt puts before the class a symbol belongs to.
@@ -81,6 +84,9 @@ def include_breaches(root):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
+                    lib = LIBRARY.match(line)
+                    if lib and frm not in LIBRARY_FOLDERS:
+                        found.setdefault(("include", rel, f"<{lib.group(1)}>"), f"{rel}:{n}")
                     m = INCLUDE.match(line)
                     if not m:
                         continue
@@ -238,9 +244,11 @@ def main():
                 "link": f"{frm} uses {where} of {to}",
                 "define": f"{frm} defines {where}, members of a class of {to}",
             }[kind]
-            problems.append(f"upward {kind}: {what}\n"
-                            f"  {folder_of(frm)} may only reach its own folder and lower ones "
-                            f"({order}); move the code down, or list it in {exceptions_path}")
+            rule = (f"only {' and '.join(sorted(LIBRARY_FOLDERS))} include SDL, curl and OpenSSL"
+                    if to.startswith("<") else
+                    f"{folder_of(frm)} may only reach its own folder and lower ones ({order})")
+            problems.append(f"upward {kind}: {what}\n  {rule}; move the code, or list it in "
+                            f"{exceptions_path}")
     for (kind, frm, to), n in sorted(exceptions.items(), key=lambda e: e[1]):
         if (kind, frm, to) in breaches:
             continue

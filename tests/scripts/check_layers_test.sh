@@ -50,6 +50,10 @@ copy  # the app folder is the top: nothing in the game includes it
 sed -i '0,/^#include "/s//#include "app\/settings.h"\n#include "/' "$W/tree/src/platform/log.cpp"
 fails "$W/tree" "" "includes src/app/settings.h"
 
+copy  # SDL, curl and OpenSSL are for the toolkit and the executable only
+printf '#include <SDL2/SDL.h>\n' >>"$W/tree/src/battle/card.cpp"
+fails "$W/tree" "" "upward include: src/battle/card.cpp:"
+
 copy  # a listed breach that went away must leave the list too
 sed -i '/#include "world\/ditu.h"/d' "$W/tree/src/state/record_check.cpp"
 fails "$W/tree" "" "'include src/state/record_check.cpp -> src/world/ditu.h' no longer happens"
