@@ -6,7 +6,9 @@ pkgs=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-microhei
   python3 xvfb xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev jq)
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev)
+# The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.
+pkgs+=(clang-format jq)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

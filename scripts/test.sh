@@ -1,12 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the asan preset (AddressSanitizer and UBSan) and runs
-# every test; the last lines are CTest's summary.
+# Installs what is missing, builds the asan preset (AddressSanitizer and UBSan), checks the
+# layers, fuzzes briefly and runs the tests; the last line is CTest's summary.
+#   CI=true         also what only CI runs: the release preset and the benchmarks built (not
+#                   run), the tests labelled long, and a minute of fuzzing per target
+#   FUZZ_SECONDS=N  seconds of fuzzing per target (default 15, 60 under CI)
+#   FORMAT_CHECK=1  fail when a C++ file differs from .clang-format (scripts/check_format.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ci=0
+if [ "${CI:-}" = true ]; then ci=1; fi
+FORMAT_CHECK=${FORMAT_CHECK:-0}
 bash scripts/deps.sh
+if [ "$FORMAT_CHECK" = 1 ]; then bash scripts/check_format.sh; fi
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
-if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
+bash scripts/check_layers.sh build/asan
+if ((ci)); then
+    # Optimiser-only warnings and broken benchmarks show in this build alone. Kept out of the
+    # everyday loop, where it would double the compile time of every change.
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$(nproc)"
+fi
+if [ -x scripts/fuzz.sh ]; then
+    FUZZ_SECONDS=${FUZZ_SECONDS:-$((ci ? 60 : 15))} bash scripts/fuzz.sh
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --preset asan
+skip_long=(-LE long)
+if ((ci)); then skip_long=(); fi
+# CTest ends with its total time; the summary line is moved after it, so that it is last.
+ctest --preset asan "${skip_long[@]}" 2>&1 |
+    awk '/tests passed, [0-9]+ tests failed out of/ { summary = $0; next }
+         { print; fflush() }
+         END { if (summary != "") print summary }'

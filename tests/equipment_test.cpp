@@ -126,6 +126,8 @@ struct AcquireCase {
     std::vector<std::pair<std::string, std::string>> after;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const AcquireCase& c, std::ostream* os) { *os << c.what; }
 class Acquire : public Equipment, public ::testing::WithParamInterface<AcquireCase> {};
 
 TEST_P(Acquire, AddsLevelsOrRefuses) {
@@ -183,6 +185,8 @@ struct DetailCase {
     std::string body;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.what; }
 class Detail : public Equipment, public ::testing::WithParamInterface<DetailCase> {};
 
 TEST_P(Detail, TitleAndBodyLinesInOrder) {

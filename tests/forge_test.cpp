@@ -51,6 +51,8 @@ struct CraftCase {
     int gold_after, dragon_after;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const CraftCase& c, std::ostream* os) { *os << c.what; }
 class Craft : public Forge, public ::testing::WithParamInterface<CraftCase> {};
 
 TEST_P(Craft, SpendsDestroysAddsAndSaves) {
@@ -121,6 +123,8 @@ struct RefusalCase {
     std::string message;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
 class Refusal : public Forge, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, ShowsItsMessageAndChangesNothing) {
@@ -230,6 +234,8 @@ struct RollCase {
     int fusion_after;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.what; }
 class Roll : public Forge, public ::testing::WithParamInterface<RollCase> {};
 
 TEST_P(Roll, MaterialIsSpentWhateverTheRollAndTheRecordIsSaved) {

@@ -157,6 +157,8 @@ const HitCase kCases[] = {
      true},
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 class HitCases : public BoardTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitCases, ResolvesInOrder) {

@@ -100,6 +100,8 @@ struct FruitCase {
     std::string jy_after;
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const FruitCase& c, std::ostream* os) { *os << c.what; }
 class FruitUse : public Items, public ::testing::WithParamInterface<FruitCase> {};
 
 TEST_P(FruitUse, EatsTheWholeStackShowsTheGainAndSaves) {

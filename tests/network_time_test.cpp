@@ -340,6 +340,8 @@ TEST_F(NetworkTime, AHeaderOffTheFormChangesNothingAndLogsOneError) {
 
 TEST_F(NetworkTime, ASilentServerDoesNotHoldUpStartUpAndIsGivenUp) {
     PageServer silent("", true);
+    // The client's timeout, shortened from its seconds so the test does not wait them out.
+    settings.http_timeouts.total = std::chrono::milliseconds(1000);
     start_with(silent);
     // Start-up finished while the request hangs: the record is the loaded one, the screen is
     // drawn, and ticks run.

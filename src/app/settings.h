@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/http.h"
+
 namespace fz::app {
 
 // How the local login service answers one awaited call: done, or failed, with a code and a
@@ -25,6 +27,8 @@ struct Settings {
     std::string data_dir;  // empty: the platform's per-user folder
     // Outside services.
     std::string time_url;
+    // Not on the command line: tests shorten it to give up on a silent server sooner.
+    platform::HttpTimeouts http_timeouts;
     std::string age_client_id;
     std::string login_client_id;
     bool age_check = true;

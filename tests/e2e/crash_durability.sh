@@ -2,11 +2,16 @@
 # Kills the headless game with SIGKILL at random moments while it fights and saves, many
 # times over. After every kill the save must load, be exactly a record the game wrote (never
 # torn), and hold either the state before the run or a later one; so must the backup.
-# Usage: crash_durability.sh FANGZHI   (CRASH_KILLS, CRASH_SECONDS bound the run)
+# Usage: crash_durability.sh FANGZHI
+#   CRASH_KILLS=N      at most N kills (default 200)
+#   CRASH_SECONDS=S    stop starting new runs after S seconds (default 30, the quick run)
+#   CRASH_ALL_KILLS=1  fail unless all N kills happen within the time (the full run, which
+#                      CTest labels long)
 set -euo pipefail
 BIN=${1:?usage: crash_durability.sh FANGZHI}
 KILLS=${CRASH_KILLS:-200}
-BUDGET=${CRASH_SECONDS:-120}
+BUDGET=${CRASH_SECONDS:-30}
+ALL=${CRASH_ALL_KILLS:-0}
 
 D=$(mktemp -d)   # the game's data folder
 W=$(mktemp -d)   # scratch
@@ -93,5 +98,8 @@ done
 
 echo "crash_durability: $kill kills in $((SECONDS - start)) s, $new_games new games," \
     "$changed runs that saved before the kill, $mid_save kills in the middle of a save"
-((kill >= (KILLS < 50 ? KILLS : 50))) || { echo "crash_durability: too few kills in the time budget" >&2; exit 1; }
+# Enough kills for the time given (the full run: every one), so a stalled game cannot pass.
+if ((ALL)); then least=$KILLS; else least=$((BUDGET * 50 / 120 > 10 ? BUDGET * 50 / 120 : 10)); fi
+((least <= KILLS)) || least=$KILLS
+((kill >= least)) || { echo "crash_durability: $kill kills, fewer than $least" >&2; exit 1; }
 ((changed >= kill / 4)) || { echo "crash_durability: too few runs saved anything" >&2; exit 1; }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The layer rule of src/ (lowest first: platform -> widgets -> state -> gear, world -> battle
+# -> screen -> app; gear and world are peers and reach neither each other nor anything
+# above): every #include "x/..." goes to the file's own folder or a lower one, and with a
+# build folder, every object of the game uses only symbols of its own or lower folders and
+# defines members only of its own or lower folders' classes; only platform/ and app/ include
+# SDL, curl or OpenSSL. Known breaches are listed in scripts/layer_exceptions.txt; a new one
+# fails, so does a listed one that is gone.
+#   scripts/check_layers.sh [BUILD_DIR]      e.g. build/asan (omit it: includes only)
+#   LAYER_ROOT=DIR LAYER_EXCEPTIONS=FILE     check another tree, or against another list
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "${LAYER_ROOT:-$here/..}" && pwd)
+args=(--root "$root" --exceptions "${LAYER_EXCEPTIONS:-$root/scripts/layer_exceptions.txt}")
+if [ $# -gt 0 ]; then args+=(--build "$1"); fi
+exec python3 "$here/layers.py" "${args[@]}"
