@@ -1,8 +1,10 @@
 // One way to start the game, shared by the window, the console and the tests.
 #include "app/boot.h"
 
+#include "app/comforts.h"
 #include "app/decorations.h"
 #include "app/layout.h"
+#include "app/layout_extras.h"
 #include "app/services.h"
 #include "state/globe.h"
 #include "state/save_store.h"
@@ -25,6 +27,8 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);
+    wire_extras(layout);
+    set_up_comforts(layout, s, s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
     return layout;
 }
 

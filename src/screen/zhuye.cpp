@@ -1,6 +1,7 @@
 // Start-up, the button wiring and the main fixed tick of the game's one screen.
 #include "screen/zhuye.h"
 
+#include "battle/lanes.h"
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
@@ -160,6 +161,7 @@ void zhuye::reset_all() {
     zhuangbei::reset();
     shangdian::reset();
     ditu::reset();
+    reward_lanes::reset();
     arry_but.clear();
     arry_image.clear();
     arry_text.clear();
