@@ -22,7 +22,9 @@ namespace {
 struct Rect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // design units, y up
     bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool inside(const Rect& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    bool inside(const Rect& o) const {
+        return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1;
+    }
     std::string str() const {
         std::ostringstream s;
         s << "[" << x0 << "," << y0 << " .. " << x1 << "," << y1 << "]";
@@ -78,11 +80,10 @@ class Metrics {
     }
     Rect extent(const ui::Node* label) {
         Place p = place_of(label);
-        auto [w, h] = size(label->label->text, label->label->font_size * std::abs(p.sy),
-                           label->label->bold);
+        auto [w, h] =
+            size(label->label->text, label->label->font_size * std::abs(p.sy), label->label->bold);
         constexpr float kRing = 2;
-        return {p.x - w / 2 - kRing, p.y - h / 2 - kRing, p.x + w / 2 + kRing,
-                p.y + h / 2 + kRing};
+        return {p.x - w / 2 - kRing, p.y - h / 2 - kRing, p.x + w / 2 + kRing, p.y + h / 2 + kRing};
     }
 
   private:
@@ -204,11 +205,11 @@ class FightScreen : public GameTest {
                 if (now[i].kind != now[j].kind && now[i].at.overlaps(now[j].at))
                     faults.push_back(std::string(kind_name(now[i].kind)) + " \"" +
                                      now[i].node->text() + "\" " + now[i].at.str() + " and " +
-                                     kind_name(now[j].kind) + " \"" + now[j].node->text() +
-                                     "\" " + now[j].at.str() + " overlap at tick " +
-                                     std::to_string(tick));
-        for (auto& [k, n] : count) seen[std::string("most ") + kind_name(k)] =
-                                       std::max(seen[std::string("most ") + kind_name(k)], n);
+                                     kind_name(now[j].kind) + " \"" + now[j].node->text() + "\" " +
+                                     now[j].at.str() + " overlap at tick " + std::to_string(tick));
+        for (auto& [k, n] : count)
+            seen[std::string("most ") + kind_name(k)] =
+                std::max(seen[std::string("most ") + kind_name(k)], n);
     }
 
     void run(int n) {
@@ -243,9 +244,8 @@ TEST_F(FightScreen, ALateGameFightKeepsEveryTextInItsLane) {
     start_fight();
     run(4000);
     EXPECT_TRUE(faults.empty()) << report();
-    for (const char* k :
-         {"damage", "critical", "life steal", "true damage", "gold", "experience", "weapon",
-          "map full"})
+    for (const char* k : {"damage", "critical", "life steal", "true damage", "gold", "experience",
+                          "weapon", "map full"})
         EXPECT_GT(seen[k], 0) << k << " never shown: " << report();
 }
 

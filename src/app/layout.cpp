@@ -1,10 +1,9 @@
 // The screen design: where every control sits, how it looks, and which slot it fills.
 #include "app/layout.h"
 
-#include "app/layout_extras.h"
-
 #include <algorithm>
 
+#include "app/layout_extras.h"
 #include "battle/battle.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -263,8 +262,9 @@ screen_layout build_screen(Node& root) {
     image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
     image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
     T[1] = label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
-    dot(top, "coin", 264, 22, 30, kGold);
-    T[6] = label(top, "gold", 388, 22, 220, 44, "", 32, kGold, Align::left, true);
+    // Room for a purse of eleven digits.
+    dot(top, "coin", 232, 22, 30, kGold);
+    T[6] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
     T[4] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
 
     // Hint strip.
@@ -329,10 +329,10 @@ screen_layout build_screen(Node& root) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
         float w = 208;
-        if (k == 0) w = 112;
+        if (k == 0) w = 130;
         if (k == 1) {
-            col = -84;
-            w = 311;
+            col = -70;
+            w = 297;
         }
         dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
         label(I[0], std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",

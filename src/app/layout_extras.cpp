@@ -257,6 +257,11 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
         place_anchor(monsters[k], column_x[k % 3], -68, 0.1f);
     }
     place_anchor(B.at(21), 0, -44, 0.1f);
+    // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
+    // a size smaller than the card's scale would give them.
+    auto boss_labels = B.at(21)->labels();
+    boss_labels.at(0)->label->font_size = 28;
+    boss_labels.at(2)->label->font_size = 31;
     // Gold and experience start at the beaten card's place in the monster grid (a lunging
     // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
     // into the column.
@@ -267,8 +272,8 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
     // room between a lunging character and a lunging monster.
     const float weapon_xy[4][2] = {{-193, 102}, {-93, 102}, {-93, 71}, {-193, 71}};
     for (size_t k = 0; k < 4; ++k)
-        x->lanes.weapons[k] = lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0],
-                                   weapon_xy[k][1], 1);
+        x->lanes.weapons[k] =
+            lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0], weapon_xy[k][1], 1);
     reward_lanes::drops = x->lanes.drops;
     reward_lanes::weapons = x->lanes.weapons;
     // Floating texts in colours that read on the panel.
@@ -287,8 +292,7 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(5 + k);
-        x->neighbour_levels[k] =
-            text(b, b->name + "_level", 12, -14, b->w - 44, 26, "", 18, kPale);
+        x->neighbour_levels[k] = text(b, b->name + "_level", 12, -14, b->w - 44, 26, "", 18, kPale);
     }
     Node* boss_panel = B.at(19);
     x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
@@ -302,8 +306,8 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
     // --- what goes where nothing is yet ---
     auto slots = I.at(3)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
-        Node* hint = text(slots[k], slots[k]->name + "_empty", 0, 0, 130, 50, "空", 30,
-                          rgb(150, 156, 176));
+        Node* hint =
+            text(slots[k], slots[k]->name + "_empty", 0, 0, 130, 50, "空", 30, rgb(150, 156, 176));
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
