@@ -277,8 +277,9 @@ screen_layout build_screen(Node& root) {
     // Battle field: the character on the left, the monster row sliding in on the right.
     // Dark enough that every colour of the floating numbers reads on it.
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
-    image(field, "moon_halo", -120, 196, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
-    image(field, "moon", -120, 196, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    // In the corner above the character: the middle of the sky is where the rewards rise.
+    image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
+    image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
     image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
@@ -464,7 +465,8 @@ screen_layout build_screen(Node& root) {
     B[24]->button = ui::Button{};
     label(B[24], "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
     label(B[25], "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
-    label(B[25], "opening_keys", 0, -880, 900, 36, "M 静音    F11 全屏", 24, rgb(110, 114, 132));
+    label(B[25], "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
+          kMuted);
 
     B[29] = modal(&root, "help", 880, 1140)->parent();
     label(B[29], "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);

@@ -306,8 +306,9 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
     // --- what goes where nothing is yet ---
     auto slots = I.at(3)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
+        // On the slot's dark name band, where a piece's name would stand.
         Node* hint =
-            text(slots[k], slots[k]->name + "_empty", 0, 0, 130, 50, "空", 30, rgb(150, 156, 176));
+            text(slots[k], slots[k]->name + "_empty", 0, 16, 130, 50, "空", 28, kText, true);
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
