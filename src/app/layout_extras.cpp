@@ -110,13 +110,31 @@ class field_ink : public ui::BehaviourOf<field_ink> {
 // empty-place hints, and the numbers of cards that left the fight.
 class screen_watch : public ui::BehaviourOf<screen_watch> {
   public:
-    screen_layout s;
     std::shared_ptr<screen_extras> x;
-    int defeat_left = 0;
-    bool hero_down = false;
+
+    // Takes the screen's controls once, after start-up: the tick then only compares.
+    void watch(const screen_layout& layout) {
+        s = layout;
+        hero = s.arry_but.at(0);
+        row = s.arry_image.at(1);
+        item_list = s.funqin_sz.at(1);
+        boss_panel = s.arry_but.at(19);
+        enemies = row->buttons();
+        for (Node* slot : s.arry_image.at(3)->buttons()) slot_names.push_back(slot->labels().at(0));
+        for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
+        hero_anchor = card_anchor(hero);
+    }
 
     void fixed_tick() override {
-        show_danger(s);
+        if (!hero) return;
+        // The danger texts change with the map, the character's level and the boss panel;
+        // the map buttons' own presses redraw them at once, this catches every other way.
+        std::string key = juse().ditu_in + "/" + juse().level + "/" +
+                          (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
+        if (key != danger_key) {
+            danger_key = key;
+            show_danger(s);
+        }
         watch_defeat();
         show_empty();
         retire_numbers();
@@ -124,47 +142,52 @@ class screen_watch : public ui::BehaviourOf<screen_watch> {
 
   private:
     void watch_defeat() {
-        Node* hero = s.arry_but.at(0);
         const std::string& hp = card_fighter(hero)->p_shuxing.hp;
         // Before the first fight the card holds no record yet.
         bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
         if (down && !hero_down) defeat_left = kDefeatTicks;
         hero_down = down;
-        Node* mark = x->defeat_mark;
         if (defeat_left > 0) --defeat_left;
         // Shown at once, gone over its last third.
         float fade = std::min(1.0f, static_cast<float>(defeat_left) / (kDefeatTicks / 3.0f));
-        mark->group->alpha = defeat_left > 0 ? fade : 0;
+        x->defeat_mark->group->alpha = defeat_left > 0 ? fade : 0;
     }
 
     void show_empty() {
-        auto slots = s.arry_image.at(3)->buttons();
-        for (size_t k = 0; k < x->empty_slots.size() && k < slots.size(); ++k) {
-            bool empty = slots[k]->labels().at(0)->text().empty();
-            x->empty_slots[k]->set_active(empty);
-        }
+        for (size_t k = 0; k < x->empty_slots.size() && k < slot_names.size(); ++k)
+            x->empty_slots[k]->set_active(slot_names[k]->text().empty());
         bool any = false;
-        for (auto& c : s.funqin_sz.at(1)->children()) any = any || c->active_self();
+        for (auto& c : item_list->children()) any = any || c->active_self();
         x->empty_items->set_active(!any);
     }
 
     // A card that faded, or a row that left to bring the next fight in, takes its numbers
     // with it: shown again they would float over the new fight from where the old one was.
     void retire_numbers() {
-        bool row_home = s.arry_image.at(1)->pos.x == kRowHome;
-        auto retire = [](Node* card) {
-            for (auto& e : card_anchor(card)->children())
+        auto retire = [](Node* anchor) {
+            for (auto& e : anchor->children())
                 if (e->group && e->group->alpha > 0) {
                     e->group->alpha = 0;
                     e->group->interactable = false;
                     e->group->blocks = false;
                 }
         };
-        Node* hero = s.arry_but.at(0);
-        if (hero->alpha() <= 0) retire(hero);
-        for (Node* card : s.arry_image.at(1)->buttons())
-            if (card->alpha() <= 0 || !row_home) retire(card);
+        if (hero->alpha() <= 0) retire(hero_anchor);
+        bool row_home = row->pos.x == kRowHome;
+        for (size_t k = 0; k < enemies.size(); ++k)
+            if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
     }
+
+    screen_layout s;
+    Node* hero = nullptr;
+    Node* hero_anchor = nullptr;
+    Node* row = nullptr;
+    Node* item_list = nullptr;
+    Node* boss_panel = nullptr;
+    std::vector<Node*> enemies, enemy_anchors, slot_names;
+    std::string danger_key;
+    int defeat_left = 0;
+    bool hero_down = false;
 };
 
 const ditu_gouzao* map_row(int i) {
@@ -326,10 +349,8 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
 
 void wire_extras(const screen_layout& s) {
     if (!s.extras) return;
-    // The watcher keeps its own copy of the slots (the layout it was built with has no
-    // extras yet).
     for (auto& c : s.extras->lanes.field->children())
-        if (auto* w = c->get<screen_watch>()) w->s = s;
+        if (auto* w = c->get<screen_watch>()) w->watch(s);
     // A map move or a boss panel changes what the danger texts must say at once, not a
     // tick later.
     for (size_t k = 0; k < 4; ++k)

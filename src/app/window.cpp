@@ -359,7 +359,10 @@ int run_window(const Settings& settings) {
             platform::log_info("sound {}", on ? "on" : "off");
         };
         comforts.apply_fullscreen = [window](bool on) {
-            SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                platform::log_warning("full screen cannot change: {}", SDL_GetError());
+            else
+                platform::log_info("full screen {}", on ? "on" : "off");
         };
         if (comforts.fullscreen) comforts.apply_fullscreen(true);
         Session session(window, host, layout, fonts, settings.fps);
