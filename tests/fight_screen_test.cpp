@@ -188,6 +188,7 @@ class FightScreen : public GameTest {
                                f.at.str() + " at tick " + std::to_string(tick);
             if (f.kind != Kind::message) {
                 seen[what_kind(f.node->text())] += 1;
+                if (f.kind == Kind::card && f.stream != anchors.front()) seen["on monsters"] += 1;
                 if (!f.at.inside(field)) faults.push_back(what + " leaves the battle panel");
                 // The label's own box must hold it, or the window would set it smaller.
                 Place p = place_of(f.node);
@@ -235,7 +236,7 @@ TEST_F(FightScreen, AnOrdinaryFightKeepsEveryTextInItsLane) {
     start_fight();
     run(4000);
     EXPECT_TRUE(faults.empty()) << report();
-    for (const char* k : {"damage", "gold", "experience", "fruit"})
+    for (const char* k : {"damage", "on monsters", "gold", "experience", "fruit"})
         EXPECT_GT(seen[k], 0) << k << " never shown: " << report();
 }
 

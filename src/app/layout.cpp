@@ -187,7 +187,7 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     image(card, name + "_badge", badge_x, plate_y - 36 * u, 84 * u, 26 * u, rgb(140, 54, 40),
           Shape::rounded, 13 * u);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
-    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 18 * u, kText);
+    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
     label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
           Align::center, true);
     label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
@@ -330,14 +330,17 @@ screen_layout build_screen(Node& root) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
         float w = 208;
-        if (k == 0) w = 130;
+        if (k == 0) {
+            col = -233;
+            w = 124;
+        }
         if (k == 1) {
-            col = -70;
-            w = 297;
+            col = -85;
+            w = 312;
         }
         dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
         label(I[0], std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
-              k < 2 ? 25.0f : 27.0f, kText, Align::left);
+              k < 2 ? 24.0f : 27.0f, kText, Align::left);
     }
 
     // Map navigation: the current map in the middle, a neighbour on each side.
@@ -356,7 +359,7 @@ screen_layout build_screen(Node& root) {
         B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
         float w = B[5 + k]->w;
         label(B[5 + k], n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
-        label(B[5 + k], n + "_tag", -w / 2 + 18, 3, 26, 30, dir_tags[k], 20, kGoldPale,
+        label(B[5 + k], n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale,
               Align::center, true);
         panel_group(B[5 + k], false);
     }

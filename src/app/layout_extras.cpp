@@ -173,7 +173,7 @@ class screen_watch : public ui::BehaviourOf<screen_watch> {
                 }
         };
         if (hero->alpha() <= 0) retire(hero_anchor);
-        bool row_home = row->pos.x == kRowHome;
+        bool row_home = std::abs(row->pos.x - kRowHome) < 0.5f;
         for (size_t k = 0; k < enemies.size(); ++k)
             if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
     }
@@ -315,7 +315,7 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) 
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(5 + k);
-        x->neighbour_levels[k] = text(b, b->name + "_level", 12, -14, b->w - 44, 26, "", 18, kPale);
+        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
     }
     Node* boss_panel = B.at(19);
     x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
