@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
+#include "save_fixtures.h"
 #include "state/globe.h"
 
 namespace fz::test {
@@ -40,6 +41,7 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     cmd("click but[5]");
     cmd("click but[6]");
     EXPECT_EQ(level_under(3), "首领 Lv 50.0");
+    EXPECT_EQ(x().neighbour_levels[3]->label->color, warn) << "he fells a new character";
     cmd("click but[8]");
     ASSERT_EQ(cmd("alpha but[19]"), "1");
     EXPECT_EQ(cmd("text but[19]/text[0]"), "\"妖道张角\"");
@@ -49,6 +51,19 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     ticks(30);
     EXPECT_EQ(cmd("text but[21]/text[2]"), "\"Lv 50.0\"");
     EXPECT_EQ(cmd("text but[21]/text[0]").substr(0, 8), "\"1000.0/");
+    // Standing on the boss's map, the way back west leads to level-15 monsters.
+    EXPECT_EQ(level_under(2), "Lv 15.0");
+    EXPECT_EQ(x().neighbour_levels[2]->label->color, warn);
+
+    // The warning follows strength, not the level alone: a late-game character fears
+    // nothing on the last ordinary maps, but the bosses beside them still beat it.
+    make_late_game_record("29");
+    globe::save();
+    boot();
+    EXPECT_EQ(level_under(0), "Lv 545.0");
+    EXPECT_NE(x().neighbour_levels[0]->label->color, warn);
+    EXPECT_EQ(level_under(3), "首领 Lv 5000.0");
+    EXPECT_EQ(x().neighbour_levels[3]->label->color, warn);
 }
 
 TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {

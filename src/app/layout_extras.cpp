@@ -127,9 +127,12 @@ class screen_watch : public ui::BehaviourOf<screen_watch> {
 
     void fixed_tick() override {
         if (!hero) return;
-        // The danger texts change with the map, the character's level and the boss panel;
-        // the map buttons' own presses redraw them at once, this catches every other way.
-        std::string key = juse().ditu_in + "/" + juse().level + "/" +
+        // The danger texts change with the map, the character and the boss panel; the map
+        // buttons' own presses redraw them at once, this catches every other way.
+        // The warning colour follows the character's strength: its level, gear and fruit.
+        shuxing_obj me = zhuye::chushihua_juese();
+        std::string key = juse().ditu_in + "/" + me.atk + "/" + me.hp + "/" + me.def + "/" +
+                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" +
                           (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
         if (key != danger_key) {
             danger_key = key;
@@ -200,6 +203,36 @@ int current_map() {
     const std::string& in = juse().ditu_in;
     return is_int(in) ? to_i(in) : 0;
 }
+
+float attack_interval(float sudu) {
+    return std::max(2 * (100 - sudu) / 100, platform::kFixedStep);
+}
+
+// Would the character, as it stands now, lose a fight on this map? A rough reckoning, only
+// for the warning colour: its blows fell the enemies one after the other while the ones
+// still standing strike back, less what its life steal wins back. Critical hits and
+// reflection are left out.
+bool too_strong(const ditu_gouzao& row) {
+    shuxing_obj me = zhuye::chushihua_juese();
+    shuxing_obj foe = enemy_record(row);
+    const bool boss = to_i(row.gw_nandu) < 0;
+    float p = to_f(me.d_swei) / 100;
+    float atk = to_f(me.atk) + p * to_f(foe.atk);
+    float hp = to_f(me.hp) + p * to_f(foe.hp);
+    float def = to_f(me.def) + p * to_f(foe.def);
+    float blow = std::max(atk - to_f(foe.def), 0.1f) + atk * to_f(me.zhenshang) / 100;
+    float mine = attack_interval(to_f(me.sudu));
+    float per_foe = std::ceil(to_f(foe.hp) / blow) * mine;
+    float struck = std::max(to_f(foe.atk) - def, 0.1f);
+    float taken = 0;
+    int count = boss ? 1 : 6;
+    for (int k = 0; k < count; ++k) {
+        float rate = 1 / attack_interval(boss ? 5.0f : 5.0f * static_cast<float>(k));
+        taken += struck * rate * per_foe * static_cast<float>(k + 1);
+    }
+    float healed = to_f(me.xixue) / 100 * blow / mine * per_foe * static_cast<float>(count);
+    return taken - healed >= hp;
+}
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -243,14 +276,12 @@ void show_danger(const screen_layout& s) {
     if (!s.extras) return;
     screen_extras& x = *s.extras;
     const ditu_gouzao* here = map_row(current_map());
-    int hero_level = is_int(juse().level) ? to_i(juse().level) : 1;
     for (size_t k = 0; k < 4; ++k) {
         int t = here ? here->id_sz[k] : -1;
         Node* lv = x.neighbour_levels[k];
         lv->set_text(monster_level_text(t));
         const ditu_gouzao* row = map_row(t);
-        bool stronger = row && to_f(enemy_record(*row).level) > static_cast<float>(hero_level);
-        lv->set_color(stronger ? kDanger : kPale);
+        lv->set_color(row && too_strong(*row) ? kDanger : kPale);
     }
     if (s.arry_but.at(19)->alpha() > 0) x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }

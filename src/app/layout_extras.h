@@ -68,8 +68,8 @@ void show_danger(const screen_layout& s);
 // Ticks of the "战败" mark after a lost fight.
 inline constexpr int kDefeatTicks = 90;
 
-// The texts shown for a map's danger: "Lv 15.0" under a neighbour's name, and the boss
-// panel's line.
+// The texts shown for a map's danger: "Lv 15.0" under a neighbour's name (in a warning
+// colour where the character would likely lose), and the boss panel's line.
 std::string monster_level_text(int map);
 std::string boss_stats_text(int map);
 
