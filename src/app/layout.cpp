@@ -541,7 +541,7 @@ screen_layout build_screen(Node& root) {
     F[0] = node(templates, "spare_container", 0, 0, 0, 0);
     F[0]->container = true;
     for (int i : {1, 2, 3, 26}) B[i] = spare(templates, "spare" + std::to_string(i));
-    s.extras = build_extras(s, root);
+    s.extras = build_extras(s);
     return s;
 }
 

@@ -286,8 +286,7 @@ void show_danger(const screen_layout& s) {
     if (s.arry_but.at(19)->alpha() > 0) x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }
 
-std::shared_ptr<screen_extras> build_extras(const screen_layout& s, Node& root) {
-    (void)root;
+std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
     auto x = std::make_shared<screen_extras>();
     const auto& B = s.arry_but;
     const auto& I = s.arry_image;

@@ -56,7 +56,7 @@ struct screen_extras {
 };
 
 // Builds the additions into a screen just built by build_screen.
-std::shared_ptr<screen_extras> build_extras(const screen_layout& s, ui::Node& root);
+std::shared_ptr<screen_extras> build_extras(const screen_layout& s);
 
 // Attaches the additions' handlers after start-up has wired the game's buttons, and shows
 // the danger of the maps around the start.
