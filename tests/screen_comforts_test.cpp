@@ -6,6 +6,7 @@
 #include "app/layout_extras.h"
 #include "app/prefs.h"
 #include "battle/battle.h"
+#include "battle/lanes.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
 #include "save_fixtures.h"
@@ -195,6 +196,17 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
         wupin::wupin_dis();
         ticks(1);
     }
+}
+
+TEST_F(ScreenComforts, TheRewardLanesGoWithTheScreen) {
+    boot();
+    ASSERT_NE(reward_lanes::drops, nullptr);
+    ASSERT_NE(reward_lanes::weapons[3], nullptr);
+    console.reset();
+    host.reset();
+    // A battle run on a board of its own after this must not reach a screen that is gone.
+    EXPECT_EQ(reward_lanes::drops, nullptr);
+    for (Node* w : reward_lanes::weapons) EXPECT_EQ(w, nullptr);
 }
 
 }  // namespace fz::test

@@ -57,6 +57,17 @@ Node* text(Node* parent, const std::string& name, float x, float y, float w, flo
     return n;
 }
 
+// The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
+// start) they must not outlive it.
+class lane_owner : public ui::BehaviourOf<lane_owner> {
+  public:
+    ~lane_owner() override {
+        if (reward_lanes::drops == node()) reward_lanes::drops = nullptr;
+        for (Node*& w : reward_lanes::weapons)
+            if (w == node()) w = nullptr;
+    }
+};
+
 Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
     Node* n = child(field, name, x, y, 2, 2);
     n->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
@@ -64,6 +75,7 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
     // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
     // middle, their rise and their size stay as they are.
     n->scale = {sx, 1, 1};
+    n->add_behaviour(std::make_unique<lane_owner>());
     return n;
 }
 
