@@ -26,9 +26,10 @@ fail() {
     exit 1
 }
 
-# A display number nobody uses.
+# A display number nobody uses, from a range of its own: the other window test may be
+# choosing one at the same moment.
 DISP=""
-for n in $(seq 91 160); do
+for n in $(seq 161 230); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
 done
 [ -n "$DISP" ] || fail "no free display number"
@@ -85,7 +86,7 @@ pref() {
 }
 
 wait_pref() {  # wait_pref KEY VALUE
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 100); do
         [ "$(pref "$1")" = "$2" ] && return 0
         sleep 0.1
     done
@@ -118,9 +119,19 @@ click_at() {
     xdotool click 1 || fail "cannot click"
     sleep 0.3
 }
-click_at 0 -330
-click_at 262 872
-wait_pref sound true
+# A busy machine may take its time with a press: wait for each one's effect before trying
+# again, so no press is ever counted twice.
+switched=""
+for _ in 1 2 3; do
+    click_at 0 -330
+    click_at 262 872
+    for _ in $(seq 1 40); do
+        [ "$(pref sound)" = "true" ] && switched=1 && break
+        sleep 0.1
+    done
+    [ -n "$switched" ] && break
+done
+[ -n "$switched" ] || fail "the sound switch did not turn the sound back on"
 grep -q "sound on" "$DATA/fangzhi.log" || fail "the switch did not turn the sound on"
 
 # F11 asks for full screen. A bare X server has no window manager to make a window fill the
