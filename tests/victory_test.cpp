@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "battle/battle.h"
+#include "battle/lanes.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
 #include "platform/random.h"
@@ -84,7 +85,14 @@ class Victory : public GameTest {
         for (auto& s : v) out.push_back(s.text);
         return out;
     }
-    Node* hero_anchor() { return hero()->images().at(9); }
+    // The screen gives the character's drops and growth weapons lanes of their own.
+    Node* drop_lane() { return reward_lanes::drops; }
+    std::vector<Shown> weapon_numbers() {
+        std::vector<Shown> out;
+        for (Node* lane : reward_lanes::weapons)
+            for (const Shown& s : floating(lane)) out.push_back(s);
+        return out;
+    }
     Node* reward_anchor() { return layout.arry_image[2]; }
     dang stored() { return JsonSaveLoadModule::LoadData("cundang.json").value(); }
     std::string gold() { return globe::cundang_data.wp_sz.at(0); }
@@ -166,7 +174,7 @@ TEST_F(Victory, GrowthWeaponsGainKillExperience) {
     EXPECT_EQ(bag[3].jy, "7");
     EXPECT_EQ(bag[4].level, "2");
     EXPECT_EQ(bag[4].jy, "1");
-    auto shown = floating(hero_anchor());
+    auto shown = weapon_numbers();
     ASSERT_EQ(texts(shown), (std::vector<std::string>{"泣血+1", "狂骨+1", "方天戟+1"}));
     EXPECT_EQ(shown[0].y, -40);
     EXPECT_EQ(shown[1].y, -60);
@@ -190,9 +198,9 @@ TEST_F(Victory, FruitDropsWithinTheMapsCap) {
     fell(1, {199, 2});
     EXPECT_EQ(counters, (std::vector<std::string>{"0", "0", "1", "0"}));
     EXPECT_EQ(items[4], "1");
-    EXPECT_EQ(floating(hero_anchor()).back().text, "防御果实+1");
-    EXPECT_EQ(floating(hero_anchor()).back().y, 20);
-    EXPECT_EQ(floating(hero_anchor()).back().color, kRewardBlue);
+    EXPECT_EQ(floating(drop_lane()).back().text, "防御果实+1");
+    EXPECT_EQ(floating(drop_lane()).back().y, 20);
+    EXPECT_EQ(floating(drop_lane()).back().color, kRewardBlue);
     EXPECT_EQ(cmd("text text[2]"),
               "\"攻击果实:0/6\\n血量果实:0/6\\n防御果实:1/6\\n经验果实:0/6\\n当前地图掉落[未满]\"");
     // Only fruits below the cap are drawn from.
@@ -206,7 +214,7 @@ TEST_F(Victory, FruitDropsWithinTheMapsCap) {
     fell(3, {0});
     EXPECT_EQ(counters, (std::vector<std::string>{"6", "6", "6", "6"}));
     EXPECT_EQ(items[4], "2");
-    EXPECT_EQ(floating(hero_anchor()).back().text, "当前地图掉落已满!");
+    EXPECT_EQ(floating(drop_lane()).back().text, "当前地图掉落已满!");
     EXPECT_EQ(stored().diaoluo.at(0).ls_sz, counters);
 }
 

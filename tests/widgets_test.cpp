@@ -289,13 +289,12 @@ TEST_F(ScreenDesign, PressableButtonsShrinkAndTheOpeningIsDecorated) {
     EXPECT_NE(console->resolve("but[25]/text[0]")->get<UICustomTextGradient>(), nullptr);
     EXPECT_NE(console->resolve("text[5]")->get<NonBreakingSpaceTextComponent>(), nullptr);
 
-    // The opening glint plays through its frames.
-    ui::Node* glint = console->resolve("but[25]/image[2]");
-    ASSERT_NE(glint->get<FrameAnimation>(), nullptr);
-    std::set<std::string> seen;
-    for (int i = 0; i < 40; ++i) {
-        ticks(1);
-        seen.insert(glint->image->sprite);
-    }
-    EXPECT_EQ(seen.size(), glint->get<FrameAnimation>()->frames.size());
+    // Nothing on the screen waits for sprites the window has none of: an animation that
+    // flips names no one draws would be a still picture pretending to move.
+    host->root().for_each([](ui::Node& n) {
+        EXPECT_FALSE(n.get<FrameAnimation>() != nullptr) << n.name;
+        if (n.image) {
+            EXPECT_TRUE(n.image->sprite.empty()) << n.name;
+        }
+    });
 }

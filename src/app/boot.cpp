@@ -1,8 +1,10 @@
 // One way to start the game, shared by the window, the console and the tests.
 #include "app/boot.h"
 
+#include "app/comforts.h"
 #include "app/decorations.h"
 #include "app/layout.h"
+#include "app/layout_extras.h"
 #include "app/services.h"
 #include "platform/log.h"
 #include "state/globe.h"
@@ -29,6 +31,8 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);
+    wire_extras(layout);
+    set_up_comforts(layout, s, s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });

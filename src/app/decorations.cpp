@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "widgets/frame_animation.h"
 #include "widgets/no_break_space.h"
 #include "widgets/suofang.h"
 #include "widgets/text_gradient.h"
@@ -14,6 +13,15 @@ namespace {
 void press_scaling(Node* b) {
     b->add_behaviour(std::make_unique<suofang>());
 }
+
+// A list entry sinks a little while pressed. Unlike the press scaling it stays through the
+// lists' redraws, which deactivate every entry, and a copy of the template carries it too.
+class list_press : public ui::BehaviourOf<list_press> {
+  public:
+    void pointer_down() override { node()->scale = {0.94f, 0.94f, 1}; }
+    void pointer_up() override { node()->scale = {1, 1, 1}; }
+    void on_disable() override { node()->scale = {1, 1, 1}; }
+};
 
 void keep_spaces(Node* label) {
     label->add_behaviour(std::make_unique<NonBreakingSpaceTextComponent>());
@@ -33,8 +41,11 @@ void decorate(const screen_layout& s) {
     for (size_t i = 1; i < forge.size(); ++i) press_scaling(forge[i]);
     auto bag = I.at(3)->buttons();
     for (size_t i = 0; i < bag.size() && i < 6; ++i) press_scaling(bag[i]);
-    // Not the item and shop templates: their lists deactivate every entry on each redraw,
-    // and press scaling leaves a control for good at its first deactivation.
+    // The item and shop templates press in their own way: their lists deactivate every
+    // entry on each redraw, and press scaling leaves a control for good at its first
+    // deactivation.
+    for (int i : {4, 13})
+        B.at(static_cast<size_t>(i))->add_behaviour(std::make_unique<list_press>());
     if (auto close = I.at(5)->buttons(); !close.empty()) press_scaling(close.front());
 
     // "name ID:n" and the hint must not break at their spaces.
@@ -50,16 +61,6 @@ void decorate(const screen_layout& s) {
         g->bottomColor = {196, 128, 40, 255};
         g->center = 0.45f;
     }
-
-    // A glint on the opening panel; front-ends that know no such sprites draw the dot.
-    Node* glint = opening->add("opening_glint");
-    glint->pos = {330, 380, 0};
-    glint->w = glint->h = 24;
-    glint->image = ui::Image{{1.0f, 0.95f, 0.8f, 0.8f}, ui::Shape::circle, 12, {}, false};
-    auto* anim = glint->add_behaviour(std::make_unique<FrameAnimation>());
-    anim->targetImage = glint;
-    anim->frames = {"glint_0", "glint_1", "glint_2", "glint_3"};
-    anim->frameRate = 0.15f;
 }
 
 }  // namespace fz::app

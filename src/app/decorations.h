@@ -1,5 +1,5 @@
-// The decorative behaviours of the screen design: press scaling on the buttons one presses,
-// no-break spaces, a title gradient and the opening glint.
+// The decorative behaviours of the screen design: press scaling on the buttons one presses
+// (and on the list entries), no-break spaces and a title gradient.
 #pragma once
 
 #include "screen/zhuye.h"

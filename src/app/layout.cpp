@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/layout_extras.h"
 #include "battle/battle.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -181,14 +182,15 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     float plate_y = h / 2 - 22 * u;
     image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
           10 * u);
-    image(card, name + "_badge", -w / 2 + 30 * u, plate_y - 36 * u, 58 * u, 26 * u,
-          rgb(140, 54, 40), Shape::rounded, 13 * u);
+    // Wide enough for the longest levels ("Lv 595.0"), at the left under the name.
+    float badge_x = -w / 2 + 50 * u;
+    image(card, name + "_badge", badge_x, plate_y - 36 * u, 84 * u, 26 * u, rgb(140, 54, 40),
+          Shape::rounded, 13 * u);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
-    label(card, name + "_hp", 0, bar_y + 24 * u, w - 8 * u, 26 * u, "", 22 * u, kText);
+    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
     label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
           Align::center, true);
-    label(card, name + "_level", -w / 2 + 30 * u, plate_y - 36 * u, 56 * u, 24 * u, "", 18 * u,
-          kGoldPale);
+    label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
     Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
     anchor->container = true;
     float head_y = py + d * 0.12f;
@@ -260,11 +262,10 @@ screen_layout build_screen(Node& root) {
     image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
     image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
     T[1] = label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
-    dot(top, "coin", 264, 22, 30, kGold);
-    T[6] = label(top, "gold", 388, 22, 220, 44, "", 32, kGold, Align::left, true);
+    // Room for a purse of eleven digits.
+    dot(top, "coin", 232, 22, 30, kGold);
+    T[6] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
     T[4] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
-    label(top, "keys", 330, -28, 360, 32, "M 静音   F11 全屏", 22, rgb(120, 124, 142),
-          Align::right);
 
     // Hint strip.
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
@@ -274,11 +275,13 @@ screen_layout build_screen(Node& root) {
     T[5] = label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
 
     // Battle field: the character on the left, the monster row sliding in on the right.
-    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(35, 48, 62), Shape::rounded, 26);
-    image(field, "moon_halo", -120, 196, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
-    image(field, "moon", -120, 196, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    // Dark enough that every colour of the floating numbers reads on it.
+    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    // In the corner above the character: the middle of the sky is where the rewards rise.
+    image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
+    image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
-    image(field, "ground", 0, -170, 1040, 260, rgb(44, 52, 40), Shape::rounded, 26);
+    image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
@@ -288,20 +291,26 @@ screen_layout build_screen(Node& root) {
         rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
     const CardLook chief{
         rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
-    B[0] = fighter_card(field, "hero", -370, 60, 210, 290, hero, "主角");
+    B[0] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
     I[1] = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
-    I[4] = image(I[1], "monster_group", 0, 0, 520, 520, kClear, Shape::none);
+    // The group is drawn at twice its height and each card at half its own, so the cards
+    // sit where they always did while their positions in the group stay small: a kill's
+    // gold and experience float from the beaten card's position under the reward anchor,
+    // and a compact grid keeps them within the reward column.
+    I[4] = image(I[1], "monster_group", 0, 0, 520, 260, kClear, Shape::none);
+    I[4]->scale = {1, 2, 1};
     panel_group(I[4], true);
     for (int k = 0; k < 6; ++k) {
         float x = -172.0f + 172.0f * static_cast<float>(k % 3);
-        float y = 128.0f - 256.0f * static_cast<float>(k / 3);
-        fighter_card(I[4], "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        float y = 64.0f - 128.0f * static_cast<float>(k / 3);
+        Node* card = fighter_card(I[4], "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        card->scale = {1, 0.5f, 1};
     }
     B[21] = fighter_card(I[1], "boss", 0, 0, 280, 410, chief, "");
     globe::CanvasGroup_Transform_dis(B[21], 0);
     I[2] = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
     I[2]->container = true;
-    T[2] = wrapped(field, "drop_progress", -370, -205, 250, 160, "", 24, rgb(196, 204, 180),
+    T[2] = wrapped(field, "drop_progress", -412, -212, 200, 150, "", 22, rgb(196, 204, 180),
                    Align::left);
 
     // Character panel: eight lines in two columns, each with its own coloured dot.
@@ -315,29 +324,42 @@ screen_layout build_screen(Node& root) {
                                  rgb(90, 130, 220),
                                  rgb(236, 150, 60),
                                  rgb(200, 90, 170)};
+    // The level and the experience line share the first row, the experience with room for
+    // the longest it gets ("经验:1399999.0/1400000"); the six attributes below in two columns.
     for (int k = 0; k < 8; ++k) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
+        float w = 208;
+        if (k == 0) {
+            col = -233;
+            w = 124;
+        }
+        if (k == 1) {
+            col = -85;
+            w = 312;
+        }
         dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
-        label(I[0], std::string("hero_") + stat_names[k], col + 118, y, 208, 44, "", 27, kText,
-              Align::left);
+        label(I[0], std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
+              k < 2 ? 24.0f : 27.0f, kText, Align::left);
     }
 
     // Map navigation: the current map in the middle, a neighbour on each side.
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
-    B[9] = key(nav, "map_here", 0, -8, 196, 92, rgb(126, 92, 44));
-    label(B[9], "map_here_name", 0, -4, 184, 44, "", 30, kGoldPale, Align::center, true);
-    label(B[9], "map_here_tag", 0, 28, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
-    const float dir_xy[4][2] = {{0, 92}, {0, -110}, {-172, -8}, {172, -8}};
+    // Two lines on every key: the map's name, and under a neighbour's the level of the
+    // monsters there.
+    B[9] = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
+    label(B[9], "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
+    label(B[9], "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
+    const float dir_xy[4][2] = {{0, 62}, {0, -106}, {-168, -22}, {168, -22}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
-        B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 190.0f : 140.0f, 66, kBlue);
+        B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
         float w = B[5 + k]->w;
-        label(B[5 + k], n + "_name", 12, 3, w - 40, 40, "", 24, kText, Align::center, true);
-        label(B[5 + k], n + "_tag", -w / 2 + 18, 3, 26, 30, dir_tags[k], 20, kGoldPale,
+        label(B[5 + k], n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
+        label(B[5 + k], n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale,
               Align::center, true);
         panel_group(B[5 + k], false);
     }
@@ -353,7 +375,7 @@ screen_layout build_screen(Node& root) {
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
         image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
         image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
-        label(slot, n + "_name", 0, 16, 138, 64, "", 28, kText, Align::center, true);
+        label(slot, n + "_name", 0, 16, 138, 64, "", 25, kText, Align::center, true);
         label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
     }
 
@@ -446,7 +468,8 @@ screen_layout build_screen(Node& root) {
     B[24]->button = ui::Button{};
     label(B[24], "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
     label(B[25], "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
-    label(B[25], "opening_keys", 0, -880, 900, 36, "M 静音    F11 全屏", 24, rgb(110, 114, 132));
+    label(B[25], "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
+          kMuted);
 
     B[29] = modal(&root, "help", 880, 1140)->parent();
     label(B[29], "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
@@ -506,7 +529,8 @@ screen_layout build_screen(Node& root) {
     label(T[3], "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
     T[3]->add_behaviour(std::make_unique<text_dis>());
 
-    T[0] = label(templates, "combat_number", 0, 0, 300, 48, "", 34, kText, Align::center, true);
+    // Wide: the lanes narrow the numbers' frame in x, and the box must still hold them.
+    T[0] = label(templates, "combat_number", 0, 0, 2000, 48, "", 26, kText, Align::center, true);
     panel_group(T[0], true);
     T[0]->group->interactable = false;
     T[0]->group->blocks = false;
@@ -517,6 +541,7 @@ screen_layout build_screen(Node& root) {
     F[0] = node(templates, "spare_container", 0, 0, 0, 0);
     F[0]->container = true;
     for (int i : {1, 2, 3, 26}) B[i] = spare(templates, "spare" + std::to_string(i));
+    s.extras = build_extras(s);
     return s;
 }
 

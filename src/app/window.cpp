@@ -1,6 +1,6 @@
 // The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
 // clock, frames capped, skipped when nothing changed and repainted only where something did,
-// pointer presses, sound, F11 and M.
+// pointer presses, sound, F11, M and Esc.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,9 +15,11 @@
 
 #include "app/audio_sdl.h"
 #include "app/boot.h"
+#include "app/comforts.h"
 #include "app/fonts.h"
 #include "app/front.h"
 #include "app/hit_test.h"
+#include "app/layout_extras.h"
 #include "app/scene_draw.h"
 #include "app/window_icon.h"
 #include "platform/log.h"
@@ -68,8 +70,9 @@ void initial_size(int& w, int& h) {
 // renderer that repaints whole frames.
 class Session {
   public:
-    Session(SDL_Window* win, platform::Host& host, FontSet& fonts, MixerAudio* mixer, int fps)
-        : win_(win), host_(host), fonts_(fonts), mixer_(mixer), fps_(fps) {
+    Session(SDL_Window* win, platform::Host& host, const screen_layout& layout, FontSet& fonts,
+            int fps)
+        : win_(win), host_(host), layout_(layout), fonts_(fonts), fps_(fps) {
         make_target();
     }
     ~Session() { drop_target(); }
@@ -90,8 +93,8 @@ class Session {
 
     SDL_Window* win_;
     platform::Host& host_;
+    const screen_layout& layout_;
     FontSet& fonts_;
-    MixerAudio* mixer_;
     int fps_;
     bool direct_ = true;
     SDL_Surface* surface_ = nullptr;  // the window's, not ours
@@ -177,15 +180,15 @@ void Session::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11 ||
-                (e.key.keysym.sym == SDLK_ESCAPE &&
-                 (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN))) {
-                bool full = SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN;
-                SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // The keys do what the switches on screen do, and the switches show it.
+            if (e.key.keysym.sym == SDLK_F11) {
+                layout_.extras->comforts->toggle_fullscreen();
                 dirty_ = true;
-            } else if (e.key.keysym.sym == SDLK_m && mixer_) {
-                mixer_->set_muted(!mixer_->muted());
-                platform::log_info("sound {}", mixer_->muted() ? "off" : "on");
+            } else if (e.key.keysym.sym == SDLK_m) {
+                layout_.extras->comforts->toggle_sound();
+            } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                pointer_.cancel();
+                close_topmost_panel(host_, layout_);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -348,10 +351,23 @@ int run_window(const Settings& settings) {
     try {
         FontSet fonts(font);
         platform::Host host;
-        boot(host, settings);
+        screen_layout layout = boot(host, settings);
+        // The switches start as the player left them (boot read the choices file).
+        comfort_switches& comforts = *layout.extras->comforts;
         MixerAudio* mixer = nullptr;
-        host.set_audio(make_window_audio(settings.mute, &mixer));
-        Session session(window, host, fonts, mixer, settings.fps);
+        host.set_audio(make_window_audio(!comforts.sound, &mixer));
+        comforts.apply_sound = [mixer](bool on) {
+            if (mixer) mixer->set_muted(!on);
+            platform::log_info("sound {}", on ? "on" : "off");
+        };
+        comforts.apply_fullscreen = [window](bool on) {
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                platform::log_warning("full screen cannot change: {}", SDL_GetError());
+            else
+                platform::log_info("full screen {}", on ? "on" : "off");
+        };
+        if (comforts.fullscreen) comforts.apply_fullscreen(true);
+        Session session(window, host, layout, fonts, settings.fps);
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();

@@ -5,6 +5,7 @@
 
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/enemy.h"
 #include "platform/host.h"
 #include "screen/zhuye.h"
 #include "state/globe.h"
@@ -149,9 +150,7 @@ void zhuye::chishuhua_battle(int e_b) {
     hero->labels().at(0)->set_text(h.hp + "/" + h.maxhp);
 }
 
-shuxing_obj zhuye::chushihua_enemy() {
-    globe::bat_ditu_in = juse().ditu_in;
-    const ditu_gouzao& row = current_map();
+shuxing_obj enemy_record(const ditu_gouzao& row) {
     int d = to_i(row.gw_nandu);
     float f = d != 0 ? std::fabs(5.0f * static_cast<float>(d)) : 1.0f;
     const auto& xs = globe::xishu;
@@ -178,6 +177,11 @@ shuxing_obj zhuye::chushihua_enemy() {
         r.cri = "30";
     }
     return r;
+}
+
+shuxing_obj zhuye::chushihua_enemy() {
+    globe::bat_ditu_in = juse().ditu_in;
+    return enemy_record(current_map());
 }
 
 std::string zhuye::suiji_shu(std::vector<std::string>& shuzu) {

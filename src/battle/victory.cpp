@@ -10,6 +10,7 @@
 
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/lanes.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
@@ -76,7 +77,8 @@ void boss_victory(const ditu_gouzao& fought, int m) {
 
 void grow_kill_weapons(Node* hero_anchor) {
     auto& bag = globe::cundang_data.zhuangbei_sz;
-    for (const auto& w : kKillWeapons) {
+    for (size_t k = 0; k < kKillWeapons.size(); ++k) {
+        const kill_weapon& w = kKillWeapons[k];
         class_zb* piece = nullptr;
         for (auto& p : bag)
             if (p.zid == w.zid) {
@@ -95,16 +97,18 @@ void grow_kill_weapons(Node* hero_anchor) {
             piece->level = itext(to_i(piece->level) + 1);
             zhuangbei::zhuangbei_dis();
         }
-        battle::sh_hp(w.number, hero_anchor, 0, w.start_y, kGainGreen, 0);
+        Node* lane = reward_lanes::weapons[k] ? reward_lanes::weapons[k] : hero_anchor;
+        battle::sh_hp(w.number, lane, 0, w.start_y, kGainGreen, 0);
         piece->jy = itext(x);
     }
 }
 
 void drop_fruit(Node* hero_anchor, int n) {
     if (host().random().range(0, 1000) > 199) return;
+    Node* lane = reward_lanes::drops ? reward_lanes::drops : hero_anchor;
     std::vector<int> open = battle::ret_srt();
     if (open.empty()) {
-        battle::sh_hp("当前地图掉落已满!", hero_anchor, 0, 20, kRewardBlue, 0);
+        battle::sh_hp("当前地图掉落已满!", lane, 0, 20, kRewardBlue, 0);
         return;
     }
     int k = host().random().range(0, static_cast<int>(open.size()));
@@ -114,7 +118,7 @@ void drop_fruit(Node* hero_anchor, int n) {
     auto& counter =
         globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz.at(static_cast<size_t>(i));
     counter = itext(to_i(counter) + 1);
-    battle::sh_hp(item_name(i + 2) + "+1", hero_anchor, 0, 20, kRewardBlue, 0);
+    battle::sh_hp(item_name(i + 2) + "+1", lane, 0, 20, kRewardBlue, 0);
     battle::ret_srt();
 }
 

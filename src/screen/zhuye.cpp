@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "battle/lanes.h"
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
@@ -164,6 +165,7 @@ void zhuye::reset_all() {
     zhuangbei::reset();
     shangdian::reset();
     ditu::reset();
+    reward_lanes::reset();
     arry_but.clear();
     arry_image.clear();
     arry_text.clear();

@@ -2,12 +2,17 @@
 // operations of the battle director and forge that live on the screen.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "screen/shuxing_obj.h"
+
+namespace fz::app {
+struct screen_extras;
+}
 
 namespace fz {
 
@@ -19,6 +24,8 @@ struct screen_layout {
     std::vector<Node*> arry_image;
     std::vector<Node*> arry_text;
     std::vector<Node*> funqin_sz;
+    // The design's own controls beyond the slots; the logic never reads them.
+    std::shared_ptr<app::screen_extras> extras;
 };
 
 struct zhuye {

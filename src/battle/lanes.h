@@ -1,0 +1,23 @@
+// Where the character's own rewards float. The screen design may give the drops (fruit, the
+// full-map notice) and each growth weapon a lane of their own, clear of the cards; where it
+// gives none they rise from the character's card.
+#pragma once
+
+#include <array>
+
+#include "platform/ui.h"
+
+namespace fz {
+
+struct reward_lanes {
+    static inline ui::Node* drops = nullptr;
+    // One per kill-levelled weapon, in the order victories grow them.
+    static inline std::array<ui::Node*, 4> weapons{};
+
+    static void reset() {
+        drops = nullptr;
+        weapons = {};
+    }
+};
+
+}  // namespace fz

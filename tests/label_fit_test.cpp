@@ -1,0 +1,204 @@
+// Every label of the screen holds its text at its design size, at every state play reaches:
+// the opening, fights early and late, every map and boss, every item, piece, offer and
+// panel. A text too wide for its control (too tall, for a wrapped one) would be set smaller
+// by the window; this walks them all with the window's own text metrics.
+#include <sstream>
+
+#include "app/canvas.h"
+#include "app/layout_extras.h"
+#include "game_fixture.h"
+#include "gear/shangdian.h"
+#include "gear/wupin.h"
+#include "gear/zhuangbei.h"
+#include "save_fixtures.h"
+#include "screen/zhuye.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "widgets/floating_text.h"
+#include "world/ditu.h"
+
+namespace fz::test {
+
+namespace {
+
+struct Frame {
+    float sx = 1, sy = 1, alpha = 1;
+    bool active = true;
+};
+
+Frame frame_of(const ui::Node* n) {
+    Frame f;
+    for (const ui::Node* p = n; p; p = p->parent()) {
+        f.sx *= p->scale.x;
+        f.sy *= p->scale.y;
+        f.alpha *= p->group ? p->group->alpha : 1.0f;
+        f.active = f.active && p->active_self();
+    }
+    return f;
+}
+
+class LabelFit : public GameTest {
+  protected:
+    // A picture at the design size: one design unit is one pixel, as the window at
+    // 1080 x 1920 draws it.
+    std::unique_ptr<app::Canvas> canvas;
+    std::vector<std::string> faults;
+    int checked = 0;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        canvas = std::make_unique<app::Canvas>(1080, 1920, app::find_cjk_font(""));
+    }
+    void TearDown() override {
+        canvas.reset();
+        GameTest::TearDown();
+    }
+
+    // Checks every label that shows now.
+    void walk(const std::string& state) {
+        host->root().for_each([&](ui::Node& n) {
+            if (!n.label || n.text().empty() || n.get<text_dis>()) return;
+            Frame f = frame_of(&n);
+            if (!f.active || f.alpha <= 0) return;
+            const ui::Label& l = *n.label;
+            int px = static_cast<int>(std::lround(l.font_size * std::abs(f.sy)));
+            float box_w = n.w * std::abs(f.sx), box_h = n.h * std::abs(f.sy);
+            int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
+            app::TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0};
+            const app::TextImage* t = canvas->scene().texts().get(key);
+            if (!t) return;
+            ++checked;
+            bool over = l.wrap ? static_cast<float>(t->h) > box_h + 1
+                               : static_cast<float>(t->w) > box_w + 1;
+            if (over) {
+                std::ostringstream s;
+                s << state << ": " << n.name << " \"" << l.text << "\" is " << t->w << "x" << t->h
+                  << " in " << box_w << "x" << box_h;
+                faults.push_back(s.str());
+            }
+        });
+    }
+
+    void open_every_map() {
+        for (size_t i = 0; i < ditu::ditu_gouzao_sz.size(); ++i) {
+            juse().ditu_in = std::to_string(i);
+            ditu::ditu_dis();
+            app::show_danger(layout);
+            walk("standing on map " + std::to_string(i));
+            // The boss panel of every boss next to it.
+            for (int k = 0; k < 4; ++k) {
+                int t = ditu::ditu_gouzao_sz[i].id_sz[static_cast<size_t>(k)];
+                if (t < 0 || to_i(ditu::ditu_gouzao_sz[static_cast<size_t>(t)].gw_nandu) >= 0)
+                    continue;
+                zhuye::qiehuan_ditu(k);
+                app::show_danger(layout);
+                walk("boss panel of map " + std::to_string(t));
+                globe::CanvasGroup_Transform_dis(layout.arry_but[19], 0);
+            }
+        }
+    }
+
+    void fight_every_boss() {
+        for (size_t i = 0; i < ditu::ditu_gouzao_sz.size(); ++i) {
+            if (to_i(ditu::ditu_gouzao_sz[i].gw_nandu) >= 0) continue;
+            juse().ditu_in = std::to_string(i);
+            zhuye::bat_choose_battle();
+            walk("boss fight laid out on map " + std::to_string(i));
+            ticks(60);
+            walk("boss fight on map " + std::to_string(i));
+        }
+    }
+
+    void open_panels(const std::string& who) {
+        // Items: every entry of the list, and its detail.
+        for (size_t k = 0; k < wupin::wupin_button_sz.size(); ++k) {
+            if (!wupin::wupin_button_sz[k]->active_self()) continue;
+            wupin::wupin_xq(static_cast<int>(k));
+            walk(who + ", item " + std::to_string(k));
+            globe::CanvasGroup_Transform_dis(layout.arry_but[10], 0);
+        }
+        cmd("click but[14]");
+        walk(who + ", shop");
+        for (size_t k = 0; k < shangdian::shangdian_gouzao_sz.size(); ++k) {
+            shangdian::shangdian_xq(static_cast<int>(k));
+            walk(who + ", offer " + std::to_string(k));
+            globe::CanvasGroup_Transform_dis(layout.arry_but[15], 0);
+        }
+        globe::CanvasGroup_Transform_dis(layout.arry_but[12], 0);
+        cmd("click but[23]");
+        walk(who + ", forge");
+        globe::CanvasGroup_Transform_dis(layout.arry_but[22], 0);
+        cmd("click but[27]");
+        walk(who + ", help");
+        cmd("click but[28]");
+    }
+
+    std::string report() {
+        std::string out;
+        for (auto& f : faults) out += "  " + f + "\n";
+        return out + "labels checked: " + std::to_string(checked);
+    }
+};
+}  // namespace
+
+TEST_F(LabelFit, ANewPlayersScreenHoldsEveryText) {
+    boot();
+    walk("opening");
+    cmd("click but[24]");
+    ticks(400);
+    walk("first fight");
+    open_every_map();
+    open_panels("new player");
+    EXPECT_TRUE(faults.empty()) << report();
+}
+
+TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
+    boot();
+    make_late_game_record();
+    // The experience line at its longest: a hair under the last threshold of the table.
+    juse().jy = "1399999.9";
+    globe::save();
+    boot();
+    cmd("click but[24]");
+    walk("late game, before the first victory");
+    ticks(600);
+    walk("late-game fight");
+    // Every piece of the catalogue in the bag at its top level, and its detail.
+    auto& bag = globe::cundang_data.zhuangbei_sz;
+    const auto keep = bag;
+    for (size_t z = 0; z < zhuangbei::zhuangbei_gouzao_sz.size(); ++z) {
+        const auto& row = zhuangbei::zhuangbei_gouzao_sz[z];
+        bag = {{std::to_string(z), row.max_level, row.name, "0"}};
+        zhuangbei::zhuangbei_dis();
+        zhuangbei::zhuangbei_xq(0);
+        walk("piece " + row.name);
+        globe::CanvasGroup_Transform_dis(layout.arry_but[17], 0);
+    }
+    bag = keep;
+    zhuangbei::zhuangbei_dis();
+    open_panels("late game");
+    // The shop of the second stage offers the better pieces.
+    globe::cundang_data.jieduan = "2";
+    open_panels("second stage");
+    open_every_map();
+    fight_every_boss();
+    // Both stage messages, the longest messages of play, the defeat mark.
+    for (const char* text :
+         {"恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!",
+          "恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!"}) {
+        layout.arry_text[7]->set_text(text);
+        globe::CanvasGroup_Transform_dis(layout.arry_image[5], 1);
+        walk("stage message");
+        globe::CanvasGroup_Transform_dis(layout.arry_image[5], 0);
+    }
+    for (const auto& row : ditu::ditu_gouzao_sz)
+        globe::text_dis_f(row.name + "已经拥有或者格子不够,掉落无效!", 80);
+    globe::text_dis_f("存档失败,进度尚未保存!", 80);
+    globe::text_dis_f("绝世好剑Ⅵ等级:+1", 80);
+    layout.extras->defeat_mark->group->alpha = 1;
+    walk("messages");
+    EXPECT_TRUE(faults.empty()) << report();
+    EXPECT_GT(checked, 500);
+}
+
+}  // namespace fz::test
