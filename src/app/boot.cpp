@@ -4,6 +4,7 @@
 #include "app/decorations.h"
 #include "app/layout.h"
 #include "app/services.h"
+#include "screen/offline.h"
 #include "state/globe.h"
 #include "state/save_store.h"
 
@@ -18,6 +19,8 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
+    offline::enabled = s.offline_progress.value_or(!s.headless);
+    offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
     install_services(host, s);
 
     screen_layout layout = build_screen(host.root());
@@ -25,6 +28,7 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);
+    offline::attach(layout.offline);
     return layout;
 }
 

@@ -1,6 +1,8 @@
 // Console commands and control paths.
 #include "app/console.h"
 
+#include "app/away_command.h"
+
 #include <charconv>
 #include <chrono>
 #include <istream>
@@ -9,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "screen/offline.h"
 #include "state/dang.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -148,6 +151,10 @@ std::string Console::exec(const std::string& cmd, const std::string& arg) {
         host_.tick();
         return "ok";
     }
+    if (cmd == "away") {
+        need_arg();
+        return away_command(arg);
+    }
     if (cmd == "quit") {
         quit_ = true;
         return "ok";
@@ -168,11 +175,15 @@ std::optional<std::string> Console::run(const std::string& raw) {
         arg = line.substr(sp);
         arg = arg.substr(arg.find_first_not_of(" \t"));
     }
+    std::string reply;
     try {
-        return exec(cmd, arg);
+        reply = exec(cmd, arg);
     } catch (const std::exception& e) {
-        return std::string("error: ") + e.what();
+        reply = std::string("error: ") + e.what();
     }
+    // Time away that start-up armed is played between commands, never inside one's reply.
+    platform::Host::guard("time away", [] { offline::service(-1); });
+    return reply;
 }
 
 void Console::run_all(std::istream& in, std::ostream& out) {

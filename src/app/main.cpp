@@ -7,9 +7,11 @@
 #include "app/boot.h"
 #include "app/console.h"
 #include "app/front.h"
+#include "app/prefs.h"
 #include "app/save_tool.h"
 #include "app/settings.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 using namespace fz;
 
@@ -72,6 +74,14 @@ int main(int argc, char** argv) {
                 return app::parse_login_answer(v) ? "" : "must be ok, fail or fail:CODE:MESSAGE";
             });
     cli.add_flag("--mute", s.mute, "no sound");
+    std::string offline_progress;
+    cli.add_option("--offline-progress", offline_progress,
+                   "play the time away at start-up (default: on in the window, off headless)")
+        ->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--offline-hours", s.offline_hours,
+                   "most hours of time away played at start-up (default " +
+                       std::to_string(s.offline_hours) + ")")
+        ->check(CLI::Range(0, 168));
     cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 60)")->check(CLI::Range(1, 1000));
@@ -106,6 +116,14 @@ int main(int argc, char** argv) {
     if (seed_opt->count()) s.seed = seed;
     if (plain) s.encrypt = false;
     if (no_age) s.age_check = false;
+    if (!offline_progress.empty()) {
+        s.offline_progress = offline_progress == "on";
+    } else {
+        // The player's own choice, kept in the data folder; the command line outranks it.
+        s.offline_progress =
+            app::Prefs::load(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir)
+                .offline_progress;
+    }
     if (!age_result.empty()) {
         auto colon = age_result.find(':');
         s.age_code = std::stoi(age_result.substr(0, colon));

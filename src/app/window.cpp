@@ -20,6 +20,7 @@
 #include "app/hit_test.h"
 #include "app/scene_draw.h"
 #include "platform/log.h"
+#include "screen/offline.h"
 #include "platform/storage.h"
 
 namespace fz::app {
@@ -30,6 +31,7 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int kStillFrames = 25;    // half a second without change ...
 constexpr Seconds kStillPace{0.1};  // ... and the loop wakes ten times a second
+constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
 
 int no_window(const char* why) {
     std::cerr << "fangzhi: cannot open a window (" << why
@@ -282,7 +284,8 @@ void Session::run() {
             until = std::min(until, Seconds(next_frame - now));
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
-        if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+        // While time away is played the loop never sleeps: a slice is waiting.
+        if (ms > 0 && !offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
             handle(e);
             stirred_ = true;
         }
@@ -292,6 +295,13 @@ void Session::run() {
         lag += now - last;
         last = now;
         if (lag > max_lag) lag = max_lag;
+        if (offline::wants_time()) {
+            // Time away is played in slices between frames, so the window keeps answering;
+            // the wall clock's ticks wait meanwhile.
+            platform::Host::guard("time away", [] { offline::service(kAwaySlice.count()); });
+            stirred_ = true;
+            lag = Seconds(0);
+        }
         while (running_ && lag >= step) {
             host_.tick();
             stirred_ = true;

@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "screen/offline.h"
 #include "screen/shuxing_obj.h"
 
 namespace fz {
@@ -19,6 +20,8 @@ struct screen_layout {
     std::vector<Node*> arry_image;
     std::vector<Node*> arry_text;
     std::vector<Node*> funqin_sz;
+    // Named controls outside the arrays.
+    offline_controls offline;
 };
 
 struct zhuye {
