@@ -16,6 +16,11 @@ int64_t saturating_add(int64_t a, int64_t b) {
 }
 
 namespace {
+// Whole ticks: summed float steps would fall a hair short of each second.
+uint64_t ticks_per_second() {
+    return static_cast<uint64_t>(std::lround(1.0 / static_cast<double>(platform::kFixedStep)));
+}
+
 void add(fight_figures& f, const fight_figures& d) {
     f.kills = saturating_add(f.kills, d.kills);
     f.defeats = saturating_add(f.defeats, d.defeats);
@@ -36,8 +41,7 @@ void count(const fight_figures& d) {
 
 int64_t away_clock::estimate() {
     if (ntime <= 0) return 0;
-    auto played = static_cast<int64_t>(static_cast<double>(live_ticks - arrival_tick) *
-                                       static_cast<double>(platform::kFixedStep));
+    auto played = static_cast<int64_t>((live_ticks - arrival_tick) / ticks_per_second());
     return std::min(saturating_add(ntime, played), kLatestSavedAt);
 }
 
@@ -56,8 +60,8 @@ int64_t away_clock::arrived(int64_t t) {
     arrival_tick = live_ticks;
     if (last_saved_at <= 0 || t <= last_saved_at) return 0;
     // The game time played before the answer came was not spent away.
-    auto played = static_cast<int64_t>(std::ceil(static_cast<double>(live_ticks) *
-                                                 static_cast<double>(platform::kFixedStep)));
+    const uint64_t per_second = ticks_per_second();
+    auto played = static_cast<int64_t>((live_ticks + per_second - 1) / per_second);
     int64_t away = t - last_saved_at - played;
     return away > 0 ? away : 0;
 }
