@@ -145,6 +145,31 @@ TEST_F(Offline, AStageBossEndsTheTimeAway) {
     EXPECT_EQ(cmd("alpha image[5]"), "1") << "the stage message waits behind the summary";
 }
 
+// In the window the time away is played in slices between frames behind a progress bar.
+TEST_F(Offline, TheWindowPlaysItInSlices) {
+    store_saved_at(1800000000);
+    settings.offline_progress = true;
+    boot();
+    offline::network_time_arrived(1800000000 + 600);
+    EXPECT_FALSE(offline::wants_time()) << "the opening panel is up: no fight yet";
+    ticks(10);
+    host->press(layout.arry_but[24]);  // as a pointer: nothing runs the catch-up yet
+    ASSERT_TRUE(offline::wants_time());
+    offline::service(0);  // the shortest slice
+    ASSERT_TRUE(offline::running());
+    EXPECT_EQ(layout.offline.progress->alpha(), 1.0f);
+    const float share = layout.offline.progress_bar->scale.x;
+    EXPECT_GT(share, 0.0f);
+    EXPECT_LT(share, 0.1f);
+    EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");
+    for (int frames = 0; offline::running() && frames < 100000; ++frames) offline::service(0.001);
+    EXPECT_FALSE(offline::running());
+    EXPECT_EQ(layout.offline.progress->alpha(), 0.0f);
+    EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
+    EXPECT_EQ(offline::last()->seconds, 600);
+    EXPECT_EQ(layout.offline.summary_lines.at(0)->text(), "离线时间:10分钟");
+}
+
 TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {
     settings.offline_hours = 1;
     boot();
@@ -293,6 +318,7 @@ TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
     EXPECT_EQ(cmd("click image[0]/button[0]"), "ok") << "the button on the character panel";
     EXPECT_EQ(layout.offline.stats->alpha(), 1.0f);
     EXPECT_EQ(layout.offline.stats_cells.at(0)->text(), "0");
+    EXPECT_EQ(layout.offline.stats_cells.at(2)->text(), "—") << "no rate before a minute of fights";
     host->press(layout.offline.stats_close);
     EXPECT_EQ(layout.offline.stats->alpha(), 0.0f);
 
@@ -311,6 +337,7 @@ TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
     EXPECT_NEAR(static_cast<double>(rate), 6.0 * static_cast<double>(offline::last()->kills),
                 0.05 * static_cast<double>(rate));
     EXPECT_EQ(cells.at(6)->text(), itext(tally::session.gold));
+    EXPECT_EQ(layout.offline.stats_lines.at(0)->text(), "每小时按最近10分钟游戏时间计算");
     EXPECT_NE(layout.offline.stats_lines.at(1)->text().find("10分"), std::string::npos)
         << layout.offline.stats_lines.at(1)->text();
 }

@@ -101,13 +101,13 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
     c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
 
     // What the time away brought.
-    Node* summary = card_on_shade(&root, "away_summary", 900, 1060, c.summary);
-    label(summary, "away_summary_title", 0, 440, 800, 70, "离线收益", 52, kGold, Align::center,
+    Node* summary = card_on_shade(&root, "away_summary", 900, 1000, c.summary);
+    label(summary, "away_summary_title", 0, 410, 800, 70, "离线收益", 52, kGold, Align::center,
           true);
-    label(summary, "away_summary_sub", 0, 378, 800, 36, "你不在的时候,角色一直在战斗", 26,
+    label(summary, "away_summary_sub", 0, 348, 800, 36, "你不在的时候,角色一直在战斗", 26,
           kMuted);
     for (int i = 0; i < 9; ++i) {
-        float y = 300.0f - 74.0f * static_cast<float>(i);
+        float y = 270.0f - 74.0f * static_cast<float>(i);
         if (i < 8)
             image(summary, "away_summary_row" + std::to_string(i), 0, y, 800, 64,
                   i % 2 ? kPanel : kRow, Shape::rounded, 14);
@@ -117,7 +117,7 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
         line->label->wrap = i >= 6;
         c.summary_lines.push_back(line);
     }
-    c.summary_close = key(summary, "away_summary_close", 0, -436, 320, 104, kRed, "知道了", 40);
+    c.summary_close = key(summary, "away_summary_close", 0, -408, 320, 104, kRed, "知道了", 40);
 
     // Statistics: a table of this session, all time and per hour, then the time away.
     Node* stats = card_on_shade(&root, "stats", 920, 1040, c.stats);

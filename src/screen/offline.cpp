@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int64_t kTicksPerSecond = 50;
 // How often a slice looks at the clock: a tick is about a microsecond.
 constexpr uint64_t kClockEvery = 256;
+constexpr double kRateFrom = 60;  // seconds of game time before rates are shown
 
 struct snapshot {
     std::string level;
@@ -253,6 +254,8 @@ void offline::attach(const offline_controls& c) {
 }
 
 void offline::show_statistics() {
+    // Its figures include the summary's; the two are never wanted at once.
+    show(g_controls.summary, false);
     refresh_statistics();
     show(g_controls.stats, true);
 }
@@ -266,11 +269,18 @@ void offline::refresh_statistics() {
                                 {here.defeats, all.defeats, rate.defeats},
                                 {here.gold, all.gold, rate.gold},
                                 {here.exp, all.exp, rate.exp}};
+    // A rate over a few seconds says nothing yet.
+    const double window = tally::window_seconds();
+    const bool rated = window >= kRateFrom;
     for (size_t i = 0; i < c.stats_cells.size() && i < 12; ++i)
-        set_text(c.stats_cells[i], itext(rows[i / 3][i % 3]));
+        set_text(c.stats_cells[i],
+                 i % 3 == 2 && !rated ? std::string("—") : itext(rows[i / 3][i % 3]));
     std::vector<std::string> lines;
-    double window = tally::window_seconds();
-    lines.push_back("每小时按最近" + duration_text(static_cast<int64_t>(window)) + "游戏时间计算");
+    // The window holds the last ten minutes, less the part of a bucket just begun.
+    const bool full = window >= (tally::kBuckets - 1) * tally::kBucketTicks / kTicksPerSecond;
+    const std::string span = full ? "10分钟" : duration_text(static_cast<int64_t>(window));
+    lines.push_back(rated ? "每小时按最近" + span + "游戏时间计算"
+                          : "每小时的数字在战斗一分钟后显示");
     if (g_last || tally::away_seconds > 0) {
         const fight_figures a = tally::away;
         lines.push_back("本次离线:" + duration_text(tally::away_seconds) + "  击败" +
@@ -288,7 +298,7 @@ std::string offline::duration_text(int64_t s) {
     if (s < 0) s = 0;
     int64_t h = s / 3600, m = s % 3600 / 60, sec = s % 60;
     if (h > 0) return itext(h) + "小时" + (m > 0 ? itext(m) + "分" : "");
-    if (m > 0) return itext(m) + "分" + (sec > 0 ? itext(sec) + "秒" : "");
+    if (m > 0) return sec > 0 ? itext(m) + "分" + itext(sec) + "秒" : itext(m) + "分钟";
     return itext(sec) + "秒";
 }
 

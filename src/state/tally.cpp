@@ -103,7 +103,7 @@ void tally::stage_cleared() {
 double tally::window_seconds() {
     uint64_t full = static_cast<uint64_t>(kBuckets - 1) * kBucketTicks;
     uint64_t covered = std::min<uint64_t>(ticks_, full + ticks_ % kBucketTicks);
-    return static_cast<double>(covered) * static_cast<double>(platform::kFixedStep);
+    return static_cast<double>(covered) / static_cast<double>(ticks_per_second());
 }
 
 fight_figures tally::per_hour() {
