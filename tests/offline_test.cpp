@@ -1,13 +1,14 @@
 // Time away: played by the fight rules it gives exactly what playing gives, saves once, is
 // measured from the network-time estimate kept in the record and capped; the record's new
 // key reads leniently; the console's `away` and the statistics panel.
+#include "screen/offline.h"
+
 #include <sys/stat.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
-#include "screen/offline.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/record_check.h"
@@ -22,7 +23,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 ino_t inode(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -218,8 +219,7 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
         store_saved_at(c.saved_at);
         settings.offline_progress = c.enabled;
         boot();
-        const int64_t paid_before =
-            globe::cundang_data.lixian.value_or(lixian_data{}).away_seconds;
+        const int64_t paid_before = globe::cundang_data.lixian.value_or(lixian_data{}).away_seconds;
         ticks(c.played_ticks);
         offline::network_time_arrived(c.now);
         EXPECT_EQ(offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);

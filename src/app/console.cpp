@@ -1,8 +1,6 @@
 // Console commands and control paths.
 #include "app/console.h"
 
-#include "app/away_command.h"
-
 #include <charconv>
 #include <chrono>
 #include <istream>
@@ -11,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "app/away_command.h"
 #include "screen/offline.h"
 #include "state/dang.h"
 #include "state/globe.h"

@@ -56,9 +56,13 @@ Node* label(Node* parent, const std::string& name, float x, float y, float w, fl
     return n;
 }
 
-void hidden_group(Node* n) { n->group = ui::PanelGroup{0.0f, false, false}; }
+void hidden_group(Node* n) {
+    n->group = ui::PanelGroup{0.0f, false, false};
+}
 
-constexpr Color darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+constexpr Color darker(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // A raised key like the screen's others: lip, face, caption.
 Node* key(Node* parent, const std::string& name, float x, float y, float w, float h, Color face,
@@ -104,8 +108,7 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
     Node* summary = card_on_shade(&root, "away_summary", 900, 1000, c.summary);
     label(summary, "away_summary_title", 0, 410, 800, 70, "离线收益", 52, kGold, Align::center,
           true);
-    label(summary, "away_summary_sub", 0, 348, 800, 36, "你不在的时候,角色一直在战斗", 26,
-          kMuted);
+    label(summary, "away_summary_sub", 0, 348, 800, 36, "你不在的时候,角色一直在战斗", 26, kMuted);
     for (int i = 0; i < 9; ++i) {
         float y = 270.0f - 74.0f * static_cast<float>(i);
         if (i < 8)
@@ -142,9 +145,9 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
     }
     const float line_y[] = {-90, -190, -270};
     for (int i = 0; i < 3; ++i) {
-        Node* line = label(stats, "stats_line" + std::to_string(i), 0, line_y[i], 820, 60, "",
-                           i == 0 ? 24 : 30, i == 0 ? kMuted : kText,
-                           i == 0 ? Align::center : Align::left);
+        Node* line =
+            label(stats, "stats_line" + std::to_string(i), 0, line_y[i], 820, 60, "",
+                  i == 0 ? 24 : 30, i == 0 ? kMuted : kText, i == 0 ? Align::center : Align::left);
         line->label->wrap = true;
         c.stats_lines.push_back(line);
     }

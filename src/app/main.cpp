@@ -1,8 +1,8 @@
 // fangzhi: the command line, then the window, the headless console or the save tools.
 #include <CLI/CLI.hpp>
 #include <fstream>
-#include <regex>
 #include <iostream>
+#include <regex>
 
 #include "app/boot.h"
 #include "app/console.h"

@@ -20,8 +20,8 @@
 #include "app/hit_test.h"
 #include "app/scene_draw.h"
 #include "platform/log.h"
-#include "screen/offline.h"
 #include "platform/storage.h"
+#include "screen/offline.h"
 
 namespace fz::app {
 

@@ -52,7 +52,9 @@ snapshot take_snapshot() {
             tally::stage_clears};
 }
 
-bool fight_laid_out() { return globe::battle_sz.size() >= 2; }
+bool fight_laid_out() {
+    return globe::battle_sz.size() >= 2;
+}
 
 void show(ui::Node* n, bool on) {
     if (n && n->group) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
@@ -123,7 +125,8 @@ void show_summary(const away_summary& s) {
     text.push_back(summary_line("获得经验:", s.exp, true));
     text.push_back("等级:" + s.level_from + " → " + s.level_to);
     std::string drops;
-    for (const auto& [name, n] : s.drops) drops += (drops.empty() ? "" : "  ") + name + "+" + itext(n);
+    for (const auto& [name, n] : s.drops)
+        drops += (drops.empty() ? "" : "  ") + name + "+" + itext(n);
     text.push_back("掉落:" + (drops.empty() ? std::string("无") : drops));
     std::string pieces;
     for (const auto& p : s.pieces) pieces += (pieces.empty() ? "" : "  ") + p;
@@ -182,7 +185,9 @@ away_summary finish() {
     return s;
 }
 
-void click_sound() { host().audio().play(platform::Sound::click); }
+void click_sound() {
+    host().audio().play(platform::Sound::click);
+}
 
 void on_click(ui::Node* b, std::function<void()> fn) {
     if (!b || !b->button) return;
@@ -213,11 +218,17 @@ void offline::network_time_arrived(int64_t t) {
     platform::log_info("time away: {} s since the last save", away);
 }
 
-int64_t offline::armed_seconds() { return g_armed; }
+int64_t offline::armed_seconds() {
+    return g_armed;
+}
 
-bool offline::running() { return g_run.has_value(); }
+bool offline::running() {
+    return g_run.has_value();
+}
 
-bool offline::wants_time() { return g_run || (g_armed > 0 && fight_laid_out()); }
+bool offline::wants_time() {
+    return g_run || (g_armed > 0 && fight_laid_out());
+}
 
 void offline::service(double budget) {
     if (!g_run) {
@@ -242,7 +253,9 @@ away_summary offline::play(int64_t seconds) {
     return finish();
 }
 
-const std::optional<away_summary>& offline::last() { return g_last; }
+const std::optional<away_summary>& offline::last() {
+    return g_last;
+}
 
 void offline::attach(const offline_controls& c) {
     g_controls = c;
@@ -288,8 +301,8 @@ void offline::refresh_statistics() {
     } else {
         lines.push_back("本次离线:无");
     }
-    lines.push_back("离线累计:" + duration_text(all.away_seconds) + "   离线收益:" +
-                    (enabled ? "开" : "关"));
+    lines.push_back("离线累计:" + duration_text(all.away_seconds) +
+                    "   离线收益:" + (enabled ? "开" : "关"));
     for (size_t i = 0; i < c.stats_lines.size(); ++i)
         set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
 }

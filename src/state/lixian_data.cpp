@@ -10,7 +10,7 @@ namespace fz {
 namespace {
 struct field {
     const char* key;
-    int64_t lixian_data::* member;
+    int64_t lixian_data::*member;
     int64_t most;
 };
 constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
@@ -57,8 +57,9 @@ std::optional<lixian_data> lixian_from_json(const nlohmann::ordered_json& j) {
         if (auto v = bounded(*it, f.most))
             x.*f.member = *v;
         else
-            platform::log_warning("save record: lixian.{} is not a whole number from 0 to {}, read as 0",
-                                  f.key, f.most);
+            platform::log_warning(
+                "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
+                f.most);
     }
     return x;
 }

@@ -65,9 +65,9 @@ void check_bag(const std::vector<class_zb>& bag) {
 void check_away(const lixian_data& x) {
     if (x.saved_at < 0 || x.saved_at > kLatestSavedAt)
         fault("lixian.saved_at " + std::to_string(x.saved_at) + " is no time");
-    for (auto [key, v] : {std::pair{"kills", x.kills}, std::pair{"defeats", x.defeats},
-                          std::pair{"gold", x.gold}, std::pair{"exp", x.exp},
-                          std::pair{"away_seconds", x.away_seconds}})
+    for (auto [key, v] :
+         {std::pair{"kills", x.kills}, std::pair{"defeats", x.defeats}, std::pair{"gold", x.gold},
+          std::pair{"exp", x.exp}, std::pair{"away_seconds", x.away_seconds}})
         if (v < 0) fault(std::string("lixian.") + key + " is below 0");
 }
 
