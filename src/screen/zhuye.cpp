@@ -7,8 +7,8 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
-#include "state/save_guard.h"
 #include "state/save_store.h"
+#include "state/save_guard.h"
 #include "state/tally.h"
 #include "world/ditu.h"
 
