@@ -66,7 +66,7 @@ struct Fight {
 };
 
 // From the same record and seed, N ticks of time away and N ticks of play end in the same
-// record; the time away wrote it once, silently.
+// record, with the random source at the same place; the time away wrote it once, silently.
 TEST_F(Offline, CatchingUpIsPlaying) {
     constexpr int64_t kSeconds = 600;
     const Fight fights[] = {
@@ -106,9 +106,17 @@ TEST_F(Offline, CatchingUpIsPlaying) {
             ticks(100);
         };
 
+        // Fruit caps and the like make records meet again after a stray draw; the source's
+        // next numbers do not.
+        auto next_draws = [&] {
+            std::vector<int> v;
+            for (int i = 0; i < 4; ++i) v.push_back(host->random().range(0, 1 << 30));
+            return v;
+        };
         start(played_dir.path);
         ticks(static_cast<int>(kSeconds * 50));
         const dang played = globe::cundang_data;
+        const std::vector<int> played_draws = next_draws();
 
         start(away_dir.path);
         const ino_t before = inode(save_path());
@@ -121,6 +129,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         EXPECT_EQ(stored(), globe::cundang_data) << "that save holds the end of the time away";
 
         EXPECT_EQ(timeless(globe::cundang_data), timeless(played));
+        EXPECT_EQ(next_draws(), played_draws);
         ASSERT_TRUE(globe::cundang_data.lixian.has_value());
         EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);
         EXPECT_EQ(globe::cundang_data.lixian->kills, r["kills"].get<int64_t>());
@@ -169,6 +178,24 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
     EXPECT_EQ(offline::last()->seconds, 600);
     EXPECT_EQ(layout.offline.summary_lines.at(0)->text(), "离线时间:10分钟");
+}
+
+// Closed half-way: nothing of it is saved, so the next start pays the whole time again.
+TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
+    store_saved_at(1800000000);
+    const std::string before = read_file(save_path());
+    settings.offline_progress = true;
+    boot();
+    offline::network_time_arrived(1800000000 + 3600);
+    host->press(layout.arry_but[24]);
+    for (int frames = 0; frames < 20; ++frames) offline::service(0);
+    ASSERT_TRUE(offline::running());
+    ASSERT_GT(tally::away.kills, 0);
+    offline::abandon();
+    EXPECT_FALSE(offline::running());
+    EXPECT_EQ(read_file(save_path()), before);
+    ticks(3000);  // play goes on and saves as ever, with the saves held no more
+    EXPECT_NE(read_file(save_path()), before);
 }
 
 TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {

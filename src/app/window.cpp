@@ -363,6 +363,7 @@ int run_window(const Settings& settings) {
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();
+        offline::abandon();
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed");
     } catch (const std::exception& e) {

@@ -315,9 +315,21 @@ std::string offline::duration_text(int64_t s) {
     return itext(sec) + "秒";
 }
 
+void offline::abandon() {
+    if (!g_run) return;
+    globe::save_due = false;
+    g_run->hold.reset();
+    g_run.reset();
+    away_clock::catching_up = false;
+    host().set_hushed(false);
+    show(g_controls.progress, false);
+    platform::log_info("time away: left unfinished, nothing of it saved");
+}
+
 void offline::reset() {
     if (g_run) {
         // The game state goes back to its start; a half-played time away goes with it.
+        globe::save_due = false;
         g_run->hold.reset();
         g_run.reset();
     }

@@ -65,6 +65,9 @@ struct offline {
     // std::runtime_error when no fight is laid out or a catch-up is under way.
     static away_summary play(int64_t seconds);
     static const std::optional<away_summary>& last();
+    // The game ends during a catch-up (the window closed): drop it unsaved. The file keeps
+    // the last save and its estimate, so the next start pays that time away again, whole.
+    static void abandon();
 
     // Wires the panels' buttons; called once after start-up.
     static void attach(const offline_controls& c);
