@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/prefs.h"
 #include "game_fixture.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -198,6 +199,20 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     EXPECT_NE(read_file(save_path()), before);
 }
 
+// The player's switch: kept in the choices file, which the next start of the window reads.
+TEST_F(Offline, TheSwitchIsKeptInTheChoicesFile) {
+    settings.offline_progress = false;
+    boot();
+    cmd("click image[0]/button[0]");
+    ASSERT_TRUE(host->press(layout.offline.choice));
+    EXPECT_TRUE(offline::enabled);
+    EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开");
+    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, true);
+    ASSERT_TRUE(host->press(layout.offline.choice));
+    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, false);
+    EXPECT_TRUE(app::Prefs::load(dir.path).sound) << "the other choices stay";
+}
+
 TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {
     settings.offline_hours = 1;
     boot();
@@ -365,6 +380,8 @@ TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
                 0.05 * static_cast<double>(rate));
     EXPECT_EQ(cells.at(6)->text(), itext(tally::session.gold));
     EXPECT_EQ(layout.offline.stats_lines.at(0)->text(), "每小时按最近10分钟游戏时间计算");
+    EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开")
+        << "a start as the window's: on";
     EXPECT_NE(layout.offline.stats_lines.at(1)->text().find("10分"), std::string::npos)
         << layout.offline.stats_lines.at(1)->text();
 }

@@ -3,7 +3,9 @@
 
 #include "app/decorations.h"
 #include "app/layout.h"
+#include "app/prefs.h"
 #include "app/services.h"
+#include "platform/log.h"
 #include "screen/offline.h"
 #include "state/globe.h"
 #include "state/save_store.h"
@@ -29,6 +31,17 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     wire_design_controls(layout);
     offline::attach(layout.offline);
+    // The player's switch of time away is kept in the choices file for the next starts.
+    std::string folder = host.data().path();
+    offline::keep_choice = [folder](bool on) {
+        try {
+            Prefs p = Prefs::load(folder);
+            p.offline_progress = on;
+            p.store(folder);
+        } catch (const std::exception& e) {
+            platform::log_warning("the choice of time away was not kept: {}", e.what());
+        }
+    };
     return layout;
 }
 

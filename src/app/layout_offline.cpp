@@ -151,6 +151,7 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
         line->label->wrap = true;
         c.stats_lines.push_back(line);
     }
+    c.choice = key(stats, "stats_choice", 270, -270, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);
     c.stats_close = key(stats, "stats_close", 0, -424, 300, 100, kBlue, "关闭", 38);
     label(c.stats, "stats_close_hint", 0, -566, 920, 44, "点击空白处关闭", 28, kMuted);
     return c;

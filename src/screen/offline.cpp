@@ -263,6 +263,11 @@ void offline::attach(const offline_controls& c) {
     on_click(c.stats_close, [] { show(g_controls.stats, false); });
     on_click(c.stats, [] { show(g_controls.stats, false); });
     on_click(c.summary_close, [] { show(g_controls.summary, false); });
+    on_click(c.choice, [] {
+        enabled = !enabled;
+        if (keep_choice) keep_choice(enabled);
+        refresh_statistics();
+    });
     if (c.stats) c.stats->add_behaviour(std::make_unique<stats_refresh>());
 }
 
@@ -301,8 +306,11 @@ void offline::refresh_statistics() {
     } else {
         lines.push_back("本次离线:无");
     }
-    lines.push_back("离线累计:" + duration_text(all.away_seconds) +
-                    "   离线收益:" + (enabled ? "开" : "关"));
+    lines.push_back("离线累计:" + duration_text(all.away_seconds));
+    if (c.choice) {
+        auto labels = c.choice->labels();
+        if (!labels.empty()) labels.front()->set_text(enabled ? "离线收益:开" : "离线收益:关");
+    }
     for (size_t i = 0; i < c.stats_lines.size(); ++i)
         set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
 }
@@ -337,6 +345,7 @@ void offline::reset() {
     g_armed = 0;
     g_last.reset();
     enabled = false;
+    keep_choice = nullptr;
     cap_seconds = 8 * 3600;
     away_clock::reset();
     tally::reset();

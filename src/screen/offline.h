@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct offline_controls {
     std::vector<ui::Node*> stats_cells;
     std::vector<ui::Node*> stats_lines;  // the rate's window, the time away of this session, in all
     ui::Node* stats_close = nullptr;
+    ui::Node* choice = nullptr;  // switches time away on or off for the starts to come
 };
 
 struct away_summary {
@@ -71,6 +73,8 @@ struct offline {
 
     // Wires the panels' buttons; called once after start-up.
     static void attach(const offline_controls& c);
+    // Called with the new choice when the player switches time away on or off, to keep it.
+    static inline std::function<void(bool)> keep_choice;
     static void show_statistics();
     static void refresh_statistics();
 
