@@ -279,6 +279,12 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
         // The end save carries the new estimate: a start right after pays nothing again.
         EXPECT_EQ(stored().lixian->saved_at, c.now);
     }
+    // A cap of no hours plays nothing at all.
+    store_saved_at(T);
+    settings.offline_hours = 0;
+    boot();
+    offline::network_time_arrived(T + 3600);
+    EXPECT_EQ(offline::armed_seconds(), 0);
 }
 
 // Saves keep this session's estimate, which moves with the game time played since the

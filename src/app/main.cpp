@@ -1,8 +1,8 @@
 // fangzhi: the command line, then the window, the headless console or the save tools.
 #include <CLI/CLI.hpp>
 #include <fstream>
-#include <iostream>
 #include <regex>
+#include <iostream>
 
 #include "app/boot.h"
 #include "app/console.h"
@@ -116,14 +116,6 @@ int main(int argc, char** argv) {
     if (seed_opt->count()) s.seed = seed;
     if (plain) s.encrypt = false;
     if (no_age) s.age_check = false;
-    if (!offline_progress.empty()) {
-        s.offline_progress = offline_progress == "on";
-    } else {
-        // The player's own choice, kept in the data folder; the command line outranks it.
-        s.offline_progress =
-            app::Prefs::load(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir)
-                .offline_progress;
-    }
     if (!age_result.empty()) {
         auto colon = age_result.find(':');
         s.age_code = std::stoi(age_result.substr(0, colon));
@@ -136,6 +128,14 @@ int main(int argc, char** argv) {
 
     for (auto* sub : {show, exp, imp})
         if (sub->parsed()) return app::save_tool(sub->get_name(), file, s);
+    if (!offline_progress.empty()) {
+        s.offline_progress = offline_progress == "on";
+    } else {
+        // The player's own choice, kept in the data folder; the command line outranks it.
+        s.offline_progress =
+            app::Prefs::load(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir)
+                .offline_progress;
+    }
     if (s.headless) return headless(s);
     if (!s.screenshot.empty() || !s.script.empty()) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";

@@ -213,7 +213,7 @@ class stats_refresh : public ui::BehaviourOf<stats_refresh> {
 
 void offline::network_time_arrived(int64_t t) {
     int64_t away = away_clock::arrived(t);
-    if (!enabled || away < kMinSeconds) return;
+    if (!enabled || cap_seconds <= 0 || away < kMinSeconds) return;
     g_armed = away;
     platform::log_info("time away: {} s since the last save", away);
 }
