@@ -85,7 +85,8 @@ def main():
         v = b[key]
         met = None if goal is None else (v >= goal if at_least else v <= goal)
         goal_s = "—" if goal is None else f"{'≥' if at_least else '≤'} {goal:g} {unit}"
-        rows.append((label, f"{v:,.4g} {unit}", "—", goal_s, verdict(met), note))
+        shown = f"{v:,.4g}" if abs(v) < 1e4 else f"{v:,.0f}"  # no exponent for big figures
+        rows.append((label, shown + f" {unit}", "—", goal_s, verdict(met), note))
 
     def goal_text(goal_ns, ratio_goal):
         parts = []
@@ -134,6 +135,14 @@ def main():
     counter("Simulation speed, 1 h headless with fsynced saves", "BM_HeadlessHour/iterations:1/manual_time",
             "x_real_time", "× real time", 5000, at_least=True)
     counter("Peak RSS, 1 h headless", "BM_HeadlessHour/iterations:1/manual_time", "peak_rss_mb", "MB")
+    counter("Time away, 8 h of a late-game fight played as catch-up (one save), processor time",
+            "BM_AwayEightHours/iterations:1", "cpu_s", "s", 2)
+    counter("  the same as simulation speed", "BM_AwayEightHours/iterations:1", "x_real_time",
+            "× real time", 15000, at_least=True)
+    counter("  the same fight through `tick`, fsynced save per victory (10 min, scaled to 8 h)",
+            "BM_PlayedWithSaves/iterations:1", "eight_hours_s", "s")
+    counter("  that as simulation speed", "BM_PlayedWithSaves/iterations:1", "x_real_time",
+            "× real time")
     b, _ = get("BM_NewGameHour/iterations:1")
     if b is not None and "nodes_half" in b:
         steady = b["nodes_half"] == b["nodes_end"]

@@ -5,8 +5,10 @@
 #include "app/decorations.h"
 #include "app/layout.h"
 #include "app/layout_extras.h"
+#include "app/prefs.h"
 #include "app/services.h"
 #include "platform/log.h"
+#include "screen/offline.h"
 #include "state/globe.h"
 #include "state/save_store.h"
 
@@ -24,6 +26,8 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
+    offline::enabled = s.offline_progress.value_or(!s.headless);
+    offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
     install_services(host, s);
 
     screen_layout layout = build_screen(host.root());
@@ -36,6 +40,18 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
+    offline::attach(layout.offline);
+    // The player's switch of time away is kept in the choices file for the next starts.
+    std::string folder = host.data().path();
+    offline::keep_choice = [folder](bool on) {
+        try {
+            Prefs p = Prefs::load(folder);
+            p.offline_progress = on;
+            p.store(folder);
+        } catch (const std::exception& e) {
+            platform::log_warning("the choice of time away was not kept: {}", e.what());
+        }
+    };
     return layout;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "app/away_command.h"
+#include "screen/offline.h"
 #include "state/dang.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -223,6 +225,10 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
         host_.tick();
         return "ok";
     }
+    if (cmd == "away") {
+        takes(1);
+        return away_command(arg);
+    }
     if (cmd == "quit") {
         takes(0);
         quit_ = true;
@@ -244,11 +250,15 @@ std::optional<std::string> Console::run(const std::string& line) {
     if (words.empty() || words[0].starts_with('#')) return std::nullopt;
     std::string cmd = std::move(words[0]);
     words.erase(words.begin());
+    std::string reply;
     try {
-        return exec(cmd, words);
+        reply = exec(cmd, words);
     } catch (const std::exception& e) {
-        return std::string("error: ") + e.what();
+        reply = std::string("error: ") + e.what();
     }
+    // Time away that start-up armed is played between commands, never inside one's reply.
+    platform::Host::guard("time away", [] { offline::service(-1); });
+    return reply;
 }
 
 void Console::run_all(std::istream& in, std::ostream& out) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/layout_extras.h"
+#include "app/layout_offline.h"
 #include "battle/battle.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -542,6 +543,7 @@ screen_layout build_screen(Node& root) {
     F[0]->container = true;
     for (int i : {1, 2, 3, 26}) B[i] = spare(templates, "spare" + std::to_string(i));
     s.extras = build_extras(s);
+    s.offline = build_offline_panels(root, s);
     return s;
 }
 

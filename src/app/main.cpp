@@ -9,9 +9,11 @@
 #include "app/console.h"
 #include "app/folder_guard.h"
 #include "app/front.h"
+#include "app/prefs.h"
 #include "app/save_tool.h"
 #include "app/settings.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 using namespace fz;
 
@@ -94,6 +96,14 @@ int main(int argc, char** argv) {
             })
             ->needs(login);
     cli.add_flag("--mute", s.mute, "no sound");
+    std::string offline_progress;
+    cli.add_option("--offline-progress", offline_progress,
+                   "play the time away at start-up (default: on in the window, off headless)")
+        ->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--offline-hours", s.offline_hours,
+                   "most hours of time away played at start-up (default " +
+                       std::to_string(s.offline_hours) + ")")
+        ->check(CLI::Range(0, 168));
     cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 60)")->check(CLI::Range(1, 1000));
@@ -150,6 +160,12 @@ int main(int argc, char** argv) {
 
     for (auto* sub : {show, exp, imp, list, restore})
         if (sub->parsed()) return app::save_tool(sub->get_name(), file, s);
+    if (!offline_progress.empty()) {
+        s.offline_progress = offline_progress == "on";
+    } else {
+        // The player's own choice, kept in the data folder; the command line outranks it.
+        s.offline_progress = app::Prefs::load(app::data_folder(s)).offline_progress;
+    }
     if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";
         return 2;

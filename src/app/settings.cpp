@@ -14,6 +14,7 @@ Settings Settings::defaults() {
     s.age_client_id = FZ_DEFAULT_AGE_CLIENT_ID;
     s.login_client_id = FZ_DEFAULT_LOGIN_CLIENT_ID;
     s.age_check = std::string(FZ_DEFAULT_AGE_CHECK) == "1";
+    s.offline_hours = FZ_DEFAULT_OFFLINE_HOURS;
     return s;
 }
 

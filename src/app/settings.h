@@ -47,6 +47,10 @@ struct Settings {
     std::string font;
     bool mute = false;
     int fps = 60;
+    // Time away: played at start-up (none: on in the window, off headless), at most this
+    // many hours.
+    std::optional<bool> offline_progress;
+    int offline_hours = 8;
 
     static Settings defaults();
 };

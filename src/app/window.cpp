@@ -24,6 +24,7 @@
 #include "app/window_icon.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "screen/offline.h"
 
 namespace fz::app {
 
@@ -33,6 +34,7 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int kStillFrames = 25;    // half a second without change ...
 constexpr Seconds kStillPace{0.1};  // ... and the loop wakes ten times a second
+constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
 
 int no_window(const char* why) {
     std::cerr << "fangzhi: cannot open a window (" << why
@@ -286,7 +288,8 @@ void Session::run() {
             until = std::min(until, Seconds(next_frame - now));
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
-        if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+        // While time away is played the loop never sleeps: a slice is waiting.
+        if (ms > 0 && !offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
             handle(e);
             stirred_ = true;
         }
@@ -296,6 +299,13 @@ void Session::run() {
         lag += now - last;
         last = now;
         if (lag > max_lag) lag = max_lag;
+        if (offline::wants_time()) {
+            // Time away is played in slices between frames, so the window keeps answering;
+            // the wall clock's ticks wait meanwhile.
+            platform::Host::guard("time away", [] { offline::service(kAwaySlice.count()); });
+            stirred_ = true;
+            lag = Seconds(0);
+        }
         while (running_ && lag >= step) {
             host_.tick();
             stirred_ = true;
@@ -371,6 +381,7 @@ int run_window(const Settings& settings) {
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();
+        offline::abandon();
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed");
     } catch (const std::exception& e) {

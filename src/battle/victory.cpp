@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/tally.h"
 #include "world/ditu.h"
 
 namespace fz {
@@ -44,6 +45,7 @@ const std::string& item_name(int wid) {
 }
 
 void stage_cleared(const std::string& message) {
+    tally::stage_cleared();
     globe::g_arry_text.at(7)->set_text(message);
     globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(5), 1);
     globe::battle_bool = false;
@@ -51,6 +53,7 @@ void stage_cleared(const std::string& message) {
 
 void boss_victory(const ditu_gouzao& fought, int m) {
     auto& d = globe::cundang_data;
+    tally::kill(0, 0);
     if (to_i(fought.gw_nandu) == -550) {
         if (to_i(d.jieduan) <= 0) d.jieduan = "1";
         stage_cleared(
@@ -157,6 +160,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     drop_fruit(hero_anchor, n);
 
+    tally::kill(g, n + 1);
     me.jy = f1(x);
     auto panel = globe::g_arry_image.at(0)->labels();
     panel.at(1)->set_text("等级:" + me.level);

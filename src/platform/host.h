@@ -35,8 +35,10 @@ public:
     ui::Node& root() { return *root_; }
     Random& random() { return *random_; }
     void set_random(std::unique_ptr<Random> r) { random_ = std::move(r); }
-    Audio& audio() { return *audio_; }
+    Audio& audio() { return hushed_ ? hush_ : *audio_; }
     void set_audio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
+    // While hushed nothing is heard (time away is played without a sound).
+    void set_hushed(bool on) { hushed_ = on; }
     DataFolder& data() { return data_; }
     void set_data_folder(std::string path) { data_ = DataFolder(std::move(path)); }
     Device& device() { return device_; }
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<ui::Node> root_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Audio> audio_;
+    SilentAudio hush_;
+    bool hushed_ = false;
     DataFolder data_;
     Device device_;
     std::function<void()> main_tick_;

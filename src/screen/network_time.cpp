@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "screen/http_date.h"
+#include "screen/offline.h"
 #include "screen/zhuye.h"
 #include "state/globe.h"
 
@@ -35,6 +36,7 @@ void take_date(const platform::HttpResponse& r) {
         times.regtime = *t;
         times.gtime = 0;
     }
+    offline::network_time_arrived(*t);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "state/numtext.h"
 #include "state/save_guard.h"
 #include "state/save_store.h"
+#include "state/tally.h"
 #include "world/ditu.h"
 
 namespace fz {
@@ -127,6 +128,7 @@ void zhuye::reload_cundang() {
         suiji_shu(d.xf_pz_str);
         zhuangbei::add_zb("1");
     }
+    away_clock::loaded(d);
     while (d.wp_sz.size() < wupin::wupin_gouzao_sz.size()) d.wp_sz.push_back("0");
     while (d.diaoluo.size() < ditu::ditu_gouzao_sz.size()) {
         d.diaoluo.push_back(diao_luo{{"0", "0", "0", "0"}});
@@ -143,6 +145,7 @@ void zhuye::reload_juese() {
 }
 
 void zhuye::fixed_tick() {
+    tally::tick();
     if (++jc_int >= 50) {
         jc_int = 0;
         // The clock stops at the end of its 32-bit range rather than run backwards.
@@ -172,6 +175,7 @@ void zhuye::reset_all() {
     funqin_sz.clear();
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
+    offline::reset();
 }
 
 }  // namespace fz

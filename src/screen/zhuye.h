@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "screen/offline.h"
 #include "screen/shuxing_obj.h"
 
 namespace fz::app {
@@ -26,6 +27,8 @@ struct screen_layout {
     std::vector<Node*> funqin_sz;
     // The design's own controls beyond the slots; the logic never reads them.
     std::shared_ptr<app::screen_extras> extras;
+    // Named controls outside the arrays.
+    offline_controls offline;
 };
 
 struct zhuye {

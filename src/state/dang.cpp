@@ -117,6 +117,7 @@ ojson to_json(const dang& d) {
     o["shijian"] = d.shijian_ ? to_json(*d.shijian_) : ojson(nullptr);
     o["tt"] = d.tt;
     o["jieduan"] = d.jieduan;
+    if (d.lixian) o["lixian"] = to_json(*d.lixian);
     return o;
 }
 
@@ -179,6 +180,8 @@ dang from_json(const ojson& j) {
     }
     r.integer("tt", d.tt);
     r.text("jieduan", d.jieduan);
+    // Records of earlier games have no such key: they simply give no time away.
+    if (auto it = j.find("lixian"); it != j.end()) d.lixian = lixian_from_json(*it);
     return d;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "state/lixian_data.h"
+
 namespace fz {
 
 using ojson = nlohmann::ordered_json;
@@ -61,10 +63,13 @@ struct dang {
     std::optional<shijian> shijian_;  // key "shijian"
     int32_t tt = 0;
     std::string jieduan = "0";
+    // Written only when present, so a record that never had it keeps its bytes.
+    std::optional<lixian_data> lixian;
     bool operator==(const dang&) const = default;
 
     juese_data& juese() { return juse.value(); }
     shijian& times() { return shijian_.value(); }
+    lixian_data& away() { return lixian ? *lixian : lixian.emplace(); }
 };
 
 ojson to_json(const dang& d);

@@ -201,6 +201,18 @@ std::string to_text(const dang& d) {
         w.null();
     w.number("tt", d.tt);
     w.field("jieduan", d.jieduan);
+    if (d.lixian) {
+        w.key("lixian");
+        w.open_object();
+        const lixian_data& x = *d.lixian;
+        w.number("saved_at", x.saved_at);
+        w.number("kills", x.kills);
+        w.number("defeats", x.defeats);
+        w.number("gold", x.gold);
+        w.number("exp", x.exp);
+        w.number("away_seconds", x.away_seconds);
+        w.close_object();
+    }
     w.close_object();
     return w.take();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "state/save_store.h"
+#include "state/tally.h"
 
 namespace fz {
 
@@ -53,6 +54,12 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
+    if (save_holds > 0) {
+        save_due = true;
+        return;
+    }
+    save_due = false;
+    away_clock::stamp(cundang_data);
     // A save that fails must not end the operation that made the progress: the record
     // stays in memory, the old file stays whole, and the next save tries again.
     try {
@@ -64,7 +71,14 @@ void globe::save() {
     }
 }
 
+held_saves::~held_saves() {
+    // A reset of the game state in between has dropped every hold already.
+    if (globe::save_holds > 0 && --globe::save_holds == 0 && globe::save_due) globe::save();
+}
+
 void globe::reset() {
+    save_holds = 0;
+    save_due = false;
     battle_bool = false;
     battle_sz.clear();
     g_arry_but.clear();

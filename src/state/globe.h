@@ -33,8 +33,11 @@ struct globe {
     static const std::array<std::string, 88> jy_sz;
     static inline std::string bat_ditu_in = "0";
 
-    // Writes the live record through the save store.
+    // Writes the live record through the save store; while saves are held, only notes that
+    // one is due.
     static void save();
+    static inline int save_holds = 0;
+    static inline bool save_due = false;
     // Floating message at height yy (see widgets/floating_text).
     static void text_dis_f(const std::string& str, float yy);
     // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.
@@ -42,6 +45,16 @@ struct globe {
 
     // Back to the state before start-up (one way to reset, used by tests).
     static void reset();
+};
+
+// Holds the saves of everything done while it lives (hours of victories played as time
+// away) and makes them one save when the last hold ends, if any was asked for.
+class held_saves {
+  public:
+    held_saves() { ++globe::save_holds; }
+    ~held_saves();
+    held_saves(const held_saves&) = delete;
+    held_saves& operator=(const held_saves&) = delete;
 };
 
 // Experience needed to leave `level`. The table ends at level 88; beyond it the last

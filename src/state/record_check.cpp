@@ -75,6 +75,17 @@ void repair_map(checked_record& c) {
     in = "0";
 }
 
+// Reading already turned bad values into 0; a record built otherwise must hold no estimate
+// a start could take for hours away.
+void check_away(const lixian_data& x) {
+    if (x.saved_at < 0 || x.saved_at > kLatestSavedAt)
+        fault("lixian.saved_at " + std::to_string(x.saved_at) + " is no time");
+    for (auto [key, v] :
+         {std::pair{"kills", x.kills}, std::pair{"defeats", x.defeats}, std::pair{"gold", x.gold},
+          std::pair{"exp", x.exp}, std::pair{"away_seconds", x.away_seconds}})
+        if (v < 0) fault(std::string("lixian.") + key + " is below 0");
+}
+
 void walk_missing(const ojson& doc, const ojson& full, const std::string& at,
                   std::vector<std::string>& out) {
     if (full.is_object() && doc.is_object()) {
@@ -128,6 +139,7 @@ void check_record(const dang& d) {
 
     length("xf_pz", d.xf_pz.size(), 10);
     integer("jieduan", d.jieduan);
+    if (d.lixian) check_away(*d.lixian);
 }
 
 checked_record read_checked(const std::string& text) {

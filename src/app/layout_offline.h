@@ -1,0 +1,13 @@
+// The time-away panels and the statistics panel with its button on the main screen.
+#pragma once
+
+#include "platform/ui.h"
+#include "screen/zhuye.h"
+
+namespace fz::app {
+
+// Builds them under `root`, above everything else, and the statistics button on the
+// character panel's title row (a spot nothing else uses).
+offline_controls build_offline_panels(ui::Node& root, const screen_layout& s);
+
+}  // namespace fz::app

@@ -1,0 +1,354 @@
+// Time away, played: the same fixed ticks as play, the random source included, silently and
+// with the saves of its victories held to one at the end.
+#include "screen/offline.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include "gear/wupin.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/tally.h"
+
+namespace fz {
+
+namespace {
+using platform::host;
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t kTicksPerSecond = 50;
+// How often a slice looks at the clock: a tick is about a microsecond.
+constexpr uint64_t kClockEvery = 256;
+constexpr double kRateFrom = 60;  // seconds of game time before rates are shown
+
+struct snapshot {
+    std::string level;
+    std::vector<std::string> items;
+    std::vector<class_zb> bag;
+    fight_figures figures;
+    int64_t stage_clears = 0;
+};
+
+struct run_state {
+    uint64_t total = 0;
+    uint64_t done = 0;
+    int64_t seconds_away = 0;
+    bool halted = false;
+    snapshot before;
+    std::unique_ptr<held_saves> hold;
+};
+
+offline_controls g_controls;
+std::optional<run_state> g_run;
+int64_t g_armed = 0;  // time away waiting for a fight to be laid out
+std::optional<away_summary> g_last;
+
+snapshot take_snapshot() {
+    const dang& d = globe::cundang_data;
+    return {d.juse ? d.juse->level : std::string("1"), d.wp_sz, d.zhuangbei_sz, tally::away,
+            tally::stage_clears};
+}
+
+bool fight_laid_out() {
+    return globe::battle_sz.size() >= 2;
+}
+
+void show(ui::Node* n, bool on) {
+    if (n && n->group) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
+}
+
+void set_text(ui::Node* n, const std::string& text) {
+    if (n && n->label) n->set_text(text);
+}
+
+int64_t count_of(const std::vector<std::string>& v, size_t i) {
+    if (i >= v.size() || !is_int(v[i])) return 0;
+    return to_i64(v[i]);
+}
+
+void show_progress() {
+    const auto& c = g_controls;
+    double share = g_run->total ? static_cast<double>(g_run->done) / g_run->total : 1.0;
+    if (c.progress_bar) c.progress_bar->scale.x = static_cast<float>(share);
+    set_text(c.progress_text, itext(static_cast<int64_t>(share * 100)) + "%");
+}
+
+void begin(int64_t seconds, int64_t seconds_away) {
+    seconds = std::clamp<int64_t>(seconds, 0, offline::cap_seconds);
+    run_state r;
+    r.total = static_cast<uint64_t>(seconds * kTicksPerSecond);
+    r.seconds_away = seconds_away;
+    r.before = take_snapshot();
+    r.hold = std::make_unique<held_saves>();
+    g_run = std::move(r);
+    away_clock::catching_up = true;
+    host().set_hushed(true);
+    show(g_controls.progress, true);
+    show_progress();
+    platform::log_info("time away: playing {} s of {} s", seconds, seconds_away);
+}
+
+// Plays until the run is over or the deadline passes; true when it is over.
+bool play_for(std::optional<Clock::time_point> deadline) {
+    run_state& r = *g_run;
+    while (r.done < r.total) {
+        host().tick();
+        ++r.done;
+        // Beating a stage boss halts the fights: nothing more to play.
+        if (tally::stage_clears != r.before.stage_clears) {
+            r.halted = true;
+            break;
+        }
+        if (deadline && r.done % kClockEvery == 0 && Clock::now() >= *deadline) break;
+    }
+    show_progress();
+    return r.halted || r.done >= r.total;
+}
+
+std::string summary_line(const char* what, int64_t v, bool plus) {
+    return std::string(what) + (plus && v > 0 ? "+" : "") + itext(v);
+}
+
+void show_summary(const away_summary& s) {
+    const auto& lines = g_controls.summary_lines;
+    std::vector<std::string> text;
+    std::string away = "离线时间:" + offline::duration_text(s.seconds);
+    if (s.seconds_away > s.seconds && !s.halted)
+        away += "(离开" + offline::duration_text(s.seconds_away) + ",按上限计)";
+    text.push_back(away);
+    text.push_back(summary_line("击败敌人:", s.kills, false));
+    text.push_back(summary_line("战斗失败:", s.defeats, false));
+    text.push_back(summary_line("获得金币:", s.gold, true));
+    text.push_back(summary_line("获得经验:", s.exp, true));
+    text.push_back("等级:" + s.level_from + " → " + s.level_to);
+    std::string drops;
+    for (const auto& [name, n] : s.drops)
+        drops += (drops.empty() ? "" : "  ") + name + "+" + itext(n);
+    text.push_back("掉落:" + (drops.empty() ? std::string("无") : drops));
+    std::string pieces;
+    for (const auto& p : s.pieces) pieces += (pieces.empty() ? "" : "  ") + p;
+    text.push_back("装备:" + (pieces.empty() ? std::string("无变化") : pieces));
+    text.push_back(s.halted ? "击败了阶段首领,战斗已停止" : "");
+    for (size_t i = 0; i < lines.size(); ++i) set_text(lines[i], i < text.size() ? text[i] : "");
+    show(g_controls.summary, true);
+}
+
+away_summary finish() {
+    run_state r = std::move(*g_run);
+    g_run.reset();
+    away_clock::catching_up = false;
+    host().set_hushed(false);
+
+    const dang& d = globe::cundang_data;
+    away_summary s;
+    s.seconds_away = r.seconds_away;
+    s.seconds = static_cast<int64_t>(r.done) / kTicksPerSecond;
+    s.kills = tally::away.kills - r.before.figures.kills;
+    s.defeats = tally::away.defeats - r.before.figures.defeats;
+    s.gold = tally::away.gold - r.before.figures.gold;
+    s.exp = tally::away.exp - r.before.figures.exp;
+    s.level_from = r.before.level;
+    s.level_to = d.juse ? d.juse->level : s.level_from;
+    s.halted = r.halted;
+    // Gold is item 0 and has its own line.
+    for (size_t i = 1; i < d.wp_sz.size() && i < wupin::wupin_gouzao_sz.size(); ++i) {
+        int64_t gained = count_of(d.wp_sz, i) - count_of(r.before.items, i);
+        if (gained > 0) s.drops.emplace_back(wupin::wupin_gouzao_sz[i].name, gained);
+    }
+    for (const class_zb& p : d.zhuangbei_sz) {
+        const class_zb* was = nullptr;
+        for (const class_zb& q : r.before.bag)
+            if (q.zid == p.zid) was = &q;
+        if (!was)
+            s.pieces.push_back("获得" + p.name);
+        else if (is_int(was->level) && is_int(p.level) && to_i(p.level) > to_i(was->level))
+            s.pieces.push_back(p.name + " Lv" + was->level + "→Lv" + p.level);
+    }
+
+    tally::away_seconds = saturating_add(tally::away_seconds, s.seconds);
+    lixian_data& all = globe::cundang_data.away();
+    all.away_seconds = saturating_add(all.away_seconds, s.seconds);
+    // One save for the whole time away, whether or not a victory asked for one: the new
+    // estimate in it keeps the next start from paying the same time again.
+    globe::save_due = false;
+    r.hold.reset();
+    globe::save();
+
+    show(g_controls.progress, false);
+    show_summary(s);
+    platform::log_info("time away: played {} s, {} kills, {} defeats, {} gold, {} exp", s.seconds,
+                       s.kills, s.defeats, s.gold, s.exp);
+    g_last = s;
+    return s;
+}
+
+void click_sound() {
+    host().audio().play(platform::Sound::click);
+}
+
+void on_click(ui::Node* b, std::function<void()> fn) {
+    if (!b || !b->button) return;
+    b->button->on_click.push_back([fn = std::move(fn)] {
+        click_sound();
+        fn();
+    });
+}
+
+// Keeps an open statistics panel current, once a second of game time.
+class stats_refresh : public ui::BehaviourOf<stats_refresh> {
+  public:
+    void fixed_tick() override {
+        if (++ticks_ < kTicksPerSecond) return;
+        ticks_ = 0;
+        if (g_controls.stats && g_controls.stats->alpha() > 0) offline::refresh_statistics();
+    }
+
+  private:
+    int ticks_ = 0;
+};
+}  // namespace
+
+void offline::network_time_arrived(int64_t t) {
+    int64_t away = away_clock::arrived(t);
+    if (!enabled || cap_seconds <= 0 || away < kMinSeconds) return;
+    g_armed = away;
+    platform::log_info("time away: {} s since the last save", away);
+}
+
+int64_t offline::armed_seconds() {
+    return g_armed;
+}
+
+bool offline::running() {
+    return g_run.has_value();
+}
+
+bool offline::wants_time() {
+    return g_run || (g_armed > 0 && fight_laid_out());
+}
+
+void offline::service(double budget) {
+    if (!g_run) {
+        if (g_armed <= 0 || !fight_laid_out()) return;
+        int64_t away = g_armed;
+        g_armed = 0;
+        begin(away, away);
+    }
+    std::optional<Clock::time_point> deadline;
+    if (budget >= 0)
+        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(budget));
+    if (play_for(deadline)) finish();
+}
+
+away_summary offline::play(int64_t seconds) {
+    if (seconds < 0) throw std::runtime_error("time away cannot be negative");
+    if (g_run) throw std::runtime_error("time away is already being played");
+    if (!fight_laid_out()) throw std::runtime_error("no fight is laid out yet");
+    begin(seconds, seconds);
+    play_for(std::nullopt);
+    return finish();
+}
+
+const std::optional<away_summary>& offline::last() {
+    return g_last;
+}
+
+void offline::attach(const offline_controls& c) {
+    g_controls = c;
+    on_click(c.stats_open, [] { show_statistics(); });
+    on_click(c.stats_close, [] { show(g_controls.stats, false); });
+    on_click(c.stats, [] { show(g_controls.stats, false); });
+    on_click(c.summary_close, [] { show(g_controls.summary, false); });
+    on_click(c.choice, [] {
+        enabled = !enabled;
+        if (keep_choice) keep_choice(enabled);
+        refresh_statistics();
+    });
+    if (c.stats) c.stats->add_behaviour(std::make_unique<stats_refresh>());
+}
+
+void offline::show_statistics() {
+    // Its figures include the summary's; the two are never wanted at once.
+    show(g_controls.summary, false);
+    refresh_statistics();
+    show(g_controls.stats, true);
+}
+
+void offline::refresh_statistics() {
+    const auto& c = g_controls;
+    const lixian_data all = globe::cundang_data.lixian.value_or(lixian_data{});
+    const fight_figures here = tally::session;
+    const fight_figures rate = tally::per_hour();
+    const int64_t rows[4][3] = {{here.kills, all.kills, rate.kills},
+                                {here.defeats, all.defeats, rate.defeats},
+                                {here.gold, all.gold, rate.gold},
+                                {here.exp, all.exp, rate.exp}};
+    // A rate over a few seconds says nothing yet.
+    const double window = tally::window_seconds();
+    const bool rated = window >= kRateFrom;
+    for (size_t i = 0; i < c.stats_cells.size() && i < 12; ++i)
+        set_text(c.stats_cells[i],
+                 i % 3 == 2 && !rated ? std::string("—") : itext(rows[i / 3][i % 3]));
+    std::vector<std::string> lines;
+    // The window holds the last ten minutes, less the part of a bucket just begun.
+    const bool full = window >= (tally::kBuckets - 1) * tally::kBucketTicks / kTicksPerSecond;
+    const std::string span = full ? "10分钟" : duration_text(static_cast<int64_t>(window));
+    lines.push_back(rated ? "每小时按最近" + span + "游戏时间计算"
+                          : "每小时的数字在战斗一分钟后显示");
+    if (g_last || tally::away_seconds > 0) {
+        const fight_figures a = tally::away;
+        lines.push_back("本次离线:" + duration_text(tally::away_seconds) + "  击败" +
+                        itext(a.kills) + "  金币+" + itext(a.gold) + "  经验+" + itext(a.exp));
+    } else {
+        lines.push_back("本次离线:无");
+    }
+    lines.push_back("离线累计:" + duration_text(all.away_seconds));
+    if (c.choice) {
+        auto labels = c.choice->labels();
+        if (!labels.empty()) labels.front()->set_text(enabled ? "离线收益:开" : "离线收益:关");
+    }
+    for (size_t i = 0; i < c.stats_lines.size(); ++i)
+        set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
+}
+
+std::string offline::duration_text(int64_t s) {
+    if (s < 0) s = 0;
+    int64_t h = s / 3600, m = s % 3600 / 60, sec = s % 60;
+    if (h > 0) return itext(h) + "小时" + (m > 0 ? itext(m) + "分" : "");
+    if (m > 0) return sec > 0 ? itext(m) + "分" + itext(sec) + "秒" : itext(m) + "分钟";
+    return itext(sec) + "秒";
+}
+
+void offline::abandon() {
+    if (!g_run) return;
+    globe::save_due = false;
+    g_run->hold.reset();
+    g_run.reset();
+    away_clock::catching_up = false;
+    host().set_hushed(false);
+    show(g_controls.progress, false);
+    platform::log_info("time away: left unfinished, nothing of it saved");
+}
+
+void offline::reset() {
+    if (g_run) {
+        // The game state goes back to its start; a half-played time away goes with it.
+        globe::save_due = false;
+        g_run->hold.reset();
+        g_run.reset();
+    }
+    g_controls = {};
+    g_armed = 0;
+    g_last.reset();
+    enabled = false;
+    keep_choice = nullptr;
+    cap_seconds = 8 * 3600;
+    away_clock::reset();
+    tally::reset();
+}
+
+}  // namespace fz

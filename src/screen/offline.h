@@ -1,0 +1,86 @@
+// Time away: played by the game's own fight rules, tick by tick, when the player comes back
+// (or when the console asks), with one save at the end; its summary and the statistics
+// panel.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace fz {
+
+// What the screen design gives the time-away panels. A design without them still plays
+// time away; it only shows nothing.
+struct offline_controls {
+    ui::Node* progress = nullptr;       // panel shown while the time away is played
+    ui::Node* progress_bar = nullptr;   // image whose x scale is the share played
+    ui::Node* progress_text = nullptr;  // label: the share in percent
+    ui::Node* summary = nullptr;        // panel of what the time away brought
+    std::vector<ui::Node*> summary_lines;
+    ui::Node* summary_close = nullptr;  // "知道了"
+    ui::Node* stats_open = nullptr;     // the main screen's statistics button
+    ui::Node* stats = nullptr;          // the statistics panel
+    // Rows kills, defeats, gold, experience; columns this session, all time, per hour.
+    std::vector<ui::Node*> stats_cells;
+    std::vector<ui::Node*> stats_lines;  // the rate's window, the time away of this session, in all
+    ui::Node* stats_close = nullptr;
+    ui::Node* choice = nullptr;  // switches time away on or off for the starts to come
+};
+
+struct away_summary {
+    int64_t seconds_away = 0;  // the whole time away, before the cap
+    int64_t seconds = 0;       // played
+    int64_t kills = 0;
+    int64_t defeats = 0;
+    int64_t gold = 0;
+    int64_t exp = 0;
+    std::string level_from;
+    std::string level_to;
+    std::vector<std::pair<std::string, int64_t>> drops;  // item name, how many
+    std::vector<std::string> pieces;                     // new pieces and levels gained
+    bool halted = false;                                 // a stage boss ended the fights
+};
+
+struct offline {
+    // Settings: whether start-up plays the time away, and the most it plays.
+    static inline bool enabled = false;
+    static inline int64_t cap_seconds = 8 * 3600;
+    // A start within a minute of the last save pays nothing.
+    static constexpr int64_t kMinSeconds = 60;
+
+    // This session's network time came: arms the start-up catch-up when it is on and the
+    // time away is long enough. It begins when a fight is laid out.
+    static void network_time_arrived(int64_t t);
+    static int64_t armed_seconds();
+    static bool running();
+    // The front-end should hand over its time instead of ticking: a catch-up runs or can
+    // begin now.
+    static bool wants_time();
+    // Begins an armed catch-up, plays it for about `budget` seconds of processor time (all
+    // of it when negative) and, when it is over, saves once and shows the summary.
+    static void service(double budget);
+    // Plays `seconds` of time away now, capped as at start-up, whole. Throws
+    // std::runtime_error when no fight is laid out or a catch-up is under way.
+    static away_summary play(int64_t seconds);
+    static const std::optional<away_summary>& last();
+    // The game ends during a catch-up (the window closed): drop it unsaved. The file keeps
+    // the last save and its estimate, so the next start pays that time away again, whole.
+    static void abandon();
+
+    // Wires the panels' buttons; called once after start-up.
+    static void attach(const offline_controls& c);
+    // Called with the new choice when the player switches time away on or off, to keep it.
+    static inline std::function<void(bool)> keep_choice;
+    static void show_statistics();
+    static void refresh_statistics();
+
+    // "2小时5分", "59秒".
+    static std::string duration_text(int64_t seconds);
+    static void reset();
+};
+
+}  // namespace fz

@@ -1,0 +1,67 @@
+// JSON form of the time-away key.
+#include "state/lixian_data.h"
+
+#include <limits>
+
+#include "platform/log.h"
+
+namespace fz {
+
+namespace {
+struct field {
+    const char* key;
+    int64_t lixian_data::*member;
+    int64_t most;
+};
+constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
+constexpr field kFields[] = {
+    {"saved_at", &lixian_data::saved_at, kLatestSavedAt},
+    {"kills", &lixian_data::kills, kAny},
+    {"defeats", &lixian_data::defeats, kAny},
+    {"gold", &lixian_data::gold, kAny},
+    {"exp", &lixian_data::exp, kAny},
+    {"away_seconds", &lixian_data::away_seconds, kAny},
+};
+
+std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(most)) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    auto n = v.get<int64_t>();
+    if (n < 0 || n > most) return std::nullopt;
+    return n;
+}
+}  // namespace
+
+nlohmann::ordered_json to_json(const lixian_data& x) {
+    nlohmann::ordered_json o;
+    for (const auto& f : kFields) o[f.key] = x.*f.member;
+    return o;
+}
+
+std::optional<lixian_data> lixian_from_json(const nlohmann::ordered_json& j) {
+    if (!j.is_object()) {
+        platform::log_warning("save record: lixian is not an object, read as absent");
+        return std::nullopt;
+    }
+    lixian_data x;
+    for (const auto& f : kFields) {
+        auto it = j.find(f.key);
+        if (it == j.end()) {
+            platform::log_warning("save record: missing key lixian.{}, 0 kept", f.key);
+            continue;
+        }
+        if (auto v = bounded(*it, f.most))
+            x.*f.member = *v;
+        else
+            platform::log_warning(
+                "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
+                f.most);
+    }
+    return x;
+}
+
+}  // namespace fz

@@ -1,0 +1,69 @@
+// Fight statistics (this session, this session's time away, rates over the last ten minutes
+// of game time; the all-time figures live in the record) and the clock time away is
+// measured by: network time only, never the device's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "state/dang.h"
+
+namespace fz {
+
+struct fight_figures {
+    int64_t kills = 0;
+    int64_t defeats = 0;
+    int64_t gold = 0;
+    int64_t exp = 0;
+    bool operator==(const fight_figures&) const = default;
+};
+
+struct away_clock {
+    static inline int64_t last_saved_at = 0;  // estimate of the record as loaded; 0 none
+    static inline int64_t ntime = 0;          // this session's network time; 0 until it comes
+    static inline uint64_t live_ticks = 0;    // ticks played this session, catch-ups aside
+    static inline uint64_t arrival_tick = 0;  // live_ticks when the network time came
+    static inline bool catching_up = false;
+
+    // Network time now: ntime plus the game time played since it came; 0 without it.
+    static int64_t estimate();
+    // Puts the estimate into the record about to be saved. A record without the key gets
+    // one only when there is something to keep.
+    static void stamp(dang& d);
+    // The record start-up runs on: time away is measured from its estimate.
+    static void loaded(const dang& d);
+    // This session's network time came; gives the time away it shows (0 when none).
+    static int64_t arrived(int64_t t);
+    static void reset();
+};
+
+struct tally {
+    static inline fight_figures session;  // fought while the player was here
+    static inline fight_figures away;     // fought in this session's catch-ups
+    static inline int64_t away_seconds = 0;
+    static inline int64_t stage_clears = 0;  // stage bosses beaten this session
+
+    // One fixed tick of game time.
+    static void tick();
+    // The character felled an enemy (gold and experience it paid), or fell.
+    static void kill(int64_t gold, int64_t exp);
+    static void defeat();
+    static void stage_cleared();
+    // Figures per hour over the last ten minutes of game time (less at the start).
+    static fight_figures per_hour();
+    static double window_seconds();
+    static void reset();
+
+    static constexpr int kBucketTicks = 250;  // 5 s
+    static constexpr int kBuckets = 120;      // 10 min
+
+  private:
+    static fight_figures& now();
+    static inline std::array<fight_figures, kBuckets> buckets_{};
+    static inline uint64_t ticks_ = 0;
+};
+
+// a + b, held at the largest value instead of wrapping.
+int64_t saturating_add(int64_t a, int64_t b);
+
+}  // namespace fz

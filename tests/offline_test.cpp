@@ -1,0 +1,395 @@
+// Time away: played by the fight rules it gives exactly what playing gives, saves once, is
+// measured from the network-time estimate kept in the record and capped; the record's new
+// key reads leniently; the console's `away` and the statistics panel.
+#include "screen/offline.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "app/prefs.h"
+#include "game_fixture.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/record_check.h"
+#include "state/save_store.h"
+#include "state/tally.h"
+
+using namespace fz;
+using namespace fz::test;
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+ino_t inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// What may differ between playing and catching up: when the record was saved and how much
+// of it was time away.
+dang timeless(dang d) {
+    if (d.lixian) {
+        d.lixian->saved_at = 0;
+        d.lixian->away_seconds = 0;
+    }
+    return d;
+}
+
+class Offline : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        settings.encrypt = false;
+    }
+    std::string save_path() const { return settings.data_dir + "/cundang.json"; }
+    std::string backup_path() const { return settings.data_dir + "/cundang.json.bak"; }
+    dang stored() { return JsonSaveLoadModule::LoadData("cundang.json").value(); }
+    json away(int64_t seconds) {
+        std::string reply = cmd("away " + std::to_string(seconds));
+        EXPECT_EQ(reply.front(), '{') << reply;
+        return json::parse(reply);
+    }
+    // A stored record whose last save was at `saved_at` by network time.
+    void store_saved_at(int64_t saved_at) {
+        boot();
+        globe::cundang_data.away().saved_at = saved_at;
+        JsonSaveLoadModule::SaveData(globe::cundang_data);
+    }
+};
+
+struct Fight {
+    const char* name;
+    std::function<void()> prepare;  // on the new record, before the start button
+    std::function<void(const json&)> check;
+};
+
+// From the same record and seed, N ticks of time away and N ticks of play end in the same
+// record, with the random source at the same place; the time away wrote it once, silently.
+TEST_F(Offline, CatchingUpIsPlaying) {
+    constexpr int64_t kSeconds = 600;
+    const Fight fights[] = {
+        {"an ordinary map, a new character", [] {},
+         [](const json& r) {
+             EXPECT_GT(r["kills"].get<int>(), 100);
+             EXPECT_EQ(r["defeats"], 0);
+             EXPECT_EQ(r["gold"], r["kills"]) << "one gold a kill on map 0";
+             EXPECT_GT(r["level_to"].get<int>(), r["level_from"].get<int>());
+             EXPECT_FALSE(r["drops"].empty()) << "fruit drops on map 0";
+         }},
+        {"a boss map (张角) and a strong character",
+         [] {
+             juse().ditu_in = "30";
+             globe::cundang_data.add_sx = {"500", "500", "0"};
+         },
+         [](const json& r) {
+             EXPECT_GT(r["kills"].get<int>(), 10);
+             EXPECT_EQ(r["gold"], 0) << "a boss pays no gold";
+             EXPECT_FALSE(r["halted"].get<bool>()) << "not a stage boss";
+         }},
+        {"a late map the character loses on", [] { juse().ditu_in = "29"; },
+         [](const json& r) {
+             EXPECT_EQ(r["kills"], 0);
+             EXPECT_GT(r["defeats"].get<int>(), 10);
+             EXPECT_EQ(r["level_to"], r["level_from"]);
+         }},
+    };
+    for (const Fight& f : fights) {
+        SCOPED_TRACE(f.name);
+        TempDir played_dir, away_dir;
+        auto start = [&](const std::string& folder) {
+            settings.data_dir = folder;
+            boot();
+            f.prepare();
+            ASSERT_EQ(cmd("click but[24]"), "ok");
+            ticks(100);
+        };
+
+        // Fruit caps and the like make records meet again after a stray draw; the source's
+        // next numbers do not.
+        auto next_draws = [&] {
+            std::vector<int> v;
+            for (int i = 0; i < 4; ++i) v.push_back(host->random().range(0, 1 << 30));
+            return v;
+        };
+        start(played_dir.path);
+        ticks(static_cast<int>(kSeconds * 50));
+        const dang played = globe::cundang_data;
+        const std::vector<int> played_draws = next_draws();
+
+        start(away_dir.path);
+        const ino_t before = inode(save_path());
+        const int attacks = audio().attacks;
+        const json r = away(kSeconds);
+        EXPECT_EQ(r["seconds"], kSeconds);
+        f.check(r);
+        EXPECT_EQ(audio().attacks, attacks) << "time away makes no sound";
+        EXPECT_EQ(inode(backup_path()), before) << "one save: the old save is now the backup";
+        EXPECT_EQ(stored(), globe::cundang_data) << "that save holds the end of the time away";
+
+        EXPECT_EQ(timeless(globe::cundang_data), timeless(played));
+        EXPECT_EQ(next_draws(), played_draws);
+        ASSERT_TRUE(globe::cundang_data.lixian.has_value());
+        EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);
+        EXPECT_EQ(globe::cundang_data.lixian->kills, r["kills"].get<int64_t>());
+        EXPECT_EQ(globe::cundang_data.lixian->defeats, r["defeats"].get<int64_t>());
+        EXPECT_EQ(played.lixian.value_or(lixian_data{}).away_seconds, 0);
+    }
+}
+
+// Beating a stage boss halts the fights: the time away ends there, with its save.
+TEST_F(Offline, AStageBossEndsTheTimeAway) {
+    boot();
+    juse().ditu_in = "34";  // 赤壁龙渊, 魔*曹操
+    globe::cundang_data.add_sx = {"200000", "200000", "0"};
+    cmd("click but[24]");
+    ticks(30);
+    json r = away(3600);
+    EXPECT_TRUE(r["halted"].get<bool>());
+    EXPECT_EQ(r["kills"], 1);
+    EXPECT_LT(r["seconds"].get<int>(), 60);
+    EXPECT_EQ(globe::cundang_data.jieduan, "1");
+    EXPECT_EQ(stored().jieduan, "1");
+    EXPECT_FALSE(globe::battle_bool);
+    EXPECT_EQ(cmd("alpha image[5]"), "1") << "the stage message waits behind the summary";
+}
+
+// In the window the time away is played in slices between frames behind a progress bar.
+TEST_F(Offline, TheWindowPlaysItInSlices) {
+    store_saved_at(1800000000);
+    settings.offline_progress = true;
+    boot();
+    offline::network_time_arrived(1800000000 + 600);
+    EXPECT_FALSE(offline::wants_time()) << "the opening panel is up: no fight yet";
+    ticks(10);
+    host->press(layout.arry_but[24]);  // as a pointer: nothing runs the catch-up yet
+    ASSERT_TRUE(offline::wants_time());
+    offline::service(0);  // the shortest slice
+    ASSERT_TRUE(offline::running());
+    EXPECT_EQ(layout.offline.progress->alpha(), 1.0f);
+    const float share = layout.offline.progress_bar->scale.x;
+    EXPECT_GT(share, 0.0f);
+    EXPECT_LT(share, 0.1f);
+    EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");
+    for (int frames = 0; offline::running() && frames < 100000; ++frames) offline::service(0.001);
+    EXPECT_FALSE(offline::running());
+    EXPECT_EQ(layout.offline.progress->alpha(), 0.0f);
+    EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
+    EXPECT_EQ(offline::last()->seconds, 600);
+    EXPECT_EQ(layout.offline.summary_lines.at(0)->text(), "离线时间:10分钟");
+}
+
+// Closed half-way: nothing of it is saved, so the next start pays the whole time again.
+TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
+    store_saved_at(1800000000);
+    const std::string before = read_file(save_path());
+    settings.offline_progress = true;
+    boot();
+    offline::network_time_arrived(1800000000 + 3600);
+    host->press(layout.arry_but[24]);
+    for (int frames = 0; frames < 20; ++frames) offline::service(0);
+    ASSERT_TRUE(offline::running());
+    ASSERT_GT(tally::away.kills, 0);
+    offline::abandon();
+    EXPECT_FALSE(offline::running());
+    EXPECT_EQ(read_file(save_path()), before);
+    ticks(3000);  // play goes on and saves as ever, with the saves held no more
+    EXPECT_NE(read_file(save_path()), before);
+}
+
+// The player's switch: kept in the choices file, which the next start of the window reads.
+TEST_F(Offline, TheSwitchIsKeptInTheChoicesFile) {
+    settings.offline_progress = false;
+    boot();
+    cmd("click image[0]/button[0]");
+    ASSERT_TRUE(host->press(layout.offline.choice));
+    EXPECT_TRUE(offline::enabled);
+    EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开");
+    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, true);
+    ASSERT_TRUE(host->press(layout.offline.choice));
+    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, false);
+    EXPECT_TRUE(app::Prefs::load(dir.path).sound) << "the other choices stay";
+}
+
+TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {
+    settings.offline_hours = 1;
+    boot();
+    EXPECT_EQ(cmd("away 60").rfind("error: no fight", 0), 0u) << "nothing laid out yet";
+    cmd("click but[24]");
+    for (const char* bad : {"away", "away -5", "away 1.5", "away x", "away 99999999999999999999"})
+        EXPECT_EQ(cmd(bad).rfind("error: ", 0), 0u) << bad;
+    json r = away(5000);
+    EXPECT_EQ(r["seconds"], 3600) << "capped as start-up is";
+    EXPECT_EQ(r["seconds_away"], 5000);
+    for (const char* key : {"seconds", "kills", "defeats", "gold", "exp", "level_from", "level_to"})
+        EXPECT_TRUE(r.contains(key)) << key;
+    EXPECT_EQ(away(0)["kills"], 0);
+    // The summary panel is up and names what was played.
+    const auto& lines = layout.offline.summary_lines;
+    EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
+    EXPECT_EQ(lines.at(0)->text(), "离线时间:0秒");
+    ASSERT_TRUE(host->press(layout.offline.summary_close));
+    EXPECT_EQ(layout.offline.summary->alpha(), 0.0f);
+}
+
+// Time away = this start's network time − the last save's estimate − the time played before
+// the answer came; at least a minute, at most the cap; none without an estimate.
+TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
+    constexpr int64_t T = 1800000000;
+    struct Case {
+        const char* name;
+        int64_t saved_at;  // 0: the record has no estimate
+        int64_t now;       // 0: no network time this start
+        int played_ticks;  // before the answer comes
+        bool enabled;
+        int64_t expect;  // the time away, before the cap
+    };
+    const Case cases[] = {
+        {"an hour", T, T + 3600, 0, true, 3600},
+        {"less the time already played", T, T + 3600, 500, true, 3590},
+        {"longer than the cap", T, T + 86400, 0, true, 86400},
+        {"within the same minute", T, T + 59, 0, true, 0},
+        {"a clock that went back", T, T - 3600, 0, true, 0},
+        {"no estimate in the record", 0, T + 3600, 0, true, 0},
+        {"switched off", T, T + 3600, 0, false, 0},
+    };
+    settings.offline_hours = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_saved_at(c.saved_at);
+        settings.offline_progress = c.enabled;
+        boot();
+        const int64_t paid_before = globe::cundang_data.lixian.value_or(lixian_data{}).away_seconds;
+        ticks(c.played_ticks);
+        offline::network_time_arrived(c.now);
+        EXPECT_EQ(offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);
+        cmd("click but[24]");  // the fight is laid out: it is played after this command
+        EXPECT_EQ(offline::armed_seconds(), 0);
+        const auto& last = offline::last();
+        if (c.expect == 0) {
+            EXPECT_FALSE(last.has_value());
+            continue;
+        }
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->seconds_away, c.expect);
+        EXPECT_EQ(last->seconds, std::min<int64_t>(c.expect, 2 * 3600));
+        EXPECT_EQ(globe::cundang_data.lixian->away_seconds - paid_before, last->seconds);
+        // The end save carries the new estimate: a start right after pays nothing again.
+        EXPECT_EQ(stored().lixian->saved_at, c.now);
+    }
+    // A cap of no hours plays nothing at all.
+    store_saved_at(T);
+    settings.offline_hours = 0;
+    boot();
+    offline::network_time_arrived(T + 3600);
+    EXPECT_EQ(offline::armed_seconds(), 0);
+}
+
+// Saves keep this session's estimate, which moves with the game time played since the
+// network time came (never with time away); without network time they claim nothing.
+TEST_F(Offline, EverySaveKeepsTheEstimate) {
+    constexpr int64_t T = 1800000000;
+    boot();
+    globe::save();
+    EXPECT_FALSE(stored().lixian.has_value()) << "nothing to keep yet: the record stays as it was";
+    offline::network_time_arrived(T);
+    ticks(500);
+    globe::save();
+    EXPECT_EQ(stored().lixian->saved_at, T + 10);
+    cmd("click but[24]");
+    away(600);
+    EXPECT_EQ(stored().lixian->saved_at, T + 10) << "time away is not time played";
+
+    boot();  // a start without network time
+    cmd("click but[24]");
+    ticks(2000);
+    EXPECT_EQ(stored().lixian->saved_at, 0) << "its saves claim no time";
+    EXPECT_GT(stored().lixian->kills, 0) << "the all-time figures carry on";
+}
+
+TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
+    boot();
+    cmd("click but[24]");
+    ticks(2000);
+    dang d = globe::cundang_data;
+    ASSERT_TRUE(d.lixian.has_value());
+    d.lixian->saved_at = 1800000000;
+    d.lixian->away_seconds = 77;
+    EXPECT_EQ(to_text(d), to_json(d).dump(2));
+    EXPECT_EQ(read_checked(to_text(d)).record, d);
+
+    // A record written before this key existed: read, checked and written back byte for byte.
+    dang old = d;
+    old.lixian.reset();
+    std::string old_text = to_text(old);
+    EXPECT_EQ(old_text.find("lixian"), std::string::npos);
+    checked_record c = read_checked(old_text);
+    EXPECT_FALSE(c.record.lixian.has_value());
+    EXPECT_TRUE(c.missing.empty());
+    EXPECT_EQ(to_text(c.record), old_text);
+
+    struct Case {
+        const char* name;
+        json value;
+        std::optional<lixian_data> expect;
+    };
+    lixian_data only_kills;
+    only_kills.kills = 5;
+    const Case cases[] = {
+        {"not an object", "soon", std::nullopt},
+        {"a list", json::array({1, 2}), std::nullopt},
+        {"a negative estimate", {{"saved_at", -5}, {"kills", 5}}, only_kills},
+        {"an estimate past year 9999", {{"saved_at", 253402300800LL}, {"kills", 5}}, only_kills},
+        {"an estimate as text", {{"saved_at", "1800000000"}, {"kills", 5}}, only_kills},
+        {"a fraction", {{"saved_at", 1.5}, {"kills", 5}}, only_kills},
+        {"beyond 64 bits", {{"saved_at", 18446744073709551615ULL}, {"kills", 5}}, only_kills},
+        {"a negative count", {{"kills", 5}, {"gold", -1}}, only_kills},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        json doc = to_json(old);
+        doc["lixian"] = k.value;
+        log->lines.clear();
+        checked_record r = read_checked(doc.dump(2));  // never a damaged save
+        EXPECT_EQ(r.record.lixian, k.expect);
+        EXPECT_FALSE(log->lines.empty()) << "the bad value is logged";
+    }
+    dang bad = d;
+    bad.lixian->saved_at = -1;
+    EXPECT_THROW(check_record(bad), record_error);
+}
+
+TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
+    boot();
+    EXPECT_EQ(cmd("click image[0]/button[0]"), "ok") << "the button on the character panel";
+    EXPECT_EQ(layout.offline.stats->alpha(), 1.0f);
+    EXPECT_EQ(layout.offline.stats_cells.at(0)->text(), "0");
+    EXPECT_EQ(layout.offline.stats_cells.at(2)->text(), "—") << "no rate before a minute of fights";
+    host->press(layout.offline.stats_close);
+    EXPECT_EQ(layout.offline.stats->alpha(), 0.0f);
+
+    cmd("click but[24]");
+    ticks(30000);  // ten minutes of fights
+    const int64_t kills = tally::session.kills;
+    ASSERT_GT(kills, 100);
+    away(600);
+    cmd("click image[0]/button[0]");
+    const auto& cells = layout.offline.stats_cells;
+    EXPECT_EQ(cells.at(0)->text(), itext(kills)) << "this session: time away aside";
+    EXPECT_EQ(cells.at(1)->text(), itext(globe::cundang_data.lixian->kills));
+    EXPECT_EQ(to_i64(cells.at(1)->text()), kills + offline::last()->kills);
+    // Ten minutes of game time, the time away's last ones: a rate of about six times as many.
+    const int64_t rate = to_i64(cells.at(2)->text());
+    EXPECT_NEAR(static_cast<double>(rate), 6.0 * static_cast<double>(offline::last()->kills),
+                0.05 * static_cast<double>(rate));
+    EXPECT_EQ(cells.at(6)->text(), itext(tally::session.gold));
+    EXPECT_EQ(layout.offline.stats_lines.at(0)->text(), "每小时按最近10分钟游戏时间计算");
+    EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开")
+        << "a start as the window's: on";
+    EXPECT_NE(layout.offline.stats_lines.at(1)->text().find("10分"), std::string::npos)
+        << layout.offline.stats_lines.at(1)->text();
+}
+
+}  // namespace
