@@ -275,6 +275,7 @@ screen_layout build_screen(Node& root) {
 
     // Battle field: the character on the left, the monster row sliding in on the right.
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(35, 48, 62), Shape::rounded, 26);
+    field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     image(field, "moon_halo", -120, 196, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
     image(field, "moon", -120, 196, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);

@@ -130,7 +130,7 @@ void Session::make_target() {
         if (!ren_)
             throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
     }
-    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_);
+    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_, direct_ ? surface_ : nullptr);
     dirty_ = true;
 }
 
