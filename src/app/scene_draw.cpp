@@ -465,7 +465,7 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         parts_.clear();
         uncovered(at, covers_, parts_);
         for (const SDL_Rect& r : parts_) visible_.push_back(Visible{k, r, clipped});
-        if (p.opaque() && at.w * at.h >= kMinCover) covers_.push_back(at);
+        if (skip_covered && p.opaque() && at.w * at.h >= kMinCover) covers_.push_back(at);
     }
 
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -475,7 +475,8 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         const Visible& vis = visible_[v];
         const Piece& p = pieces_[vis.piece];
         const DrawItem& item = *piece_item_[vis.piece];
-        const bool through_renderer = p.mask || item.kind == DrawItem::Kind::text;
+        const bool through_renderer =
+            p.mask || item.kind == DrawItem::Kind::text || !shapes_.direct();
         SDL_Rect bound = area;
         if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
         if (through_renderer && vis.clipped != in_clip &&

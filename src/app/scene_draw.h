@@ -60,6 +60,10 @@ class SceneRenderer {
     // The renderer lost its textures (device reset): everything is made again on demand.
     void forget_textures();
 
+    // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
+    // to compare).
+    bool skip_covered = true;
+
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
     const std::vector<DrawItem>& items() const { return items_; }

@@ -189,20 +189,22 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
         return;
     }
     // The same arithmetic as SDL's blended fill (premultiplied colour, then
-    // dst * (255 - a) / 255 + src), so either way gives the same pixels.
-    const unsigned a = c.a, inva = 255 - a;
-    const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
-    const unsigned rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
-    const bool alpha = f->Amask != 0;
+    // dst * (255 - a) / 255 + src per channel), so either way gives the same pixels; done on
+    // two channels at a time in 16-bit lanes, where x / 255 is (x + 1 + (x >> 8)) >> 8 for
+    // every product that can occur.
+    const Uint32 a = c.a, inva = 255 - a;
+    const Uint32 keep = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+    const Uint32 src = ((c.r * a / 255) << f->Rshift) | ((c.g * a / 255) << f->Gshift) |
+                       ((c.b * a / 255) << f->Bshift) | (f->Amask ? a << f->Ashift : 0);
+    constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
     for (int y = 0; y < at.h; ++y, row += target_->pitch) {
         Uint32* px = reinterpret_cast<Uint32*>(row) + at.x;
         for (int x = 0; x < at.w; ++x) {
             const Uint32 d = px[x];
-            Uint32 out = ((((d >> rs) & 0xFF) * inva / 255 + pr) << rs) |
-                         ((((d >> gs) & 0xFF) * inva / 255 + pg) << gs) |
-                         ((((d >> bs) & 0xFF) * inva / 255 + pb) << bs);
-            if (alpha) out |= (((d >> as) & 0xFF) * inva / 255 + a) << as;
-            px[x] = out;
+            Uint32 lo = (d & kLanes) * inva, hi = ((d >> 8) & kLanes) * inva;
+            lo = ((lo + kOnes + ((lo >> 8) & kLanes)) >> 8) & kLanes;
+            hi = ((hi + kOnes + ((hi >> 8) & kLanes)) >> 8) & kLanes;
+            px[x] = (((hi << 8) | lo) + src) & keep;
         }
     }
 }

@@ -50,6 +50,8 @@ class ShapePainter {
     void frame(PxRect box, float corner, float width, SDL_Color c, Uint8 fade,
                std::vector<Piece>& out);
 
+    // Do fills go straight into the surface (else through the renderer, under its clip)?
+    bool direct() const { return target_ != nullptr; }
     // A paint starts: the pieces made from now on stay valid until the next call.
     void begin_paint();
     // Paints a piece; nothing outside `clip` changes (the renderer's clip rect must be set to
