@@ -148,7 +148,7 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
     app::Canvas canvas(540, 960, app::find_cjk_font(""));
     auto& scene = canvas.scene();
     canvas.draw(game.host->root());
-    double area = 0;
+    double area = 0, rects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.host->tick();
@@ -157,9 +157,11 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
         for (const SDL_Rect& r : scene.damage()) {
             scene.paint(&r);
             area += static_cast<double>(r.w) * r.h;
+            ++rects;
         }
         canvas.flush();
     }
+    state.counters["rects"] = rects / static_cast<double>(state.iterations());
     state.counters["repainted_share"] =
         area / static_cast<double>(state.iterations()) / (540.0 * 960.0);
 }

@@ -123,7 +123,11 @@ class SceneRenderer {
     std::vector<Piece> pieces_;
     std::vector<SDL_Rect> covers_, parts_;
     std::vector<Visible> visible_;
-    mutable std::vector<Seen> then_sorted_, now_sorted_;
+    struct LookCount {
+        uint64_t look;
+        int count;
+    };
+    mutable std::vector<LookCount> looks_;  // damage()'s table, kept for its capacity
     bool have_before_ = false;
     int before_w_ = 0, before_h_ = 0;
 };
