@@ -81,12 +81,25 @@ read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     s = w / 1080; if (h / 1920 < s) s = h / 1920
     ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
     printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
-xdotool mousemove --window "$wid" "$px" "$py" click 1 || fail "cannot click the start button"
-sleep 2  # the monsters slide in; from here on it is an ordinary fight
-
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$gpid/stat"; }
-save_stamp() { stat -c %Y.%i "$data/cundang.json" 2>/dev/null || echo none; }
+save_stamp() { stat -c '%y %i' "$data/cundang.json" 2>/dev/null || echo none; }
+# On a busy machine the first click may come before the window takes input: press again
+# until a victory reaches the save, which shows the fights are on.
+before=$(save_stamp)
+fighting=""
+for _ in $(seq 1 6); do
+  xdotool mousemove --window "$wid" "$px" "$py" click 1 || fail "cannot click the start button"
+  for _ in $(seq 1 50); do
+    [ "$(save_stamp)" != "$before" ] && { fighting=1; break; }
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended before the fight"
+    sleep 0.1
+  done
+  [ -n "$fighting" ] && break
+done
+[ -n "$fighting" ] || fail "no victory within 30 s of pressing start"
+sleep 1  # from here on it is an ordinary fight
+
 c0=$(cpu_ticks)
 s0=$(save_stamp)
 t0=$(date +%s.%N)

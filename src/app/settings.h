@@ -41,7 +41,7 @@ struct Settings {
     std::string screenshot;
     std::string font;
     bool mute = false;
-    int fps = 60;
+    int fps = 25;  // every second tick: motion stays even, the window half as busy
 
     static Settings defaults();
 };
