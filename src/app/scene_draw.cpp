@@ -403,7 +403,7 @@ void SceneRenderer::pieces_of(const DrawItem& it) {
 namespace {
 // Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
 bool hides(const DrawItem& it, const SDL_Rect& r) {
-    if (it.color.a != 255 || it.fade != 255) return false;
+    if (it.color.a != 255 || it.fade != 255 || it.clipped) return false;
     int x0 = static_cast<int>(std::lround(it.box.x0)),
         y0 = static_cast<int>(std::lround(it.box.y0));
     int x1 = static_cast<int>(std::lround(it.box.x1)),
