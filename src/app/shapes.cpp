@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fz::app {
 
 namespace {
@@ -197,9 +201,30 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
     const Uint32 src = ((c.r * a / 255) << f->Rshift) | ((c.g * a / 255) << f->Gshift) |
                        ((c.b * a / 255) << f->Bshift) | (f->Amask ? a << f->Ashift : 0);
     constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane: the same sums, done by SSE2
+    // (which every x86-64 processor has). A fading card blends a lot of pixels.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inva));
+    const __m128i src4 = _mm_set1_epi32(static_cast<int>(src));
+    const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep));
+    auto div255 = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+#endif
     for (int y = 0; y < at.h; ++y, row += target_->pitch) {
         Uint32* px = reinterpret_cast<Uint32*>(row) + at.x;
-        for (int x = 0; x < at.w; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= at.w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+            __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv16));
+            __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv16));
+            __m128i out = _mm_and_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), src4), keep4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), out);
+        }
+#endif
+        for (; x < at.w; ++x) {
             const Uint32 d = px[x];
             Uint32 lo = (d & kLanes) * inva, hi = ((d >> 8) & kLanes) * inva;
             lo = ((lo + kOnes + ((lo >> 8) & kLanes)) >> 8) & kLanes;
