@@ -5,7 +5,8 @@
 #   REPS=5            repetitions of each benchmark (medians are reported)
 #   FZ_BUILD_DIR=DIR  use an already configured build folder instead of the release preset
 #   FZ_BENCH_DIR=DIR  the disk folder saves go to (default: the system's temp folder)
-#   FZ_SKIP_WINDOW=1  skip the 60-second window load under Xvfb
+#   FZ_SKIP_WINDOW=1  skip the window loads under Xvfb (an ordinary and a late-game fight,
+#                     60 seconds each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reps=${REPS:-5}
@@ -45,10 +46,15 @@ for exe in "$build"/bench/*_bench; do
 done
 
 if [ -z "${FZ_SKIP_WINDOW:-}" ]; then
-  echo "== window load (60 s under Xvfb)" >&2
-  FZ_GAME_BINARY="$build/fangzhi" bash scripts/window_load.sh >"$out/window_load.txt" ||
-    echo "window load failed" >"$out/window_load.txt"
-  cat "$out/window_load.txt" >&2
+  # An ordinary fight of a new game, then the busy late-game fight, one after the other.
+  for kind in ordinary late; do
+    echo "== window load, $kind fight (60 s under Xvfb)" >&2
+    file="$out/window_load.txt"
+    [ "$kind" = late ] && file="$out/window_load_late.txt"
+    LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$build/fangzhi" \
+      bash scripts/window_load.sh >"$file" || echo "window load failed" >"$file"
+    cat "$file" >&2
+  done
 fi
 
 python3 scripts/bench_summary.py "$out"

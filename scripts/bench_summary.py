@@ -149,32 +149,45 @@ def main():
         rows.append(("Scene nodes at 30 min and 60 min of a new game",
                      f"{b['nodes_half']:.0f} / {b['nodes_end']:.0f}", "—", "equal",
                      "met" if steady else "**not met**", ""))
+    frames = (("ordinary fight", 0), ("late-game fight, every kind of floating text", 1))
+    for what, late in frames:
+        for w, h, goal in ((540, 960, 2e6), (1080, 1920, 5e6)):
+            timed(f"Full frame, {what}, software renderer {w}×{h}",
+                  f"BM_FrameCachedText/w:{w}/h:{h}/late:{late}/real_time", goal, field="cpu_time")
     timed("Frame, running fight, software renderer 540×960", "BM_FrameWhileFighting/real_time",
           2e6, field="cpu_time")
+    timed("Frame, repainted where it changed (what the window does a fight frame)",
+          "BM_FrameRepaintChanged/real_time", field="cpu_time")
     timed("Frame, nothing changed (fingerprint only, vs a full frame)", "BM_FrameUnchanged",
-          field="cpu_time", baseline="BM_FrameCachedText/540/960/real_time")
-    b, _ = get("BM_FrameCachedText/540/960/real_time")
+          field="cpu_time", baseline="BM_FrameCachedText/w:540/h:960/late:0/real_time")
+    b, _ = get("BM_FrameCachedText/w:540/h:960/late:0/real_time")
     if b is not None and "text_renders" in b and "labels" in b:
         rows.append(("Texts rendered over all repeated frames of one scene",
                      f"{b['text_renders']:.0f} ({b['labels']:.0f} labels drawn a frame)", "—",
                      "only the first frame's", "met" if b["text_renders"] <= b["labels"] else "**not met**",
                      ""))
-    wl = os.path.join(folder, "window_load.txt")
-    if os.path.exists(wl):
+    loads = (("window_load.txt", "Window load, ordinary fight, 60 s (Xvfb)", True),
+             ("window_load_late.txt", "Window load, busy late-game fight, 60 s (Xvfb)", False))
+    for name, label, with_rss in loads:
+        wl = os.path.join(folder, name)
+        if not os.path.exists(wl):
+            continue
         vals = {}
         with open(wl) as f:
             for line in f:
                 parts = line.split()
                 if len(parts) >= 2:
                     vals[parts[0]] = parts[1:]
-        for key, label, unit in (("window_cpu_percent", "Window load, ordinary fight, 60 s (Xvfb)", "% of a core"),
-                                 ("window_peak_rss_mb", "Window peak RSS (VmHWM)", "MB")):
+        keys = [("window_cpu_percent", label, "% of a core")]
+        if with_rss:
+            keys.append(("window_peak_rss_mb", "Window peak RSS (VmHWM)", "MB"))
+        for key, what, unit in keys:
             if key in vals:
                 v = vals[key]
-                rows.append((label, f"{v[0]} {unit}", "—", f"≤ {v[2]} {unit}",
+                rows.append((what, f"{v[0]} {unit}", "—", f"≤ {v[2]} {unit}",
                              "met" if v[3] == "met" else "**not met**", "single run"))
             else:
-                rows.append((label, "—", "—", "—", "gap: " + open(wl).read().strip(), ""))
+                rows.append((what, "—", "—", "—", "gap: " + open(wl).read().strip(), ""))
 
     model = "unknown"
     try:

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-microhei
+  libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-zenhei fonts-wqy-microhei
   python3 xvfb xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev)
 # The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.

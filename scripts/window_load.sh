@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The window's load during an ordinary fight: starts the game under a virtual X server,
-# presses the start button, lets it fight for SECONDS (default 60) and prints its processor
-# time as a share of one core and its peak resident memory, against their goals.
+# The window's load during a fight: starts the game under a virtual X server, presses the
+# start button, lets it fight for SECONDS (default 60) and prints its processor time as a
+# share of one core and its peak resident memory, against their goals.
 #   FZ_GAME_BINARY=PATH  the game (default build/release/fangzhi)
 #   SECONDS_TO_RUN=N     how long to measure (default 60)
+#   LATE_GAME=1          play the late-game save (written by the late_game_save tool next to
+#                        the benchmarks: level 595, the last 绝世好剑, a busy fight) instead
+#                        of a new game's first fight
+#   FZ_SAVE_TOOL=PATH    that tool (default: bench/late_game_save beside the game binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${FZ_GAME_BINARY:-build/release/fangzhi}
 run_for=${SECONDS_TO_RUN:-60}
+late=${LATE_GAME:-}
+save_tool=${FZ_SAVE_TOOL:-$(dirname "$bin")/bench/late_game_save}
+# Goals in % of a core: an ordinary fight, and the busy late-game one.
+cpu_goal=1.5
+[ -n "$late" ] && cpu_goal=3
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window load: $tool is not installed"; exit 1; }
 done
@@ -43,6 +52,10 @@ done
 export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
 
 data="$work/data"
+if [ -n "$late" ]; then
+  [ -x "$save_tool" ] || fail "no late-game save tool at $save_tool"
+  "$save_tool" "$data" || fail "the late-game save could not be written"
+fi
 "$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ \
   >"$work/game.out" 2>"$work/game.err" &
 gpid=$!
@@ -68,12 +81,25 @@ read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     s = w / 1080; if (h / 1920 < s) s = h / 1920
     ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
     printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
-xdotool mousemove --window "$wid" "$px" "$py" click 1 || fail "cannot click the start button"
-sleep 2  # the monsters slide in; from here on it is an ordinary fight
-
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$gpid/stat"; }
-save_stamp() { stat -c %Y.%i "$data/cundang.json" 2>/dev/null || echo none; }
+save_stamp() { stat -c '%y %i' "$data/cundang.json" 2>/dev/null || echo none; }
+# On a busy machine the first click may come before the window takes input: press again
+# until a victory reaches the save, which shows the fights are on.
+before=$(save_stamp)
+fighting=""
+for _ in $(seq 1 6); do
+  xdotool mousemove --window "$wid" "$px" "$py" click 1 || fail "cannot click the start button"
+  for _ in $(seq 1 50); do
+    [ "$(save_stamp)" != "$before" ] && { fighting=1; break; }
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended before the fight"
+    sleep 0.1
+  done
+  [ -n "$fighting" ] && break
+done
+[ -n "$fighting" ] || fail "no victory within 30 s of pressing start"
+sleep 1  # from here on it is an ordinary fight
+
 c0=$(cpu_ticks)
 s0=$(save_stamp)
 t0=$(date +%s.%N)
@@ -85,9 +111,10 @@ s1=$(save_stamp)
 hwm_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$gpid/status")
 [ "$s0" != "$s1" ] || fail "no victory was saved while it ran: the fight did not go on"
 
-awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb" 'BEGIN {
+awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb" \
+  -v goal="$cpu_goal" 'BEGIN {
     share = 100 * (c1 - c0) / hz / (t1 - t0)
     mb = hwm / 1024
-    printf "window_cpu_percent %.2f goal 3 %s\n", share, share <= 3 ? "met" : "not met"
+    printf "window_cpu_percent %.2f goal %s %s\n", share, goal, share <= goal ? "met" : "not met"
     printf "window_peak_rss_mb %.1f goal 60 %s\n", mb, mb <= 60 ? "met" : "not met"
     printf "window_seconds %.1f\n", t1 - t0 }'

@@ -12,6 +12,7 @@
 #include "app/layout.h"
 #include "game_fixture.h"
 #include "state/globe.h"
+#include "widgets/floating_text.h"
 
 namespace fz::test {
 
@@ -228,6 +229,235 @@ TEST(LabelDrawing, PanelOpacityReachesEverythingUnderIt) {
         for (int x = 0; x < s->w; ++x) full += pixel(s, x, y).r > 200;
     EXPECT_EQ(full, 0);
     EXPECT_GT(ink(s), 100);
+}
+
+// --- what a frame skips, and how it fills ----------------------------------------------
+
+TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
+    struct Case {
+        const char* what;
+        SDL_Rect r;
+        std::vector<SDL_Rect> covers;
+    };
+    const Case cases[] = {
+        {"no cover", {2, 3, 20, 10}, {}},
+        {"a cover beside it", {2, 3, 20, 10}, {{30, 3, 5, 5}}},
+        {"a cover over all of it", {2, 3, 20, 10}, {{0, 0, 40, 40}}},
+        {"a hole in the middle", {0, 0, 30, 30}, {{10, 10, 10, 10}}},
+        {"a band across", {0, 0, 30, 30}, {{-5, 12, 50, 4}}},
+        {"overlapping covers", {0, 0, 30, 30}, {{5, 5, 10, 10}, {10, 10, 10, 10}, {0, 25, 3, 9}}},
+        {"edges that only touch", {10, 10, 10, 10}, {{0, 0, 10, 30}, {20, 0, 5, 30}}},
+        {"a comb of covers",
+         {0, 0, 40, 12},
+         {{1, 2, 2, 2},
+          {5, 2, 2, 2},
+          {9, 2, 2, 2},
+          {13, 2, 2, 2},
+          {17, 2, 2, 2},
+          {21, 2, 2, 2},
+          {25, 2, 2, 2},
+          {29, 2, 2, 2},
+          {33, 2, 2, 2},
+          {1, 7, 38, 1}}},
+    };
+    auto inside = [](const SDL_Rect& a, int x, int y) {
+        return x >= a.x && y >= a.y && x < a.x + a.w && y < a.y + a.h;
+    };
+    for (const Case& c : cases) {
+        std::vector<SDL_Rect> parts;
+        app::uncovered(c.r, c.covers, parts);
+        // Pixel by pixel: inside a part exactly once where no cover is, and never under one.
+        for (int y = c.r.y - 1; y <= c.r.y + c.r.h; ++y)
+            for (int x = c.r.x - 1; x <= c.r.x + c.r.w; ++x) {
+                int in_parts = 0;
+                for (const SDL_Rect& p : parts) in_parts += inside(p, x, y);
+                bool covered = false;
+                for (const SDL_Rect& k : c.covers) covered |= inside(k, x, y);
+                int want = inside(c.r, x, y) && !covered ? 1 : 0;
+                ASSERT_EQ(in_parts, want) << c.what << " at " << x << "," << y;
+            }
+    }
+    // Past the budget of parts the rest is handed back whole: more paint, never less.
+    std::vector<SDL_Rect> parts;
+    app::uncovered({0, 0, 40, 12}, cases[7].covers, parts, 4);
+    long area = 0;
+    for (const SDL_Rect& p : parts) area += static_cast<long>(p.w) * p.h;
+    EXPECT_LE(parts.size(), 8u);
+    EXPECT_GE(area, 40 * 12 - 9 * 4 - 38);
+}
+
+namespace {
+int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            SDL_Color p = pixel(a, x, y), q = pixel(b, x, y);
+            differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    return differ;
+}
+
+// A software renderer of our own on a plain surface, painting through SDL alone.
+struct PlainTarget {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<app::FontSet> fonts;
+    std::unique_ptr<app::SceneRenderer> scene;
+    PlainTarget(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        fonts = std::make_unique<app::FontSet>(font());
+        scene = std::make_unique<app::SceneRenderer>(renderer, *fonts);
+    }
+    ~PlainTarget() {
+        scene.reset();
+        fonts.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+}  // namespace
+
+class FrameCost : public GameTest {};
+
+TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel) {
+    boot();
+    cmd("click but[24]");
+    ticks(90);
+    // A panel over the fight, translucent shade included, and cards fading.
+    globe::text_dis_f("金币不足!", 80);
+    ticks(3);
+    Canvas fast(app::kShotW, app::kShotH, font());
+    fast.draw(host->root());
+    Canvas all(app::kShotW, app::kShotH, font());
+    all.scene().skip_covered = false;
+    all.draw(host->root());
+    PlainTarget plain(app::kShotW, app::kShotH);
+    plain.scene->skip_covered = false;
+    plain.scene->draw(host->root(), app::kShotW, app::kShotH);
+    SDL_RenderFlush(plain.renderer);
+    EXPECT_EQ(differing_pixels(fast.surface(), all.surface()), 0);
+    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
+
+    cmd("click but[14]");  // the shop: a translucent shade over everything
+    ticks(2);
+    fast.draw(host->root());
+    plain.scene->draw(host->root(), app::kShotW, app::kShotH);
+    SDL_RenderFlush(plain.renderer);
+    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
+}
+
+// --- floating texts -----------------------------------------------------------------------
+
+namespace {
+// A dark screen with a clipping panel in the middle and one floating label half out of it,
+// and a message layer of its own above, as a layout builds them.
+struct FloatingScene {
+    ui::Node root{"root"};
+    ui::Node *panel, *number, *plain, *message;
+    FloatingScene() {
+        root.w = app::kDesignW;
+        root.h = app::kDesignH;
+        ui::Node* screen = root.add("screen");
+        screen->w = app::kDesignW;
+        screen->h = app::kDesignH;
+        screen->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
+        panel = screen->add("panel");
+        panel->w = 600;
+        panel->h = 400;
+        panel->image = ui::Image{{0.1f, 0.1f, 0.2f, 1}, ui::Shape::rect, 0, {}, false};
+        panel->clips_floating = true;
+        number = floating(panel, "number", 300, 0);  // centred on the panel's right edge
+        plain = screen->add("plain");  // an ordinary label, not floating, outside the panel
+        plain->pos = {0, 600, 0};
+        plain->w = 600;
+        plain->h = 120;
+        plain->label = ui::Label{};
+        plain->label->text = "方志";
+        plain->label->font_size = 100;
+        ui::Node* messages = root.add("messages");
+        message = floating(messages, "message", 0, 200);  // straddles the panel's top edge
+    }
+    static ui::Node* floating(ui::Node* parent, const char* name, float x, float y) {
+        ui::Node* n = parent->add(name);
+        n->pos = {x, y, 0};
+        n->w = 400;
+        n->h = 120;
+        n->label = ui::Label{};
+        n->label->text = "-1742.6真伤";
+        n->label->font_size = 90;
+        n->add_behaviour(std::make_unique<text_dis>());
+        return n;
+    }
+};
+
+// Lit pixels of the surface inside (or outside) a rectangle of pixels.
+int lit(SDL_Surface* s, const SDL_Rect& r, bool inside) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            bool in = x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+            SDL_Color c = pixel(s, x, y);
+            if (in == inside && c.r + c.g + c.b > 300) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST(FloatingDrawing, IsDrawnOnlyInsideTheClippingPanelWhereverItLives) {
+    FloatingScene scene;
+    Canvas canvas(540, 960, font());
+    canvas.draw(scene.root);
+    // The panel: 600 x 400 design units in the middle, half size in pixels.
+    const SDL_Rect panel{270 - 150, 480 - 100, 300, 200};
+    SDL_Surface* s = canvas.surface();
+    EXPECT_GT(lit(s, panel, true), 200);  // both floating texts show their inner halves
+    // Outside the panel only the ordinary label shows.
+    const SDL_Rect plain{270 - 150, 480 - 300 - 30, 300, 60};
+    int outside = lit(s, panel, false);
+    EXPECT_GT(outside, 100);
+    EXPECT_EQ(outside, lit(s, plain, true));
+
+    // Without a clipping panel nothing is clipped.
+    scene.panel->clips_floating = false;
+    canvas.draw(scene.root);
+    EXPECT_GT(lit(s, panel, false), outside + 200);
+}
+
+TEST(FloatingDrawing, ALightNumberOverALightCardKeepsADarkOutline) {
+    OneLabel scene("-6135", 120);
+    scene.root.children()[0]->image->color = {0.95f, 0.95f, 0.95f, 1};
+    scene.text->label->color = {1, 1, 1, 1};
+    Canvas canvas(270, 480, font());
+    canvas.draw(scene.root);
+    int dark_plain = 0, dark_floating = 0;
+    SDL_Surface* s = canvas.surface();
+    auto count_dark = [s] {
+        int n = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) n += pixel(s, x, y).r < 100;
+        return n;
+    };
+    dark_plain = count_dark();
+    scene.text->add_behaviour(std::make_unique<text_dis>());
+    canvas.draw(scene.root);
+    dark_floating = count_dark();
+    EXPECT_EQ(dark_plain, 0);  // white on white: invisible without the outline
+    EXPECT_GT(dark_floating, 60);
+}
+
+// --- the font -----------------------------------------------------------------------------
+
+TEST(Font, TheChosenFontDrawsTheRomanNumeralsItselfAndTheFallbackSpellsThem) {
+    app::FontSet chosen(font());
+    // Zen Hei holds real glyphs for every numeral the sword names use.
+    for (const char* name : {"绝世好剑Ⅱ", "绝世好剑Ⅳ", "绝世好剑Ⅴ", "绝世好剑Ⅵ"})
+        EXPECT_EQ(chosen.drawable(name), name) << chosen.file().path;
+    const char* micro = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    if (!std::filesystem::exists(micro)) GTEST_SKIP() << "no WenQuanYi Micro Hei to compare";
+    app::FontSet fallback(app::FontFile{micro, 0});
+    EXPECT_EQ(fallback.drawable("绝世好剑Ⅴ"), "绝世好剑V");
+    EXPECT_EQ(fallback.drawable("绝世好剑Ⅵ"), "绝世好剑Ⅵ");  // its Ⅵ has a glyph
 }
 
 class Damage : public GameTest {};

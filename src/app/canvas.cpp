@@ -20,7 +20,7 @@ Canvas::Canvas(int w, int h, const FontFile& font) {
     }
     try {
         fonts_ = std::make_unique<FontSet>(font);
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_, surface_);
     } catch (...) {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace fz::app {
 
@@ -18,35 +20,57 @@ struct PatternFree {
 using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 }  // namespace
 
+namespace {
+// The faces we look for, best first: WenQuanYi Zen Hei draws every text of the game (its
+// Roman numerals included); Micro Hei, the older choice, leaves Ⅴ and Ⅹ blank, which
+// FontSet::drawable() then spells in Latin letters.
+constexpr const char* kFamilies[] = {"WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+
+bool has_family(FcPattern* p, const char* family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (std::string_view(reinterpret_cast<const char*>(name)) == family) return true;
+    return false;
+}
+
+// The face fontconfig offers for `query`, if it really holds Chinese (fontconfig always
+// offers something) and, when `family` is given, is that family.
+std::optional<FontFile> match(FcConfig* config, const char* query, const char* family) {
+    Pattern want(FcNameParse(reinterpret_cast<const FcChar8*>(query)));
+    if (!want) throw std::runtime_error("fontconfig cannot build a pattern");
+    FcConfigSubstitute(config, want.get(), FcMatchPattern);
+    FcDefaultSubstitute(want.get());
+    FcResult result = FcResultNoMatch;
+    Pattern got(FcFontMatch(config, want.get(), &result));
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    int index = 0;
+    if (!got || FcPatternGetString(got.get(), FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetCharSet(got.get(), FC_CHARSET, 0, &chars) != FcResultMatch ||
+        !FcCharSetHasChar(chars, 0x65B9) || !FcCharSetHasChar(chars, 0x5FD7))
+        return std::nullopt;
+    if (family && !has_family(got.get(), family)) return std::nullopt;
+    FcPatternGetInteger(got.get(), FC_INDEX, 0, &index);
+    return FontFile{reinterpret_cast<const char*>(file), index};
+}
+}  // namespace
+
 FontFile find_cjk_font(const std::string& given) {
     if (!given.empty()) {
         if (!std::filesystem::is_regular_file(given))
             throw std::runtime_error("font file not found: " + given);
         return FontFile{given, 0};
     }
-    // A configuration of our own, destroyed after the one question: nothing of fontconfig
+    // A configuration of our own, destroyed after the questions: nothing of fontconfig
     // stays alive for the rest of the run.
     std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
                                                           FcConfigDestroy);
     if (!config) throw std::runtime_error("fontconfig cannot start");
-    Pattern want(FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn")));
-    if (!want) throw std::runtime_error("fontconfig cannot build a pattern");
-    FcConfigSubstitute(config.get(), want.get(), FcMatchPattern);
-    FcDefaultSubstitute(want.get());
-    FcResult result = FcResultNoMatch;
-    Pattern got(FcFontMatch(config.get(), want.get(), &result));
-    FcChar8* file = nullptr;
-    FcCharSet* chars = nullptr;
-    int index = 0;
-    // Fontconfig always offers something; only a face that really holds Chinese will do.
-    if (got && FcPatternGetString(got.get(), FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetCharSet(got.get(), FC_CHARSET, 0, &chars) == FcResultMatch &&
-        FcCharSetHasChar(chars, 0x65B9) && FcCharSetHasChar(chars, 0x5FD7)) {
-        FcPatternGetInteger(got.get(), FC_INDEX, 0, &index);
-        return FontFile{reinterpret_cast<const char*>(file), index};
-    }
-    throw std::runtime_error(
-        "no Chinese font found: install fonts-wqy-microhei or pass --font FILE");
+    for (const char* family : kFamilies)
+        if (auto f = match(config.get(), (std::string(family) + ":lang=zh-cn").c_str(), family))
+            return *f;
+    if (auto f = match(config.get(), ":lang=zh-cn", nullptr)) return *f;
+    throw std::runtime_error("no Chinese font found: install fonts-wqy-zenhei or pass --font FILE");
 }
 
 TtfSession::TtfSession() {
@@ -84,9 +108,10 @@ bool FontSet::blank(uint32_t cp) {
     if (auto it = blank_.find(cp); it != blank_.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_Font* f = get(24, false, 0);
-    bool empty = TTF_GlyphIsProvided32(f, cp) &&
-                 TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) == 0 &&
-                 maxx <= minx && maxy <= miny;
+    // No glyph at all would show the font's box for a missing one.
+    bool empty = !TTF_GlyphIsProvided32(f, cp) ||
+                 (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) == 0 &&
+                  maxx <= minx && maxy <= miny);
     blank_.emplace(cp, empty);
     return empty;
 }

@@ -16,8 +16,9 @@ struct FontFile {
     int index = 0;  // face inside a collection (.ttc)
 };
 
-// The font file to use: `given` when not empty, else the system's WenQuanYi Micro Hei (or
-// whatever fontconfig offers for Simplified Chinese). Throws when none covers Chinese.
+// The font file to use: `given` when not empty, else the system's WenQuanYi Zen Hei, else
+// WenQuanYi Micro Hei, else whatever fontconfig offers for Simplified Chinese. Throws when
+// none covers Chinese.
 FontFile find_cjk_font(const std::string& given);
 
 // Keeps SDL2_ttf initialised while any user is alive.
@@ -40,9 +41,10 @@ class FontSet {
     TTF_Font* get(int px, bool bold, int outline);
     const FontFile& file() const { return file_; }
 
-    // The text as this font can show it: Roman numerals whose glyph the font leaves blank
-    // (WenQuanYi Micro Hei has no outline for U+2164, Ⅴ) become the Latin letters they
-    // stand for. Everything else is kept.
+    // The text as this font can show it: Roman numerals whose glyph the font lacks or leaves
+    // blank (the fallback WenQuanYi Micro Hei has no outline for U+2164, Ⅴ, nor U+2169, Ⅹ)
+    // become the Latin letters they stand for. With a font that draws them (Zen Hei)
+    // nothing changes. Everything else is kept.
     std::string drawable(const std::string& text);
 
   private:

@@ -278,6 +278,7 @@ screen_layout build_screen(Node& root) {
     // Battle field: the character on the left, the monster row sliding in on the right.
     // Dark enough that every colour of the floating numbers reads on it.
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // In the corner above the character: the middle of the sky is where the rewards rise.
     image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
     image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 168));
     cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
-    cli.add_option("--fps", s.fps, "frame rate cap of the window (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", s.fps, "frame rate cap of the window (default 25)")->check(CLI::Range(1, 1000));
 
     auto* save =
         cli.add_subcommand("save", "show, export, import, list or restore the stored record");

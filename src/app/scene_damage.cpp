@@ -8,27 +8,37 @@ namespace fz::app {
 std::vector<SDL_Rect> SceneRenderer::damage() const {
     if (!have_before_) return {SDL_Rect{0, 0, before_w_, before_h_}};
     // An item whose look (which includes where it is) appears in both frames painted the
-    // same pixels; every other item, old or new, marks its area for repainting. Both lists
-    // sorted by look, one walk pairs them off.
-    auto& then = then_sorted_;
-    auto& now = now_sorted_;
-    then.clear();
-    now.clear();
-    for (const Seen& s : before_) then.push_back(s);
-    for (const DrawItem& it : items_) now.push_back(Seen{it.look, it.bounds});
-    auto by_look = [](const Seen& a, const Seen& b) { return a.look < b.look; };
-    std::sort(then.begin(), then.end(), by_look);
-    std::sort(now.begin(), now.end(), by_look);
+    // same pixels; every other item, old or new, marks its area for repainting. The old
+    // looks go into a small open-addressing table with their counts, the new ones take
+    // them out again: one pass over each list, no sorting, nothing allocated once warm.
+    size_t cap = 64;
+    while (cap < before_.size() * 2) cap <<= 1;
+    auto& table = looks_;
+    table.assign(cap, LookCount{0, 0});
+    auto find = [&table, cap](uint64_t look) -> LookCount& {
+        look |= 1;  // 0 marks an empty slot
+        size_t i = static_cast<size_t>(look ^ (look >> 29)) & (cap - 1);
+        while (table[i].look != 0 && table[i].look != look) i = (i + 1) & (cap - 1);
+        return table[i];
+    };
+    for (const Seen& s : before_) {
+        LookCount& slot = find(s.look);
+        slot.look = s.look | 1;
+        ++slot.count;
+    }
     std::vector<SDL_Rect> out;
-    size_t i = 0, j = 0;
-    while (i < then.size() || j < now.size()) {
-        if (j == now.size() || (i < then.size() && then[i].look < now[j].look)) {
-            out.push_back(then[i++].bounds);
-        } else if (i == then.size() || now[j].look < then[i].look) {
-            out.push_back(now[j++].bounds);
-        } else {
-            ++i;
-            ++j;
+    for (const DrawItem& it : items_) {
+        LookCount& slot = find(it.look);
+        if (slot.count > 0)
+            --slot.count;
+        else
+            out.push_back(it.bounds);
+    }
+    for (const Seen& s : before_) {
+        LookCount& slot = find(s.look);
+        if (slot.count > 0) {
+            --slot.count;
+            out.push_back(s.bounds);
         }
     }
     SDL_Rect screen{0, 0, before_w_, before_h_};

@@ -65,8 +65,8 @@ bool is_floating(const ui::Node& n) {
     return n.label && n.get<text_dis>() != nullptr;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts)
-    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target)
+    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer, target) {}
 
 void SceneRenderer::forget_textures() {
     texts_.clear();
@@ -78,6 +78,21 @@ void SceneRenderer::forget_textures() {
 void SceneRenderer::draw(ui::Node& root, int out_w, int out_h) {
     layout(root, out_w, out_h);
     paint(nullptr);
+}
+
+void SceneRenderer::push_item(DrawItem& it) {
+    if (item_clip_ >= 0) {
+        const SDL_Rect& c = clips_[static_cast<size_t>(item_clip_)];
+        if (!SDL_IntersectRect(&it.bounds, &c, &it.bounds)) return;
+        it.clipped = true;
+        it.clip = c;
+        // The same thing under another clip paints other pixels.
+        Hasher h;
+        h.pod(it.look);
+        h.pod(c);
+        it.look = h.h;
+    }
+    items_.push_back(it);
 }
 
 void SceneRenderer::add_fill(SDL_Rect r, SDL_Color c) {
@@ -103,6 +118,9 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     before_w_ = out_w;
     before_h_ = out_h;
     items_.clear();
+    clips_.clear();
+    last_clip_ = -1;
+    item_clip_ = -1;
     texts_.begin_frame();
     view_ = Viewport::fit(out_w, out_h);
     last = {};
@@ -142,11 +160,27 @@ void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     me.sx = parent.sx * n.scale.x;
     me.sy = parent.sy * n.scale.y;
     me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
+    me.floating = parent.floating;
+    me.clip = parent.clip;
     if (me.alpha <= 0) return;
     if (defer && is_floating(n)) {
         defer->push_back(Deferred{&n, parent});
         return;
     }
+    if (n.clips_floating) {
+        float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+        int x0 = static_cast<int>(std::lround(view_.px(me.x - w / 2)));
+        int y0 = static_cast<int>(std::lround(view_.py(me.y + h / 2)));
+        int x1 = static_cast<int>(std::lround(view_.px(me.x + w / 2)));
+        int y1 = static_cast<int>(std::lround(view_.py(me.y - h / 2)));
+        clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        me.clip = last_clip_ = static_cast<int>(clips_.size()) - 1;
+    }
+    if (!me.floating && is_floating(n)) {
+        me.floating = true;
+        if (me.clip < 0) me.clip = last_clip_;
+    }
+    item_clip_ = me.floating ? me.clip : -1;
     if (n.image) add_image(n, me, parent);
     if (n.label) add_label(n, me);
     for (auto& c : n.children()) walk(*c, me, defer);
@@ -206,7 +240,7 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     hs.pod(it.radius);
     hs.pod(it.width);
     it.look = hs.h;
-    items_.push_back(it);
+    push_item(it);
     ++last.images;
 }
 
@@ -232,7 +266,7 @@ void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64
         hs.pod(v.color);
     }
     it.look = hs.h;
-    items_.push_back(it);
+    push_item(it);
 }
 
 const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
@@ -283,8 +317,8 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
 
-    if (is_floating(n)) {
-        // Combat numbers cross cards of every colour: a contrasting ring keeps them legible.
+    if (me.floating) {
+        // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
         int ring = std::max(1, used_px / 14);
         bool dark = luminance(l.color) < 0.3f;
         SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
@@ -344,32 +378,32 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     ++last.labels;
 }
 
-void SceneRenderer::paint_item(const DrawItem& it) {
+void SceneRenderer::pieces_of(const DrawItem& it) {
     switch (it.kind) {
         case DrawItem::Kind::fill:
-            shapes_.rect(it.box, it.color, it.fade);
+            shapes_.rect(it.box, it.color, it.fade, pieces_);
             break;
         case DrawItem::Kind::rounded:
-            shapes_.rounded(it.box, it.radius, it.color, it.fade);
+            shapes_.rounded(it.box, it.radius, it.color, it.fade, pieces_);
             break;
         case DrawItem::Kind::circle:
-            shapes_.circle(it.box, it.color, it.fade);
+            shapes_.circle(it.box, it.color, it.fade, pieces_);
             break;
         case DrawItem::Kind::frame:
-            shapes_.frame(it.box, it.radius, it.width, it.color, it.fade);
+            shapes_.frame(it.box, it.radius, it.width, it.color, it.fade, pieces_);
             break;
-        case DrawItem::Kind::text: {
-            static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(r_, it.texture, it.quad, 4, kQuad, 6);
+        case DrawItem::Kind::text:
+            // A text is one piece that never hides anything (its edges are soft).
+            pieces_.push_back(Piece{it.bounds, SDL_Color{0, 0, 0, 0}, nullptr, 0});
             break;
-        }
     }
+    piece_item_.resize(pieces_.size(), &it);
 }
 
 namespace {
 // Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
 bool hides(const DrawItem& it, const SDL_Rect& r) {
-    if (it.color.a != 255 || it.fade != 255) return false;
+    if (it.color.a != 255 || it.fade != 255 || it.clipped) return false;
     int x0 = static_cast<int>(std::lround(it.box.x0)),
         y0 = static_cast<int>(std::lround(it.box.y0));
     int x1 = static_cast<int>(std::lround(it.box.x1)),
@@ -384,20 +418,82 @@ bool hides(const DrawItem& it, const SDL_Rect& r) {
 }
 }  // namespace
 
+namespace {
+// Covers smaller than this hide too little to pay for the tests against them.
+constexpr int kMinCover = 256;  // pixels
+
+bool inside_any(const SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
+    for (const SDL_Rect& c : covers)
+        if (r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h)
+            return true;
+    return false;
+}
+}  // namespace
+
 void SceneRenderer::paint(const SDL_Rect* clip) {
     SDL_Rect all{0, 0, before_w_, before_h_};
-    const SDL_Rect& area = clip ? *clip : all;
-    // Start at the last item that hides the whole area under it: overdraw costs most in
-    // the software renderer, and the layers under a card or panel never show through.
+    const SDL_Rect area = clip ? *clip : all;
+    // Start at the last item that hides the whole area under it: the layers under a card
+    // or panel never show through.
     size_t from = 0;
     for (size_t i = items_.size(); i-- > 0;)
         if (hides(items_[i], area)) {
             from = i;
             break;
         }
-    SDL_RenderSetClipRect(r_, clip);
+    shapes_.begin_paint();
+    pieces_.clear();
+    piece_item_.clear();
     for (size_t i = from; i < items_.size(); ++i)
-        if (SDL_HasIntersection(&items_[i].bounds, &area)) paint_item(items_[i]);
+        if (SDL_HasIntersection(&items_[i].bounds, &area)) pieces_of(items_[i]);
+
+    // From the front to the back: what an opaque fill in front covers is not painted behind
+    // it. Overdraw is most of a frame's cost in the software renderer.
+    covers_.clear();
+    visible_.clear();
+    for (size_t k = pieces_.size(); k-- > 0;) {
+        const Piece& p = pieces_[k];
+        const DrawItem& item = *piece_item_[k];
+        SDL_Rect at;
+        if (!SDL_IntersectRect(&p.at, &area, &at)) continue;
+        if (item.clipped && !SDL_IntersectRect(&at, &item.clip, &at)) continue;
+        const DrawItem* clipped = item.clipped ? &item : nullptr;
+        if (p.mask || item.kind == DrawItem::Kind::text) {
+            if (!inside_any(at, covers_)) visible_.push_back(Visible{k, at, clipped});
+            continue;
+        }
+        parts_.clear();
+        uncovered(at, covers_, parts_);
+        for (const SDL_Rect& r : parts_) visible_.push_back(Visible{k, r, clipped});
+        if (skip_covered && p.opaque() && at.w * at.h >= kMinCover) covers_.push_back(at);
+    }
+
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(r_, &area);
+    const DrawItem* in_clip = nullptr;  // whose clip the renderer holds now
+    for (size_t v = visible_.size(); v-- > 0;) {
+        const Visible& vis = visible_[v];
+        const Piece& p = pieces_[vis.piece];
+        const DrawItem& item = *piece_item_[vis.piece];
+        const bool through_renderer =
+            p.mask || item.kind == DrawItem::Kind::text || !shapes_.direct();
+        SDL_Rect bound = area;
+        if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
+        if (through_renderer && vis.clipped != in_clip &&
+            !(vis.clipped && in_clip && SDL_RectEquals(&vis.clipped->clip, &in_clip->clip))) {
+            SDL_RenderSetClipRect(r_, &bound);
+            in_clip = vis.clipped;
+        }
+        if (item.kind == DrawItem::Kind::text) {
+            SDL_RenderGeometry(r_, item.texture, item.quad, 4, kQuad, 6);
+        } else if (p.mask) {
+            shapes_.paint(p, bound);
+        } else {
+            Piece part = p;
+            part.at = vis.at;
+            shapes_.paint(part, bound);
+        }
+    }
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

@@ -2,6 +2,16 @@
 // multiplied down the tree; images as tinted shapes, labels from the text cache. A frame is
 // first laid out as a display list, so a window can repaint only what changed since the
 // last one.
+//
+// What a layout marks for the drawing (the drawing knows no game rules, only these):
+// - A floating label is a label carrying the floating-text behaviour `text_dis` (combat
+//   numbers, rewards, drop notices, floating messages). It is drawn, with everything under
+//   it, after the rest of its layer (so no later card of the layer covers it), and every
+//   label in it gets a contrasting outline.
+// - A clipping panel is a node with `clips_floating` set (the battle panel). Floating labels
+//   under it are drawn only inside its rectangle; a floating label under no clipping panel
+//   (the messages, which live in a layer of their own) is clipped to the clipping panel
+//   last laid out before it in hierarchy order, when there is one. Nothing else is clipped.
 #pragma once
 
 #include <SDL.h>
@@ -29,11 +39,14 @@ struct DrawItem {
     float radius = 0, width = 0;
     SDL_Texture* texture = nullptr;
     SDL_Vertex quad[4]{};
+    bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
+    SDL_Rect clip{};
 };
 
 class SceneRenderer {
   public:
-    SceneRenderer(SDL_Renderer* renderer, FontSet& fonts);
+    // `target`: the surface a software renderer draws on, when there is one (faster fills).
+    SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target = nullptr);
 
     // Lays out and paints the whole scene, letterboxed into an output of w x h pixels.
     void draw(ui::Node& root, int out_w, int out_h);
@@ -46,6 +59,10 @@ class SceneRenderer {
 
     // The renderer lost its textures (device reset): everything is made again on demand.
     void forget_textures();
+
+    // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
+    // to compare).
+    bool skip_covered = true;
 
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
@@ -62,6 +79,8 @@ class SceneRenderer {
         float x = 0, y = 0;    // centre, design units
         float sx = 1, sy = 1;  // accumulated scale
         float alpha = 1;
+        bool floating = false;  // on or under a floating label
+        int clip = -1;          // its clipping panel in clips_, -1: none
     };
     struct Deferred {
         ui::Node* node;
@@ -72,9 +91,11 @@ class SceneRenderer {
     void add_label(ui::Node& n, const Xform& me);
     void add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look);
     void add_fill(SDL_Rect r, SDL_Color c);
+    // Puts an item on the display list, clipped to the node's clipping panel if it has one.
+    void push_item(DrawItem& it);
     const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int wrap,
                                  SDL_Color color, int& used_px);
-    void paint_item(const DrawItem& item);
+    void pieces_of(const DrawItem& item);
 
     SDL_Renderer* r_;
     FontSet& fonts_;
@@ -88,7 +109,25 @@ class SceneRenderer {
     };
     std::vector<Seen> before_;      // the previous layout, for damage()
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
-    mutable std::vector<Seen> then_sorted_, now_sorted_;
+    // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
+    // found so far from the front, and what is left to paint of each piece.
+    struct Visible {
+        size_t piece;
+        SDL_Rect at;
+        const DrawItem* clipped;  // the item whose clip applies, nullptr: none
+    };
+    std::vector<const DrawItem*> piece_item_;
+    std::vector<SDL_Rect> clips_;  // the clipping panels of this layout, in pixels
+    int last_clip_ = -1;
+    int item_clip_ = -1;  // the clip of the items of the node being laid out
+    std::vector<Piece> pieces_;
+    std::vector<SDL_Rect> covers_, parts_;
+    std::vector<Visible> visible_;
+    struct LookCount {
+        uint64_t look;
+        int count;
+    };
+    mutable std::vector<LookCount> looks_;  // damage()'s table, kept for its capacity
     bool have_before_ = false;
     int before_w_ = 0, before_h_ = 0;
 };
@@ -101,7 +140,8 @@ uint64_t scene_signature(const ui::Node& root, int out_w, int out_h);
 // design area opaquely hides all before it.
 size_t first_visible_layer(const ui::Node& root);
 
-// A label that floats (combat numbers): drawn above the rest of its layer, with an outline.
+// A label that floats (combat numbers, messages): drawn above the rest of its layer, with
+// an outline, clipped to its clipping panel.
 bool is_floating(const ui::Node& n);
 
 // Merges damage rectangles that overlap or nearly touch, so few repaints cover them; many

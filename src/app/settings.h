@@ -46,7 +46,7 @@ struct Settings {
     std::string screenshot;
     std::string font;
     bool mute = false;
-    int fps = 60;
+    int fps = 25;  // every second tick: motion stays even, the window half as busy
     // Time away: played at start-up (none: on in the window, off headless), at most this
     // many hours.
     std::optional<bool> offline_progress;

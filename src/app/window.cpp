@@ -136,7 +136,7 @@ void Session::make_target() {
         if (!ren_)
             throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
     }
-    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_);
+    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_, direct_ ? surface_ : nullptr);
     dirty_ = true;
 }
 
@@ -281,11 +281,11 @@ void Session::run() {
         // A still screen (the opening panel, a pause) needs no fifty wake-ups a second: the
         // ticks then run in small batches, still exactly one per 0.02 s of wall clock. Input
         // ends the wait at once, and the first change seen brings the pace back.
-        const Seconds pace = still_frames_ > kStillFrames ? kStillPace : step;
-        Seconds until = pace - lag - (now - last);
-        // A frame is only worth waking for when something stirred since the last one.
-        if (stirred_ && still_frames_ <= kStillFrames)
-            until = std::min(until, Seconds(next_frame - now));
+        const bool still = still_frames_ > kStillFrames;
+        Seconds until = (still ? kStillPace : step) - lag - (now - last);
+        // While the picture moves, one wake-up serves both: the ticks that came due and the
+        // frame that shows them (each wake-up costs a round of the display's events).
+        if (!still) until = std::max(until, Seconds(next_frame - now));
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
         // While time away is played the loop never sleeps: a slice is waiting.
@@ -293,7 +293,10 @@ void Session::run() {
             handle(e);
             stirred_ = true;
         }
-        while (running_ && SDL_PollEvent(&e)) handle(e);
+        // The wait above pumped the display's events already: take the rest of the queue
+        // without another round trip to it.
+        while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(e);
 
         now = Clock::now();
         lag += now - last;

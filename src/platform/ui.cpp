@@ -128,6 +128,7 @@ std::unique_ptr<Node> Node::clone() const {
     n->image = image;
     n->label = label;
     n->container = container;
+    n->clips_floating = clips_floating;
     n->active_ = active_;
     for (auto& b : behaviours_) {
         if (b->removed) continue;

@@ -122,6 +122,8 @@ public:
     std::optional<Image> image;
     std::optional<Label> label;
     bool container = false;
+    // Floating labels (and what they carry) are drawn only inside this node's rectangle.
+    bool clips_floating = false;
 
     // Hierarchy.
     Node* parent() const { return parent_; }

@@ -63,6 +63,24 @@ done
 [ -n "$GEOMETRY" ] || fail "no window of the game found"
 sleep 1  # the first frame
 
+# The window draws what the headless screenshot draws: at the screenshot's size the opening
+# screen matches it but for anti-aliased edges (the window's surface has its own format).
+if command -v import >/dev/null && command -v compare >/dev/null; then
+    xdotool windowsize "$WID" 540 960 || fail "cannot resize the window"
+    sleep 1.5
+    import -window "$WID" "$WORK/window.png" || fail "cannot capture the window"
+    "$BIN" --headless --data-dir "$WORK/shot" --no-age-check --mute --time-url http://127.0.0.1:9/ \
+        --screenshot "$WORK/headless.png" </dev/null >/dev/null 2>&1 || fail "no headless screenshot"
+    SIZE=$(identify -format '%wx%h' "$WORK/window.png")
+    [ "$SIZE" = "540x960" ] || fail "the window was captured at $SIZE, not 540x960"
+    # compare may write large counts as 1.2e+05: awk reads them as numbers.
+    DIFFER=$(compare -metric AE -fuzz 8% "$WORK/window.png" "$WORK/headless.png" null: 2>&1 |
+        awk '{ printf "%d", $1 + 0 }')
+    echo "window and headless screenshot differ in $DIFFER of 518400 pixels"
+    [ "$DIFFER" -le 15552 ] || fail "the window's picture is not the screenshot's (over 3 %)"
+    GEOMETRY=$(xdotool getwindowgeometry --shell "$WID") || fail "no window geometry"
+fi
+
 # The start button sits at design (0, -330) of the 1080 x 1920 design, letterboxed into the
 # window; the window's own size is what counts.
 eval "$GEOMETRY"
