@@ -26,19 +26,9 @@ fail() {
     exit 1
 }
 
-DISP=""
-for n in $(seq 241 300); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
-done
-[ -n "$DISP" ] || fail "no free display number"
-Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$DISP" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$DISP" ] || fail "Xvfb did not start"
-export DISPLAY=":$DISP" SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/xvfb.bash"
+start_xvfb
+export DISPLAY SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$BIN" --data-dir "$WORK/data" --no-age-check --mute --time-url http://127.0.0.1:9/ \

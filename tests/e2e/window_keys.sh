@@ -26,21 +26,9 @@ fail() {
     exit 1
 }
 
-# A display number nobody uses, from a range of its own: the other window test may be
-# choosing one at the same moment.
-DISP=""
-for n in $(seq 161 230); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
-done
-[ -n "$DISP" ] || fail "no free display number"
-Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$DISP" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$DISP" ] || fail "Xvfb did not start"
-export DISPLAY=":$DISP"
+. "$(dirname "$0")/xvfb.bash"
+start_xvfb
+export DISPLAY
 export SDL_AUDIODRIVER=dummy
 # Under the address sanitizer, leaks of the system libraries are not ours (see the file).
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
