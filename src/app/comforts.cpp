@@ -4,6 +4,7 @@
 #include "app/layout_extras.h"
 #include "app/prefs.h"
 #include "platform/log.h"
+#include "state/slots.h"
 
 namespace fz::app {
 
@@ -60,18 +61,18 @@ void set_up_comforts(const screen_layout& s, const Settings& settings,
 
 bool close_topmost_panel(platform::Host& host, const screen_layout& s) {
     const auto& B = s.arry_but;
-    ui::Node* stage = s.arry_image.at(5);
+    ui::Node* stage = s.arry_image.at(+image::stage_message);
     auto& layers = host.root().children();
     for (size_t i = layers.size(); i-- > 0;) {
         ui::Node* layer = layers[i].get();
         if (!shown(*layer)) continue;
         // The start screen and the age-check cover are not panels one closes.
-        if (layer == B.at(25) || layer == B.at(30)) return false;
+        if (layer == B.at(+but::opening) || layer == B.at(+but::age_cover)) return false;
         if (layer == stage) {
             auto close = stage->buttons();
             return !close.empty() && host.press(close.front());
         }
-        if (layer == B.at(29)) return host.press(B.at(28));
+        if (layer == B.at(+but::help)) return host.press(B.at(+but::close_help));
         if (layer->button && !layer->button->on_click.empty()) return host.press(layer);
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "state/slots.h"
 #include "widgets/no_break_space.h"
 #include "widgets/suofang.h"
 #include "widgets/text_gradient.h"
@@ -35,25 +36,28 @@ void decorate(const screen_layout& s) {
 
     // Buttons one presses. Full-screen panels are left alone: a whole screen shrinking
     // under the finger reads as a glitch, not a press.
-    for (int i : {5, 6, 7, 8, 11, 14, 16, 18, 20, 23, 24, 27, 28})
-        press_scaling(B.at(static_cast<size_t>(i)));
-    auto forge = B.at(22)->buttons();
+    for (but i : {but::map_north, but::map_south, but::map_west, but::map_east, but::use_item,
+                  but::open_shop, but::buy, but::sell, but::challenge, but::open_forge, but::start,
+                  but::open_help, but::close_help})
+        press_scaling(B.at(+i));
+    auto forge = B.at(+but::forge)->buttons();
     for (size_t i = 1; i < forge.size(); ++i) press_scaling(forge[i]);
-    auto bag = I.at(3)->buttons();
+    auto bag = I.at(+image::bag)->buttons();
     for (size_t i = 0; i < bag.size() && i < 6; ++i) press_scaling(bag[i]);
     // The item and shop templates press in their own way: their lists deactivate every
     // entry on each redraw, and press scaling leaves a control for good at its first
     // deactivation.
-    for (int i : {4, 13})
-        B.at(static_cast<size_t>(i))->add_behaviour(std::make_unique<list_press>());
-    if (auto close = I.at(5)->buttons(); !close.empty()) press_scaling(close.front());
+    for (but i : {but::item_template, but::offer_template})
+        B.at(+i)->add_behaviour(std::make_unique<list_press>());
+    if (auto close = I.at(+image::stage_message)->buttons(); !close.empty())
+        press_scaling(close.front());
 
     // "name ID:n" and the hint must not break at their spaces.
-    keep_spaces(T.at(1));
-    keep_spaces(T.at(5));
+    keep_spaces(T.at(+text::map_label));
+    keep_spaces(T.at(+text::hint));
 
     // The opening title in gold, pale at the top.
-    Node* opening = B.at(25);
+    Node* opening = B.at(+but::opening);
     auto titles = opening->labels();
     if (!titles.empty()) {
         auto* g = titles.front()->add_behaviour(std::make_unique<UICustomTextGradient>());

@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "platform/host.h"
 #include "state/globe.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 #include "widgets/grid_layout.h"
 
@@ -236,47 +237,37 @@ constexpr Recipe kRecipes[12] = {
     {"融合绝世好剑Ⅴ", "满级泣血 融合石×5\n一半机会成功"},
     {"融合绝世好剑Ⅵ", "满级泣血 融合石×5\n一半机会成功"},
 };
-}  // namespace
 
-screen_layout build_screen(Node& root) {
-    screen_layout s;
-    s.arry_but.assign(32, nullptr);
-    s.arry_image.assign(6, nullptr);
-    s.arry_text.assign(9, nullptr);
-    s.funqin_sz.assign(4, nullptr);
-    auto& B = s.arry_but;
-    auto& I = s.arry_image;
+// Top bar: where we are and what we have on the first line, the clock below.
+void build_top_bar(Node* screen, screen_layout& s) {
     auto& T = s.arry_text;
-    auto& F = s.funqin_sz;
-
-    root.w = kDesignW;
-    root.h = kDesignH;
-    Node* screen = image(&root, "screen", 0, 0, kDesignW, kDesignH, kBackdrop, Shape::rect);
-
-    // Templates live under an inactive holder: never drawn, only copied.
-    Node* templates = node(&root, "templates", 0, 0, 0, 0);
-    templates->set_active(false);
-
-    // Top bar: where we are and what we have on the first line, the clock below.
     Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
     image(top, "top_edge", 0, 0, 1040, 112, over(kPanelEdge, kPanelDeep), Shape::frame, 2);
     image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
     image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
-    T[1] = label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
+    T[+text::map_label] =
+        label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
     // Room for a purse of eleven digits.
     dot(top, "coin", 232, 22, 30, kGold);
-    T[6] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
-    T[4] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+    T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
+    T[+text::clock] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+}
 
-    // Hint strip.
+// Hint strip.
+void build_hint_strip(Node* screen, screen_layout& s) {
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
                        over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
     image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
-    T[5] = label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
+    s.arry_text[+text::hint] =
+        label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
+}
 
-    // Battle field: the character on the left, the monster row sliding in on the right.
-    // Dark enough that every colour of the floating numbers reads on it.
+// Battle field: the character on the left, the monster row sliding in on the right.
+// Dark enough that every colour of the floating numbers reads on it.
+void build_battle_field(Node* screen, screen_layout& s) {
+    auto& B = s.arry_but;
+    auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // In the corner above the character: the middle of the sky is where the rewards rise.
@@ -293,30 +284,36 @@ screen_layout build_screen(Node& root) {
         rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
     const CardLook chief{
         rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
-    B[0] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
-    I[1] = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    B[+but::hero] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
+    Node* row = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    I[+image::monster_row] = row;
     // The group is drawn at twice its height and each card at half its own, so the cards
     // sit where they always did while their positions in the group stay small: a kill's
     // gold and experience float from the beaten card's position under the reward anchor,
     // and a compact grid keeps them within the reward column.
-    I[4] = image(I[1], "monster_group", 0, 0, 520, 260, kClear, Shape::none);
-    I[4]->scale = {1, 2, 1};
-    panel_group(I[4], true);
+    Node* group = image(row, "monster_group", 0, 0, 520, 260, kClear, Shape::none);
+    I[+image::monster_group] = group;
+    group->scale = {1, 2, 1};
+    panel_group(group, true);
     for (int k = 0; k < 6; ++k) {
         float x = -172.0f + 172.0f * static_cast<float>(k % 3);
         float y = 64.0f - 128.0f * static_cast<float>(k / 3);
-        Node* card = fighter_card(I[4], "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
         card->scale = {1, 0.5f, 1};
     }
-    B[21] = fighter_card(I[1], "boss", 0, 0, 280, 410, chief, "");
-    globe::CanvasGroup_Transform_dis(B[21], 0);
-    I[2] = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
-    I[2]->container = true;
-    T[2] = wrapped(field, "drop_progress", -412, -212, 200, 150, "", 22, rgb(196, 204, 180),
-                   Align::left);
+    B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");
+    globe::CanvasGroup_Transform_dis(B[+but::boss], 0);
+    Node* rewards = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
+    I[+image::reward_anchor] = rewards;
+    rewards->container = true;
+    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -412, -212, 200, 150, "",
+                                                22, rgb(196, 204, 180), Align::left);
+}
 
-    // Character panel: eight lines in two columns, each with its own coloured dot.
-    I[0] = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
+// Character panel: eight lines in two columns, each with its own coloured dot.
+void build_character_panel(Node* screen, screen_layout& s) {
+    Node* panel_node = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
+    s.arry_image[+image::hero_panel] = panel_node;
     const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
     const Color stat_colors[] = {kGold,
                                  rgb(150, 120, 220),
@@ -340,39 +337,47 @@ screen_layout build_screen(Node& root) {
             col = -85;
             w = 312;
         }
-        dot(I[0], std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
-        label(I[0], std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
+        dot(panel_node, std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
+        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
               k < 2 ? 24.0f : 27.0f, kText, Align::left);
     }
+}
 
-    // Map navigation: the current map in the middle, a neighbour on each side.
+// Map navigation: the current map in the middle, a neighbour on each side.
+void build_map_panel(Node* screen, screen_layout& s) {
+    auto& B = s.arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
     // Two lines on every key: the map's name, and under a neighbour's the level of the
     // monsters there.
-    B[9] = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
-    label(B[9], "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
-    label(B[9], "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
+    Node* here = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
+    B[+but::map_here] = here;
+    label(here, "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
+    label(here, "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
     const float dir_xy[4][2] = {{0, 62}, {0, -106}, {-168, -22}, {168, -22}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
-        B[5 + k] = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
-        float w = B[5 + k]->w;
-        label(B[5 + k], n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
-        label(B[5 + k], n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale,
-              Align::center, true);
-        panel_group(B[5 + k], false);
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
+        B[+but::map_north + k] = b;
+        float w = b->w;
+        label(b, n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
+        label(b, n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale, Align::center,
+              true);
+        panel_group(b, false);
     }
+}
 
-    // Equipment bag: six slots, each tinted by quality (background, then frame).
-    I[3] = panel(screen, "bag", 0, -314, 1040, 260, "装备");
-    label(I[3], "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
+// Equipment bag: six slots, each tinted by quality (background, then frame).
+void build_bag(Node* screen, screen_layout& s) {
+    Node* bag = panel(screen, "bag", 0, -314, 1040, 260, "装备");
+    s.arry_image[+image::bag] = bag;
+    label(bag, "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
     for (int k = 0; k < 6; ++k) {
         std::string n = "bag_slot" + std::to_string(k);
         float x = -425.0f + 170.0f * static_cast<float>(k);
-        Node* slot = image(I[3], n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
+        Node* slot = image(bag, n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
         image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
@@ -380,102 +385,138 @@ screen_layout build_screen(Node& root) {
         label(slot, n + "_name", 0, 16, 138, 64, "", 25, kText, Align::center, true);
         label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
     }
+}
 
-    // Item list.
+// Item list, and the template of its buttons.
+void build_items(Node* screen, Node* templates, screen_layout& s) {
     Node* items = panel(screen, "items", 0, -598, 1040, 280, "物品");
     label(items, "items_hint", 300, 106, 400, 36, "点击物品查看或使用", 22, kMuted, Align::right);
-    F[1] = node(items, "item_list", 0, -22, 980, 200);
-    F[1]->container = true;
-    auto* grid = F[1]->add_behaviour(std::make_unique<grid_layout>());
+    Node* list = node(items, "item_list", 0, -22, 980, 200);
+    s.funqin_sz[+box::item_list] = list;
+    list->container = true;
+    auto* grid = list->add_behaviour(std::make_unique<grid_layout>());
     grid->columns = 5;
     grid->cell_w = 188;
     grid->cell_h = 92;
-    B[4] = image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
-    B[4]->button = ui::Button{};
-    label(B[4], "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
-    label(B[4], "item_count", 0, -22, 176, 32, "", 23, kGold);
-    image(B[4], "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
+    Node* entry =
+        image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
+    s.arry_but[+but::item_template] = entry;
+    entry->button = ui::Button{};
+    label(entry, "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
+    label(entry, "item_count", 0, -22, 176, 32, "", 23, kGold);
+    image(entry, "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
           Shape::frame, 2);
+}
 
-    // Bottom actions.
+// Bottom actions.
+void build_actions(Node* screen, screen_layout& s) {
+    auto& B = s.arry_but;
     Node* actions = node(screen, "actions", 0, -826, 1040, 140);
-    B[14] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
-    B[23] = key(actions, "open_forge", 0, 0, 320, 124, kBronze, "铁匠铺", 44);
-    B[27] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
+    B[+but::open_shop] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
+    B[+but::open_forge] = key(actions, "open_forge", 0, 0, 320, 124, kBronze, "铁匠铺", 44);
+    B[+but::open_help] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
+}
 
-    // Panels, drawn above the screen in this order.
-    B[10] = modal(&root, "item_detail", 820, 600)->parent();
-    label(B[10], "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
-    wrapped(B[10], "item_detail_text", 0, 40, 720, 240, "", 32);
-    B[11] = key(B[10], "use_item", 0, -210, 300, 104, kRed, "使用", 40);
-    panel_group(B[11], false);
+void build_item_detail(Node& root, screen_layout& s) {
+    Node* detail = modal(&root, "item_detail", 820, 600)->parent();
+    s.arry_but[+but::item_detail] = detail;
+    label(detail, "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "item_detail_text", 0, 40, 720, 240, "", 32);
+    Node* use = key(detail, "use_item", 0, -210, 300, 104, kRed, "使用", 40);
+    s.arry_but[+but::use_item] = use;
+    panel_group(use, false);
+}
 
-    B[12] = modal(&root, "shop", 920, 1220)->parent();
-    label(B[12], "shop_title", 0, 552, 600, 64, "商店", 46, kGold, Align::center, true);
-    label(B[12], "shop_sub", 0, 494, 700, 36, "点击商品查看详情与购买", 24, kMuted);
-    F[3] = node(B[12], "shop_list", 0, -50, 840, 980);
-    F[3]->container = true;
-    auto* shop_grid = F[3]->add_behaviour(std::make_unique<grid_layout>());
+// The shop's list with the template of its offers, then an offer's detail.
+void build_shop(Node& root, Node* templates, screen_layout& s) {
+    auto& B = s.arry_but;
+    Node* shop = modal(&root, "shop", 920, 1220)->parent();
+    B[+but::shop] = shop;
+    label(shop, "shop_title", 0, 552, 600, 64, "商店", 46, kGold, Align::center, true);
+    label(shop, "shop_sub", 0, 494, 700, 36, "点击商品查看详情与购买", 24, kMuted);
+    Node* list = node(shop, "shop_list", 0, -50, 840, 980);
+    s.funqin_sz[+box::shop_list] = list;
+    list->container = true;
+    auto* shop_grid = list->add_behaviour(std::make_unique<grid_layout>());
     shop_grid->columns = 1;
     shop_grid->cell_w = 840;
     shop_grid->cell_h = 138;
     shop_grid->gap_y = 16;
-    B[13] = image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
-    B[13]->button = ui::Button{};
-    label(B[13], "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
-    label(B[13], "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
-    label(B[13], "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
-    image(B[13], "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
-    dot(B[13], "offer_coin", 170, 0, 34, kGold);
-    image(B[13], "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
+    Node* offer =
+        image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
+    B[+but::offer_template] = offer;
+    offer->button = ui::Button{};
+    label(offer, "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
+    label(offer, "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
+    label(offer, "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
+    image(offer, "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
+    dot(offer, "offer_coin", 170, 0, 34, kGold);
+    image(offer, "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
           Shape::frame, 2);
 
-    B[15] = modal(&root, "offer_detail", 800, 580)->parent();
-    label(B[15], "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
-    wrapped(B[15], "offer_detail_text", 0, 40, 700, 220, "", 32);
-    B[16] = key(B[15], "buy", 0, -200, 300, 104, kRed, "购买", 40);
+    Node* detail = modal(&root, "offer_detail", 800, 580)->parent();
+    B[+but::offer_detail] = detail;
+    label(detail, "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "offer_detail_text", 0, 40, 700, 220, "", 32);
+    B[+but::buy] = key(detail, "buy", 0, -200, 300, 104, kRed, "购买", 40);
+}
 
-    B[17] = modal(&root, "gear_detail", 800, 800)->parent();
-    label(B[17], "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
-    wrapped(B[17], "gear_detail_text", 0, 40, 680, 440, "", 34, kText);
-    B[18] = key(B[17], "sell", 0, -300, 300, 104, kRed, "出售", 40);
+void build_gear_detail(Node& root, screen_layout& s) {
+    Node* detail = modal(&root, "gear_detail", 800, 800)->parent();
+    s.arry_but[+but::gear_detail] = detail;
+    label(detail, "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "gear_detail_text", 0, 40, 680, 440, "", 34, kText);
+    s.arry_but[+but::sell] = key(detail, "sell", 0, -300, 300, 104, kRed, "出售", 40);
+}
 
-    B[19] = modal(&root, "boss_panel", 840, 720)->parent();
-    label(B[19], "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
-    wrapped(B[19], "boss_text", 0, 50, 740, 300, "", 30);
-    B[20] = key(B[19], "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
+void build_boss_panel(Node& root, screen_layout& s) {
+    Node* boss = modal(&root, "boss_panel", 840, 720)->parent();
+    s.arry_but[+but::boss_panel] = boss;
+    label(boss, "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
+    wrapped(boss, "boss_text", 0, 50, 740, 300, "", 30);
+    s.arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
+}
 
-    B[22] = modal(&root, "forge", 980, 1330)->parent();
-    label(B[22], "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
-    label(B[22], "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
+void build_forge(Node& root, screen_layout& s) {
+    Node* forge = modal(&root, "forge", 980, 1330)->parent();
+    s.arry_but[+but::forge] = forge;
+    label(forge, "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
+    label(forge, "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
     for (int k = 0; k < 12; ++k) {
         float x = k % 2 == 0 ? -232.0f : 232.0f;
         float y = 440.0f - 196.0f * static_cast<float>(k / 2);
-        Node* r = key(B[22], "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
+        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
         label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
               kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
                 rgb(226, 214, 196));
     }
+}
 
-    // The opening panel: only labels besides its start button, the decorations add the rest.
-    B[25] = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
-    B[25]->button = ui::Button{};
-    panel_group(B[25], false);
-    label(B[25], "opening_title", 0, 400, 900, 260, "方志", 230, kGold, Align::center, true);
-    label(B[25], "opening_sub", 0, 190, 900, 64, "一个人的三国征途", 46, kGoldPale);
-    label(B[25], "opening_motto", 0, 120, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
+// The opening panel: only labels besides its start button, the decorations add the rest.
+void build_opening(Node& root, screen_layout& s) {
+    Node* opening = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
+    s.arry_but[+but::opening] = opening;
+    opening->button = ui::Button{};
+    panel_group(opening, false);
+    label(opening, "opening_title", 0, 400, 900, 260, "方志", 230, kGold, Align::center, true);
+    label(opening, "opening_sub", 0, 190, 900, 64, "一个人的三国征途", 46, kGoldPale);
+    label(opening, "opening_motto", 0, 120, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
           rgb(196, 160, 96));
-    B[24] = image(B[25], "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
-    B[24]->button = ui::Button{};
-    label(B[24], "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
-    label(B[25], "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
-    label(B[25], "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
+    Node* start = image(opening, "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
+    s.arry_but[+but::start] = start;
+    start->button = ui::Button{};
+    label(start, "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
+    label(opening, "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
+    label(opening, "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
           kMuted);
+}
 
-    B[29] = modal(&root, "help", 880, 1140)->parent();
-    label(B[29], "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
-    wrapped(B[29], "help_text", 0, 40, 780, 820,
+void build_help(Node& root, screen_layout& s) {
+    Node* help = modal(&root, "help", 880, 1140)->parent();
+    s.arry_but[+but::help] = help;
+    label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
+    wrapped(help, "help_text", 0, 40, 780, 820,
             "· 角色会自动和当前地图的怪物战斗。\n\n"
             "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
             "· 在物品栏使用果实,永久提升属性。\n\n"
@@ -484,74 +525,140 @@ screen_layout build_screen(Node& root) {
             "· 用方向按钮前往相邻地图,越远越强。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
             34, kText, Align::left);
-    B[28] = key(B[29], "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
+    s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
+}
 
-    // Stage message: a shade of its own; its close button leads to the resume cover.
-    I[5] = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
-    panel_group(I[5], false);
-    Node* stage_card = image(I[5], "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
+// Stage message: a shade of its own; its close button leads to the resume cover.
+void build_stage_message(Node& root, screen_layout& s) {
+    Node* stage = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    s.arry_image[+image::stage_message] = stage;
+    panel_group(stage, false);
+    Node* stage_card = image(stage, "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
     image(stage_card, "stage_edge", 0, 0, 880, 780, rgb(236, 194, 98, 0.8f), Shape::frame, 4);
     image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded,
           22);
-    label(I[5], "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
-    T[7] = wrapped(I[5], "stage_text", 0, 90, 760, 340, "", 36);
-    key(I[5], "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
+    label(stage, "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
+    s.arry_text[+text::stage_text] = wrapped(stage, "stage_text", 0, 90, 760, 340, "", 36);
+    key(stage, "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
+}
 
-    B[31] = image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
-    B[31]->button = ui::Button{};
-    panel_group(B[31], false);
-    image(B[31], "resume_band", 0, 0, kDesignW, 220, rgb(0, 0, 0, 0.45f), Shape::rect);
-    label(B[31], "resume_text", 0, 22, 900, 80, "点击屏幕继续战斗", 56, kGold, Align::center, true);
-    label(B[31], "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
-
-    B[30] = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
-    B[30]->button = ui::Button{};
-    panel_group(B[30], false);
-    Node* age_card = image(B[30], "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
-    image(age_card, "age_cover_edge", 0, 0, 820, 360, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
-    label(B[30], "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center,
+void build_resume_cover(Node& root, screen_layout& s) {
+    Node* resume =
+        image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
+    s.arry_but[+but::resume] = resume;
+    resume->button = ui::Button{};
+    panel_group(resume, false);
+    image(resume, "resume_band", 0, 0, kDesignW, 220, rgb(0, 0, 0, 0.45f), Shape::rect);
+    label(resume, "resume_text", 0, 22, 900, 80, "点击屏幕继续战斗", 56, kGold, Align::center,
           true);
-    label(B[30], "age_cover_sub", 0, 10, 760, 40, "实名认证的结果见屏幕下方", 30, kMuted);
-    image(B[30], "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded,
+    label(resume, "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
+}
+
+void build_age_cover(Node& root, screen_layout& s) {
+    Node* cover = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
+    s.arry_but[+but::age_cover] = cover;
+    cover->button = ui::Button{};
+    panel_group(cover, false);
+    Node* age_card = image(cover, "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
+    image(age_card, "age_cover_edge", 0, 0, 820, 360, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
+    label(cover, "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center,
+          true);
+    label(cover, "age_cover_sub", 0, 10, 760, 40, "实名认证的结果见屏幕下方", 30, kMuted);
+    image(cover, "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded,
           30);
 
     // The age-check result stays readable above its cover.
-    T[8] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
+    s.arry_text[+text::age_result] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
+}
 
-    // Floating messages rise above everything.
-    F[2] = node(&root, "messages", 0, 200, 0, 0);
-    F[2]->container = true;
-    T[3] = label(templates, "message_template", 0, 0, 760, 76, "", 1);
-    panel_group(T[3], true);
-    T[3]->group->interactable = false;
-    T[3]->group->blocks = false;
+// Floating messages rise above everything; combat numbers float on the battle field.
+void build_floating_texts(Node& root, Node* templates, screen_layout& s) {
+    auto& T = s.arry_text;
+    Node* messages = node(&root, "messages", 0, 200, 0, 0);
+    s.funqin_sz[+box::messages] = messages;
+    messages->container = true;
+    Node* message = label(templates, "message_template", 0, 0, 760, 76, "", 1);
+    T[+text::message_template] = message;
+    panel_group(message, true);
+    message->group->interactable = false;
+    message->group->blocks = false;
     Node* back =
-        image(T[3], "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
+        image(message, "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
     image(back, "message_edge", 0, 0, 780, 76, rgb(236, 194, 98, 0.45f), Shape::frame, 2);
-    label(T[3], "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
-    T[3]->add_behaviour(std::make_unique<text_dis>());
+    label(message, "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
+    message->add_behaviour(std::make_unique<text_dis>());
 
     // Wide: the lanes narrow the numbers' frame in x, and the box must still hold them.
-    T[0] = label(templates, "combat_number", 0, 0, 2000, 48, "", 26, kText, Align::center, true);
-    panel_group(T[0], true);
-    T[0]->group->interactable = false;
-    T[0]->group->blocks = false;
-    T[0]->add_behaviour(std::make_unique<text_dis>());
+    Node* number =
+        label(templates, "combat_number", 0, 0, 2000, 48, "", 26, kText, Align::center, true);
+    T[+text::combat_number] = number;
+    panel_group(number, true);
+    number->group->interactable = false;
+    number->group->blocks = false;
+    number->add_behaviour(std::make_unique<text_dis>());
+}
 
-    for (Node* m : {B[10], B[12], B[15], B[17], B[19], B[22], B[29]}) close_hint(m);
+// The spares stand in the unused slots.
+void build_spares(Node* templates, screen_layout& s) {
+    Node* spare_box = node(templates, "spare_container", 0, 0, 0, 0);
+    s.funqin_sz[+box::unused_0] = spare_box;
+    spare_box->container = true;
+    for (but i : {but::unused_1, but::unused_2, but::unused_3, but::unused_26})
+        s.arry_but[+i] = spare(templates, "spare" + std::to_string(+i));
+}
+}  // namespace
 
-    F[0] = node(templates, "spare_container", 0, 0, 0, 0);
-    F[0]->container = true;
-    for (int i : {1, 2, 3, 26}) B[i] = spare(templates, "spare" + std::to_string(i));
+screen_layout build_screen(Node& root) {
+    screen_layout s;
+    s.arry_but.assign(+but::count, nullptr);
+    s.arry_image.assign(+image::count, nullptr);
+    s.arry_text.assign(+text::count, nullptr);
+    s.funqin_sz.assign(+box::count, nullptr);
+
+    root.w = kDesignW;
+    root.h = kDesignH;
+    Node* screen = image(&root, "screen", 0, 0, kDesignW, kDesignH, kBackdrop, Shape::rect);
+
+    // Templates live under an inactive holder: never drawn, only copied.
+    Node* templates = node(&root, "templates", 0, 0, 0, 0);
+    templates->set_active(false);
+
+    build_top_bar(screen, s);
+    build_hint_strip(screen, s);
+    build_battle_field(screen, s);
+    build_character_panel(screen, s);
+    build_map_panel(screen, s);
+    build_bag(screen, s);
+    build_items(screen, templates, s);
+    build_actions(screen, s);
+
+    // Panels, drawn above the screen in this order.
+    build_item_detail(root, s);
+    build_shop(root, templates, s);
+    build_gear_detail(root, s);
+    build_boss_panel(root, s);
+    build_forge(root, s);
+    build_opening(root, s);
+    build_help(root, s);
+    build_stage_message(root, s);
+    build_resume_cover(root, s);
+    build_age_cover(root, s);
+    build_floating_texts(root, templates, s);
+
+    for (but m : {but::item_detail, but::shop, but::offer_detail, but::gear_detail, but::boss_panel,
+                  but::forge, but::help})
+        close_hint(s.arry_but[+m]);
+
+    build_spares(templates, s);
     s.extras = build_extras(s);
     s.offline = build_offline_panels(root, s);
     return s;
 }
 
 void wire_design_controls(const screen_layout& s) {
-    Node* stage = s.arry_image.at(5);
+    Node* stage = s.arry_image.at(+image::stage_message);
     Node* close = stage->buttons().at(0);
-    Node* resume = s.arry_but.at(31);
+    Node* resume = s.arry_but.at(+but::resume);
     close->button->on_click.push_back([stage, resume] {
         platform::host().audio().play(platform::Sound::click);
         globe::CanvasGroup_Transform_dis(stage, 0);

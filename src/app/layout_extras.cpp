@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "world/ditu.h"
 
 namespace fz::app {
@@ -127,12 +128,13 @@ class screen_watch : public ui::BehaviourOf<screen_watch> {
     // Takes the screen's controls once, after start-up: the tick then only compares.
     void watch(const screen_layout& layout) {
         s = layout;
-        hero = s.arry_but.at(0);
-        row = s.arry_image.at(1);
-        item_list = s.funqin_sz.at(1);
-        boss_panel = s.arry_but.at(19);
+        hero = s.arry_but.at(+but::hero);
+        row = s.arry_image.at(+image::monster_row);
+        item_list = s.funqin_sz.at(+box::item_list);
+        boss_panel = s.arry_but.at(+but::boss_panel);
         enemies = row->buttons();
-        for (Node* slot : s.arry_image.at(3)->buttons()) slot_names.push_back(slot->labels().at(0));
+        for (Node* slot : s.arry_image.at(+image::bag)->buttons())
+            slot_names.push_back(slot->labels().at(0));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
         hero_anchor = card_anchor(hero);
     }
@@ -295,7 +297,8 @@ void show_danger(const screen_layout& s) {
         const ditu_gouzao* row = map_row(t);
         lv->set_color(row && too_strong(*row) ? kDanger : kPale);
     }
-    if (s.arry_but.at(19)->alpha() > 0) x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
+    if (s.arry_but.at(+but::boss_panel)->alpha() > 0)
+        x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }
 
 std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
@@ -310,28 +313,28 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
     // top, the growth weapons in the middle, gold and experience at the bottom. Each
     // card's own numbers (damage, healing) rise over its body, below its name plate and
     // level badge, and stay on the panel however far they drift.
-    Node* field = B.at(0)->parent();
+    Node* field = B.at(+but::hero)->parent();
     x->lanes.field = field;
-    place_anchor(B.at(0), 8, -78, 0.1f);
-    auto monsters = I.at(1)->buttons();
+    place_anchor(B.at(+but::hero), 8, -78, 0.1f);
+    auto monsters = I.at(+image::monster_row)->buttons();
     for (size_t k = 0; k < monsters.size() && k < 6; ++k) {
         // The outer columns lean inwards: their drifting numbers keep off the panel's edge
         // and off the reward column.
         const float column_x[3] = {40, 0, -30};
-        if (monsters[k] == B.at(21)) continue;
+        if (monsters[k] == B.at(+but::boss)) continue;
         place_anchor(monsters[k], column_x[k % 3], -68, 0.1f);
     }
-    place_anchor(B.at(21), 0, -44, 0.1f);
+    place_anchor(B.at(+but::boss), 0, -44, 0.1f);
     // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
     // a size smaller than the card's scale would give them.
-    auto boss_labels = B.at(21)->labels();
+    auto boss_labels = B.at(+but::boss)->labels();
     boss_labels.at(0)->label->font_size = 28;
     boss_labels.at(2)->label->font_size = 31;
     // Gold and experience start at the beaten card's place in the monster grid (a lunging
     // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
     // into the column.
-    I.at(2)->pos = {-142.8f, -208, 0};
-    I.at(2)->scale = {0.24f, 1, 1};
+    I.at(+image::reward_anchor)->pos = {-142.8f, -208, 0};
+    I.at(+image::reward_anchor)->scale = {0.24f, 1, 1};
     x->lanes.drops = lane(field, "drop_lane", -200, 176, 1);
     // Two rows of two, the widest name (方天戟) on the left; the column is as wide as the
     // room between a lunging character and a lunging monster.
@@ -342,10 +345,10 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
     reward_lanes::drops = x->lanes.drops;
     reward_lanes::weapons = x->lanes.weapons;
     // Floating texts in colours that read on the panel.
-    T.at(0)->add_behaviour(std::make_unique<field_ink>());
+    T.at(+text::combat_number)->add_behaviour(std::make_unique<field_ink>());
 
     // --- the defeat mark, over the character's card but not part of it (the card fades) ---
-    Node* hero = B.at(0);
+    Node* hero = B.at(+but::hero);
     Node* mark = child(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
     mark->image = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
     mark->group = ui::PanelGroup{0, false, false};
@@ -356,20 +359,20 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
 
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
-        Node* b = B.at(5 + k);
+        Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
     }
-    Node* boss_panel = B.at(19);
+    Node* boss_panel = B.at(+but::boss_panel);
     x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
 
     // --- the two switches on the top bar, where the key hint was ---
-    Node* top = T.at(1)->parent();
+    Node* top = T.at(+text::map_label)->parent();
     x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
     x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
     x->comforts->show();
 
     // --- what goes where nothing is yet ---
-    auto slots = I.at(3)->buttons();
+    auto slots = I.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
         Node* hint =
@@ -377,7 +380,7 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
-    Node* items = s.funqin_sz.at(1)->parent();
+    Node* items = s.funqin_sz.at(+box::item_list)->parent();
     x->empty_items =
         text(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
@@ -396,8 +399,8 @@ void wire_extras(const screen_layout& s) {
     // A map move or a boss panel changes what the danger texts must say at once, not a
     // tick later.
     for (size_t k = 0; k < 4; ++k)
-        s.arry_but.at(5 + k)->button->on_click.push_back([s] { show_danger(s); });
-    s.arry_but.at(20)->button->on_click.push_back([s] { show_danger(s); });
+        s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
+    s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
     auto comforts = s.extras->comforts;
     comforts->sound_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "state/slots.h"
 
 namespace fz::app {
 
@@ -90,7 +91,7 @@ offline_controls build_offline_panels(Node& root, const screen_layout& s) {
     offline_controls c;
 
     // The statistics button, at the right end of the character panel's title row.
-    Node* hero_panel = s.arry_image.at(0);
+    Node* hero_panel = s.arry_image.at(+image::hero_panel);
     c.stats_open = key(hero_panel, "stats_open", 170, 131, 136, 52, kBlue, "统计", 26);
 
     // Played time away: a bar while it runs.

@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 
 namespace fz {
@@ -79,7 +80,7 @@ void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_
         entry->set_color(lsc);
         return;
     }
-    Node* copy = ui::instantiate(*globe::g_arry_text.at(0), ls_p);
+    Node* copy = ui::instantiate(*globe::g_arry_text.at(+text::combat_number), ls_p);
     copy->set_text(str);
     if (auto* td = copy->get<text_dis>()) {
         td->x_qs = lsxx;

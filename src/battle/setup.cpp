@@ -10,6 +10,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 #include "world/ditu.h"
 
@@ -46,7 +47,7 @@ void lay_out(int e_b) {
     // The character was just shown with full hit points; a fade left over from the last
     // fight would otherwise carry on and make the director abandon this one.
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
-    Node* row = zhuye::arry_image.at(1);
+    Node* row = zhuye::arry_image.at(+image::monster_row);
     row->pos = {kRowOffstage, 0, 0};
     host().move_x(row, kRowHome, kEntrySeconds, [] {
         globe::battle_bool = true;
@@ -98,7 +99,7 @@ void zhuye::chishuhua_battle(int e_b) {
     auto& board = globe::battle_sz;
     board.clear();
 
-    Node* hero = arry_but.at(0);
+    Node* hero = arry_but.at(+but::hero);
     shuxing_obj me = chushihua_juese();
     juese_xinxi(me);
     me.bat_sty = 0;
@@ -109,22 +110,22 @@ void zhuye::chishuhua_battle(int e_b) {
     board.push_back({hero});
 
     const std::string& gw_name = current_map().gw_name;
-    std::vector<Node*> monsters = arry_image.at(1)->buttons();
+    std::vector<Node*> monsters = arry_image.at(+image::monster_row)->buttons();
     if (monsters.size() < 6) throw std::logic_error("the monster row needs six cards");
     monsters.resize(6);
-    Node* boss = arry_but.at(21);
+    Node* boss = arry_but.at(+but::boss);
     std::vector<Node*> enemies;
     if (e_b != 0) {
         for (Node* m : monsters) card_fighter(m)->Start_b = false;
         globe::CanvasGroup_Transform_dis(boss, 1);
-        globe::CanvasGroup_Transform_dis(arry_image.at(4), 0);
+        globe::CanvasGroup_Transform_dis(arry_image.at(+image::monster_group), 0);
         enlist(boss, chushihua_enemy(), 5);
         show_enemy(boss, gw_name);
         enemies.push_back(boss);
     } else {
         card_fighter(boss)->Start_b = false;
         globe::CanvasGroup_Transform_dis(boss, 0);
-        globe::CanvasGroup_Transform_dis(arry_image.at(4), 1);
+        globe::CanvasGroup_Transform_dis(arry_image.at(+image::monster_group), 1);
         for (size_t k = 0; k < monsters.size(); ++k) {
             enlist(monsters[k], chushihua_enemy(), 5.0f * static_cast<float>(k));
             show_enemy(monsters[k], gw_name);
@@ -141,7 +142,7 @@ void zhuye::chishuhua_battle(int e_b) {
     h.hp = f1(to_f(h.hp) + p * to_f(e.hp));
     h.maxhp = h.hp;
     h.def = f1(to_f(h.def) + p * to_f(e.def));
-    auto panel = arry_image.at(0)->labels();
+    auto panel = arry_image.at(+image::hero_panel)->labels();
     panel.at(3)->set_text("攻击:" + h.atk);
     panel.at(4)->set_text("血量:" + h.hp);
     panel.at(6)->set_text("防御:" + h.def);

@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "state/tally.h"
 #include "world/ditu.h"
 
@@ -46,8 +47,8 @@ const std::string& item_name(int wid) {
 
 void stage_cleared(const std::string& message) {
     tally::stage_cleared();
-    globe::g_arry_text.at(7)->set_text(message);
-    globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(5), 1);
+    globe::g_arry_text.at(+text::stage_text)->set_text(message);
+    globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(+image::stage_message), 1);
     globe::battle_bool = false;
 }
 
@@ -131,7 +132,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     const Node* beaten = globe::battle_sz.at(1).at(static_cast<size_t>(wz));
     const ui::Vec3 at = beaten->pos;
-    Node* rewards = globe::g_arry_image.at(2);
+    Node* rewards = globe::g_arry_image.at(+image::reward_anchor);
 
     int g = n + 1;
     if (wupin::room(0) < g) wupin::tell_gold_full();
@@ -162,7 +163,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     tally::kill(g, n + 1);
     me.jy = f1(x);
-    auto panel = globe::g_arry_image.at(0)->labels();
+    auto panel = globe::g_arry_image.at(+image::hero_panel)->labels();
     panel.at(1)->set_text("等级:" + me.level);
     panel.at(2)->set_text("经验:" + me.jy + "/" + jy_threshold(level));
     globe::save();
@@ -198,7 +199,7 @@ std::vector<int> battle::ret_srt() {
     }
     line += shown_open ? "当前地图掉落[未满]" : "当前地图掉落[已满]";
     if (to_i(map_row(m).gw_nandu) < 0) line.clear();
-    globe::g_arry_text.at(2)->set_text(line);
+    globe::g_arry_text.at(+text::drop_progress)->set_text(line);
     return open;
 }
 

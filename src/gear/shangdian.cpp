@@ -5,6 +5,7 @@
 #include "gear/zhuangbei.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -14,10 +15,10 @@ constexpr int kGold = 0;
 constexpr int kFirstGated = 3;
 
 Node* list_panel() {
-    return globe::g_arry_but.at(12);
+    return globe::g_arry_but.at(+but::shop);
 }
 Node* detail_panel() {
-    return globe::g_arry_but.at(15);
+    return globe::g_arry_but.at(+but::offer_detail);
 }
 
 // Offers 0 to 2 sell pieces 0 to 2; offers 3 to 5 sell the 极品 pieces 11 to 13.
@@ -43,7 +44,8 @@ void shangdian::chushihua_shangdian() {
 
 void shangdian::shangdian_dis() {
     while (shangdian_button_sz.size() < shangdian_gouzao_sz.size()) {
-        Node* b = ui::instantiate(*globe::g_arry_but.at(13), globe::g_funqin_sz.at(3));
+        Node* b = ui::instantiate(*globe::g_arry_but.at(+but::offer_template),
+                                  globe::g_funqin_sz.at(+box::shop_list));
         int pos = static_cast<int>(shangdian_button_sz.size());
         b->button->on_click.push_back([pos] { shangdian_xq(pos); });
         shangdian_button_sz.push_back(b);

@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -17,10 +18,10 @@ namespace {
 constexpr int kGold = 0;
 
 Node* detail_panel() {
-    return globe::g_arry_but.at(10);
+    return globe::g_arry_but.at(+but::item_detail);
 }
 Node* use_button() {
-    return globe::g_arry_but.at(11);
+    return globe::g_arry_but.at(+but::use_item);
 }
 
 bool usable(int id) {
@@ -78,7 +79,8 @@ void wupin::wupin_dis() {
         if (to_f(counts.at(i)) > 0) wp_list.push_back(static_cast<int>(i));
 
     while (wupin_button_sz.size() < wp_list.size()) {
-        Node* b = ui::instantiate(*globe::g_arry_but.at(4), globe::g_funqin_sz.at(1));
+        Node* b = ui::instantiate(*globe::g_arry_but.at(+but::item_template),
+                                  globe::g_funqin_sz.at(+box::item_list));
         int pos = static_cast<int>(wupin_button_sz.size());
         b->button->on_click.push_back([pos] {
             platform::host().audio().play(globe::g_anniu);
@@ -95,7 +97,7 @@ void wupin::wupin_dis() {
         labels.at(1)->set_text("X" + counts.at(static_cast<size_t>(id)));
         b->set_active(true);
     }
-    globe::g_arry_text.at(6)->set_text("金币:" + counts.at(kGold));
+    globe::g_arry_text.at(+text::gold)->set_text("金币:" + counts.at(kGold));
 }
 
 void wupin::wupin_xq(int xx) {

@@ -10,6 +10,7 @@
 #include "gear/wupin.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -41,7 +42,7 @@ constexpr const char* kAllAttack = "全能性攻击装备.";
 constexpr const char* kAllDefence = "全能防御装备.";
 
 Node* detail_panel() {
-    return globe::g_arry_but.at(17);
+    return globe::g_arry_but.at(+but::gear_detail);
 }
 
 int32_t sale_price(const class_zb& piece) {
@@ -135,7 +136,7 @@ bool zhuangbei::add_zb(const std::string& zid) {
 }
 
 void zhuangbei::zhuangbei_dis() {
-    auto slots = globe::g_arry_image.at(3)->buttons();
+    auto slots = globe::g_arry_image.at(+image::bag)->buttons();
     auto paint = [&](size_t k, int pz, const std::string& name, const std::string& level) {
         Node* slot = slots.at(k);
         auto images = slot->images();

@@ -10,6 +10,7 @@
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -29,7 +30,7 @@ constexpr std::array<cover_message, 5> kCoverMessages{{
 }};
 
 void on_age_result(const std::weak_ptr<age_service>& from, const age_result& r) {
-    Node* outcome = zhuye::arry_text.at(8);
+    Node* outcome = zhuye::arry_text.at(+text::age_result);
     if (r.code == 500) {
         auto service = from.lock();
         if (!service) return;
@@ -41,7 +42,7 @@ void on_age_result(const std::weak_ptr<age_service>& from, const age_result& r) 
     for (auto& m : kCoverMessages)
         if (m.code == r.code) {
             outcome->set_text(m.text);
-            globe::CanvasGroup_Transform_dis(zhuye::arry_but.at(30), 1);
+            globe::CanvasGroup_Transform_dis(zhuye::arry_but.at(+but::age_cover), 1);
             return;
         }
 }

@@ -5,6 +5,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -58,7 +59,7 @@ void zhuye::juese_xinxi(const shuxing_obj& record) {
         "速度:" + record.sudu,  "防御:" + record.def,
         "暴击:" + record.cri,   "吸血:" + record.xixue,
     };
-    auto labels = globe::g_arry_image.at(0)->labels();
+    auto labels = globe::g_arry_image.at(+image::hero_panel)->labels();
     for (size_t k = 0; k < lines.size(); ++k) labels.at(k + 1)->set_text(lines[k]);
 }
 

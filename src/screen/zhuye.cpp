@@ -13,6 +13,7 @@
 #include "state/numtext.h"
 #include "state/save_guard.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 #include "state/tally.h"
 #include "world/ditu.h"
 
@@ -32,19 +33,17 @@ void on(Node* b, std::function<void()> fn) {
     });
 }
 
-Node* but(int i) { return zhuye::arry_but.at(static_cast<size_t>(i)); }
-
 void show(Node* n) { globe::CanvasGroup_Transform_dis(n, 1); }
 void hide(Node* n) { globe::CanvasGroup_Transform_dis(n, 0); }
 
 void write_clock() {
-    zhuye::arry_text.at(4)->set_text("游戏时间:" + itext(globe::cundang_data.tt));
+    zhuye::arry_text.at(+text::clock)->set_text("游戏时间:" + itext(globe::cundang_data.tt));
 }
 }  // namespace
 
 void zhuye::draw_hint() {
     int r = host().random().range(0, static_cast<int>(globe::gonglve.size()) - 1);
-    arry_text.at(5)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
+    arry_text.at(+text::hint)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
 }
 
 void zhuye::start(const screen_layout& layout) {
@@ -53,7 +52,7 @@ void zhuye::start(const screen_layout& layout) {
     arry_text = layout.arry_text;
     funqin_sz = layout.funqin_sz;
 
-    show(but(25));
+    show(arry_but.at(+but::opening));
     if (shiming) shimingrenzheng();
     host().device().keep_awake = true;
     host().device().run_in_background = true;
@@ -81,37 +80,37 @@ void zhuye::start(const screen_layout& layout) {
 }
 
 void zhuye::chushihua() {
-    on(but(31), [] {
-        hide(but(31));
+    on(arry_but.at(+but::resume), [] {
+        hide(arry_but.at(+but::resume));
         globe::battle_bool = true;
     });
-    on(but(28), [] { hide(but(29)); });
-    on(but(27), [] { show(but(29)); });
-    on(but(24), [] {
+    on(arry_but.at(+but::close_help), [] { hide(arry_but.at(+but::help)); });
+    on(arry_but.at(+but::open_help), [] { show(arry_but.at(+but::help)); });
+    on(arry_but.at(+but::start), [] {
         bat_choose_battle();
-        hide(but(25));
+        hide(arry_but.at(+but::opening));
     });
-    auto forge = but(22)->buttons();
+    auto forge = arry_but.at(+but::forge)->buttons();
     for (size_t i = 1; i < forge.size(); ++i) {
         int k = static_cast<int>(i) - 1;
         on(forge[i], [k] { hecheng(k); });
     }
-    on(but(23), [] { show(but(22)); });
-    on(but(22), [] { hide(but(22)); });
-    on(but(20), [] { enter_boss_map(); });
-    on(but(19), [] { hide(but(19)); });
-    on(but(18), [] { zhuangbei::zhuangbei_cs(); });
-    auto bag = arry_image.at(3)->buttons();
+    on(arry_but.at(+but::open_forge), [] { show(arry_but.at(+but::forge)); });
+    on(arry_but.at(+but::forge), [] { hide(arry_but.at(+but::forge)); });
+    on(arry_but.at(+but::challenge), [] { enter_boss_map(); });
+    on(arry_but.at(+but::boss_panel), [] { hide(arry_but.at(+but::boss_panel)); });
+    on(arry_but.at(+but::sell), [] { zhuangbei::zhuangbei_cs(); });
+    auto bag = arry_image.at(+image::bag)->buttons();
     if (bag.size() < 6) throw std::logic_error("the bag panel needs six slots");
     for (int k = 0; k < 6; ++k) on(bag[static_cast<size_t>(k)], [k] { zhuangbei::zhuangbei_xq(k); });
-    on(but(17), [] { hide(but(17)); });
-    on(but(16), [] { shangdian::shangdian_goumai(); });
-    on(but(15), [] { hide(but(15)); });
-    on(but(14), [] { shangdian::shangdian_dis(); });
-    on(but(12), [] { hide(but(12)); });
-    on(but(11), [] { wupin::wupin_sy(); });
-    on(but(10), [] { hide(but(10)); });
-    for (int k = 0; k < 4; ++k) on(but(5 + k), [k] { qiehuan_ditu(k); });
+    on(arry_but.at(+but::gear_detail), [] { hide(arry_but.at(+but::gear_detail)); });
+    on(arry_but.at(+but::buy), [] { shangdian::shangdian_goumai(); });
+    on(arry_but.at(+but::offer_detail), [] { hide(arry_but.at(+but::offer_detail)); });
+    on(arry_but.at(+but::open_shop), [] { shangdian::shangdian_dis(); });
+    on(arry_but.at(+but::shop), [] { hide(arry_but.at(+but::shop)); });
+    on(arry_but.at(+but::use_item), [] { wupin::wupin_sy(); });
+    on(arry_but.at(+but::item_detail), [] { hide(arry_but.at(+but::item_detail)); });
+    for (int k = 0; k < 4; ++k) on(arry_but.at(+but::map_north + k), [k] { qiehuan_ditu(k); });
 }
 
 void zhuye::reload_cundang() {

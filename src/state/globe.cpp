@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 #include "state/tally.h"
 
 namespace fz {
@@ -66,7 +67,7 @@ void globe::save() {
         JsonSaveLoadModule::SaveData(cundang_data);
     } catch (const std::exception& e) {
         platform::log_error("save failed, progress kept in memory only: {}", e.what());
-        if (g_arry_text.size() > 3 && g_funqin_sz.size() > 2)
+        if (g_arry_text.size() > +text::message_template && g_funqin_sz.size() > +box::messages)
             text_dis_f("存档失败,进度尚未保存!", 80);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "state/globe.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -17,7 +18,9 @@ using Store = JsonSaveLoadModule;
 
 // Start-up has published the controls by the time the save loads; a tool has none.
 void tell_player(const std::string& text) {
-    if (globe::g_arry_text.size() > 3 && globe::g_funqin_sz.size() > 2) globe::text_dis_f(text, 80);
+    if (globe::g_arry_text.size() > +text::message_template &&
+        globe::g_funqin_sz.size() > +box::messages)
+        globe::text_dis_f(text, 80);
 }
 
 // The file read and checked, or the reason it cannot be used.

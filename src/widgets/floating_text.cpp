@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "state/globe.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -39,7 +40,8 @@ void globe::text_dis_f(const std::string& str, float yy) {
             return;
         }
     }
-    Node* copy = ui::instantiate(*g_arry_text.at(3), g_funqin_sz.at(2));
+    Node* copy =
+        ui::instantiate(*g_arry_text.at(+text::message_template), g_funqin_sz.at(+box::messages));
     texts_list.push_back(copy);
     place_message(copy, str, yy);
 }

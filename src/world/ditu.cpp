@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 
 namespace fz {
 
@@ -123,11 +124,11 @@ void ditu::chushihua_ditu() {
 void ditu::ditu_dis() {
     size_t i = current_index();
     const auto& c = ditu_gouzao_sz[i];
-    auto& but = globe::g_arry_but;
-    globe::g_arry_text.at(1)->set_text(c.name + " ID:" + itext(static_cast<int64_t>(i) + 1));
-    but.at(9)->labels().at(0)->set_text(c.name);
+    globe::g_arry_text.at(+text::map_label)
+        ->set_text(c.name + " ID:" + itext(static_cast<int64_t>(i) + 1));
+    globe::g_arry_but.at(+but::map_here)->labels().at(0)->set_text(c.name);
     for (size_t k = 0; k < 4; ++k) {
-        Node* nb = but.at(5 + k);
+        Node* nb = globe::g_arry_but.at(+but::map_north + k);
         int t = c.id_sz[k];
         if (t == -1) {
             globe::CanvasGroup_Transform_dis(nb, 0);

@@ -4,6 +4,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "world/ditu.h"
 
 namespace fz {
@@ -17,7 +18,7 @@ void zhuye::qiehuan_ditu(int sz) {
     next_in = t;
     const auto& target = rows.at(static_cast<size_t>(t));
     if (to_i(target.gw_nandu) < 0) {
-        Node* panel = arry_but.at(19);
+        Node* panel = arry_but.at(+but::boss_panel);
         auto labels = panel->labels();
         labels.at(0)->set_text(target.gw_name);
         labels.at(1)->set_text(target.shuoming.value_or(""));
@@ -36,7 +37,7 @@ void zhuye::enter_boss_map() {
     cz_battle_boss();
     ditu::ditu_dis();
     globe::save();
-    globe::CanvasGroup_Transform_dis(arry_but.at(19), 0);
+    globe::CanvasGroup_Transform_dis(arry_but.at(+but::boss_panel), 0);
 }
 
 }  // namespace fz
