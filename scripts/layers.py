@@ -4,9 +4,10 @@
 A folder of src/ may include, and its objects may use symbols of, only its own folder and
 lower ones. Within app/, the window front-end keeps to src/app/front/: only its files include
 SDL or fontconfig, or a header of that folder, and only they use what its objects define, so
-the headless executable never maps SDL. Today's known breaches are listed in scripts/layer_exceptions.txt; anything new
-fails, and so does an exception that no longer happens (delete its line: the list only
-shrinks). Run by scripts/check_layers.sh, which says how.
+the headless executable never maps SDL. Today's known breaches of the folder rule are listed
+in scripts/layer_exceptions.txt; anything new fails, and so does an exception that no longer
+happens (delete its line: the list only shrinks). The front-end's rule has no exceptions.
+Run by scripts/check_layers.sh, which says how.
 """
 
 import argparse
