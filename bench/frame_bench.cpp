@@ -10,8 +10,8 @@
 #include <random>
 
 #include "app/boot.h"
-#include "app/canvas.h"
 #include "app/console.h"
+#include "app/front/canvas.h"
 #include "late_game.h"
 #include "platform/log.h"
 #include "widgets/floating_text.h"

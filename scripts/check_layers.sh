@@ -4,8 +4,10 @@
 # above): every #include "x/..." goes to the file's own folder or a lower one, and with a
 # build folder, every object of the game uses only symbols of its own or lower folders and
 # defines members only of its own or lower folders' classes; only platform/ and app/ include
-# SDL, curl or OpenSSL. Known breaches are listed in scripts/layer_exceptions.txt; a new one
-# fails, so does a listed one that is gone.
+# curl or OpenSSL, and only the window front-end, src/app/front/, includes SDL, fontconfig or
+# its own headers or uses what only its objects define. Known breaches of the folder rule are
+# listed in scripts/layer_exceptions.txt (the front-end's rule takes none); a new one fails,
+# so does a listed one that is gone.
 #   scripts/check_layers.sh [BUILD_DIR]      e.g. build/asan (omit it: includes only)
 #   LAYER_ROOT=DIR LAYER_EXCEPTIONS=FILE     check another tree, or against another list
 set -euo pipefail

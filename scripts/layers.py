@@ -2,9 +2,12 @@
 """The layer rule of src/, checked over the includes and over the link.
 
 A folder of src/ may include, and its objects may use symbols of, only its own folder and
-lower ones. Today's known breaches are listed in scripts/layer_exceptions.txt; anything new
-fails, and so does an exception that no longer happens (delete its line: the list only
-shrinks). Run by scripts/check_layers.sh, which says how.
+lower ones. Within app/, the window front-end keeps to src/app/front/: only its files include
+SDL or fontconfig, or a header of that folder, and only they use what its objects define, so
+the headless executable never maps SDL. Today's known breaches of the folder rule are listed
+in scripts/layer_exceptions.txt; anything new fails, and so does an exception that no longer
+happens (delete its line: the list only shrinks). The front-end's rule has no exceptions.
+Run by scripts/check_layers.sh, which says how.
 """
 
 import argparse
@@ -31,6 +34,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # The outside libraries only the toolkit and the executable may see.
 LIBRARY = re.compile(r"^\s*#\s*include\s*<((?:SDL|curl/|openssl/)[^>]*)>")
 LIBRARY_FOLDERS = {"platform", "app"}
+# The window front-end: built apart into the module fangzhi_front.so, which the headless start
+# never loads. Its libraries and its headers stay inside its folder; a declaration that a
+# headless file needs goes in a header outside it (as app/front.h is). No exceptions.
+FRONT = "src/app/front/"
+FRONT_LIBRARY = re.compile(r"^\s*#\s*include\s*<((?:SDL|fontconfig/)[^>]*)>")
 # A class or struct defined (not only declared) in a header.
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?:[:{]|$)")
 # Prefixes c++filt puts before the class a symbol belongs to.
@@ -44,6 +52,34 @@ def folder_of(path):
     if parts and parts[0] == "src":
         parts = parts[1:]
     return parts[0] if len(parts) > 1 and parts[0] in RANK else None
+
+
+def in_front(path):
+    """Whether a path of src/ (or one relative to it, as an include gives it) is the front-end's."""
+    return ("src/" + path if not path.startswith("src/") else path).startswith(FRONT)
+
+
+def front_breaches(root):
+    """'file:line: includes X' for every file outside src/app/front/ that includes the
+    front-end's libraries or headers."""
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(root, "src")):
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            if in_front(rel):
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for n, line in enumerate(f, 1):
+                    lib = FRONT_LIBRARY.match(line)
+                    m = INCLUDE.match(line)
+                    if lib:
+                        found.append(f"{rel}:{n}: includes <{lib.group(1)}>")
+                    elif m and in_front(m.group(1)):
+                        found.append(f"{rel}:{n}: includes src/{m.group(1)}")
+    return sorted(found)
 
 
 def allowed(frm, to):
@@ -135,8 +171,10 @@ def scopes(demangled):
     return parts if special else parts[:-1]
 
 
-def game_objects(build):
-    """{source path: [object files]} for the game's and the executable's objects."""
+def game_objects(build, root):
+    """{source path: [object files]} for the game's and the executable's objects. An object
+    whose source is gone (moved or deleted since that build) is left out: it is no longer
+    linked, and its old path would put its symbols in the wrong folder."""
     objects = collections.defaultdict(list)
     top = os.path.join(build, "CMakeFiles")
     if not os.path.isdir(top):
@@ -150,7 +188,8 @@ def game_objects(build):
                 if name.endswith(".o"):
                     path = os.path.join(dirpath, name)
                     source = "src/" + os.path.relpath(path, base).replace(os.sep, "/")[:-2]
-                    objects[source].append(path)
+                    if os.path.isfile(os.path.join(root, source)):
+                        objects[source].append(path)
     return objects
 
 
@@ -170,11 +209,11 @@ def nm(args, files):
 def link_breaches(build, root):
     """(from source, defining source) for every symbol used across layers the wrong way, and
     (defining source, header) for members of a higher folder's class defined lower down."""
-    objects = game_objects(build)
+    objects = game_objects(build, root)
     source_of = {o: s for s, objs in objects.items() for o in objs}
     files = sorted(source_of)
     if not files:
-        return None, {}
+        return None, {}, {}
     defined = collections.defaultdict(set)
     strong = []
     # Strong definitions only: inline functions, templates and vtables without a key function
@@ -185,10 +224,16 @@ def link_breaches(build, root):
             defined[symbol].add(source_of[obj])
             strong.append((source_of[obj], symbol))
     found = {}
+    front = collections.defaultdict(set)
     for obj, _, symbol in nm(["--undefined-only"], files):
         frm_source = source_of[obj]
         frm = folder_of(frm_source)
-        for to_source in sorted(defined.get(symbol, ())):
+        homes_of = defined.get(symbol, set())
+        # The executable defines the front-end's entry points itself (the module's loader), so
+        # a symbol is the front-end's only where nothing outside the folder defines it.
+        if not in_front(frm_source) and homes_of and all(in_front(s) for s in homes_of):
+            front[(frm_source, min(homes_of))].add(symbol)
+        for to_source in sorted(homes_of):
             to = folder_of(to_source)
             if frm and to and not allowed(frm, to):
                 found.setdefault(("link", frm_source, to_source), set()).add(symbol)
@@ -203,7 +248,7 @@ def link_breaches(build, root):
             if frm and headers and not any(allowed(frm, folder_of(h)) for h in headers):
                 for header in sorted(headers):
                     found.setdefault(("define", source, header), set()).add(symbol)
-    return len(files), found
+    return len(files), found, front
 
 
 def demangle(symbols):
@@ -224,9 +269,18 @@ def main():
 
     breaches = include_breaches(a.root)
     print(f"layers: includes of {os.path.join(a.root, 'src')} checked")
+    front_rule = (f"  only {FRONT} includes SDL, fontconfig or its own headers, and uses what its "
+                  f"objects define: the headless start must not map them; move a declaration a "
+                  f"headless file needs into a header outside {FRONT}")
+    for where in front_breaches(a.root):
+        problems.append(f"front-end outside {FRONT}: {where}\n{front_rule}")
     objects = None
     if a.build:
-        objects, links = link_breaches(a.build, a.root)
+        objects, links, front_links = link_breaches(a.build, a.root)
+        for (frm, to), symbols in sorted(front_links.items()):
+            names = demangle(sorted(symbols))
+            shown = ", ".join(names[:3]) + (f" and {len(names) - 3} more" if len(names) > 3 else "")
+            problems.append(f"front-end outside {FRONT}: {frm} uses {shown} of {to}\n{front_rule}")
         if objects is None:
             problems.append(f"no objects of the game under {a.build}/CMakeFiles: build it first")
         else:

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/fonts.h"
+#include "app/front/fonts.h"
 #include "app/layout_extras.h"
 #include "battle/lanes.h"
 #include "battle/victory.h"

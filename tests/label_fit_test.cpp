@@ -4,7 +4,7 @@
 // by the window; this walks them all with the window's own text metrics.
 #include <sstream>
 
-#include "app/canvas.h"
+#include "app/front/canvas.h"
 #include "app/layout_extras.h"
 #include "game_fixture.h"
 #include "gear/shangdian.h"

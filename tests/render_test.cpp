@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/canvas.h"
 #include "app/front.h"
-#include "app/hit_test.h"
+#include "app/front/canvas.h"
+#include "app/front/hit_test.h"
 #include "app/layout.h"
 #include "game_fixture.h"
 #include "state/globe.h"

@@ -2,7 +2,7 @@
 // defeat mark, the sound and full-screen switches kept across starts, Esc, the press of
 // list entries and the hints of empty places.
 #include "app/comforts.h"
-#include "app/hit_test.h"
+#include "app/front/hit_test.h"
 #include "app/layout_extras.h"
 #include "app/prefs.h"
 #include "battle/battle.h"

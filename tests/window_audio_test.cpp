@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/audio_sdl.h"
+#include "app/front/audio_sdl.h"
 
 namespace fz::test {
 

@@ -1,5 +1,5 @@
 // The text texture cache.
-#include "app/text_cache.h"
+#include "app/front/text_cache.h"
 
 #include <functional>
 

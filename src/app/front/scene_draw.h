@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/fonts.h"
-#include "app/shapes.h"
-#include "app/text_cache.h"
-#include "app/viewport.h"
+#include "app/front/fonts.h"
+#include "app/front/shapes.h"
+#include "app/front/text_cache.h"
+#include "app/front/viewport.h"
 #include "platform/ui.h"
 
 namespace fz::app {

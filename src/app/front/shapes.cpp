@@ -1,5 +1,5 @@
 // Shape painting from rectangle fills and cached coverage masks.
-#include "app/shapes.h"
+#include "app/front/shapes.h"
 
 #include <algorithm>
 #include <cmath>

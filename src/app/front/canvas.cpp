@@ -1,5 +1,5 @@
 // The software-rendered picture and the screenshot front-end.
-#include "app/canvas.h"
+#include "app/front/canvas.h"
 
 #include <SDL_image.h>
 

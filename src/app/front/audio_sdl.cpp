@@ -1,5 +1,5 @@
 // Sound synthesis and playback through SDL2_mixer.
-#include "app/audio_sdl.h"
+#include "app/front/audio_sdl.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 // The scene's fingerprint: equal values, equal pictures, so a still frame costs a walk.
-#include "app/hasher.h"
-#include "app/scene_draw.h"
+#include "app/front/hasher.h"
+#include "app/front/scene_draw.h"
 
 namespace fz::app {
 

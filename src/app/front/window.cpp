@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_sdl.h"
 #include "app/boot.h"
 #include "app/comforts.h"
-#include "app/fonts.h"
 #include "app/front.h"
-#include "app/hit_test.h"
+#include "app/front/audio_sdl.h"
+#include "app/front/fonts.h"
+#include "app/front/hit_test.h"
+#include "app/front/scene_draw.h"
+#include "app/front/window_icon.h"
 #include "app/layout_extras.h"
-#include "app/scene_draw.h"
-#include "app/window_icon.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "screen/offline.h"

@@ -1,5 +1,5 @@
 // Font lookup with fontconfig and the per-size SDL2_ttf fonts.
-#include "app/fonts.h"
+#include "app/front/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,5 +1,5 @@
 // Hit test over the scene in drawing order, and the pointer's press cycle.
-#include "app/hit_test.h"
+#include "app/front/hit_test.h"
 
 #include <cmath>
 

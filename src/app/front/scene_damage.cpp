@@ -1,7 +1,7 @@
 // What changed between two frames: the areas to repaint, merged into few rectangles.
 #include <algorithm>
 
-#include "app/scene_draw.h"
+#include "app/front/scene_draw.h"
 
 namespace fz::app {
 

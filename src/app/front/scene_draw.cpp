@@ -1,12 +1,12 @@
 // Laying out the scene graph as a display list, and painting it (all of it, or only inside
 // a clip).
-#include "app/scene_draw.h"
+#include "app/front/scene_draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "app/hasher.h"
+#include "app/front/hasher.h"
 #include "widgets/floating_text.h"
 
 namespace fz::app {

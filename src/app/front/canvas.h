@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/scene_draw.h"
+#include "app/front/fonts.h"
+#include "app/front/scene_draw.h"
 
 namespace fz::app {
 

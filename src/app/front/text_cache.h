@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/fonts.h"
+#include "app/front/fonts.h"
 
 namespace fz::app {
 

@@ -1,5 +1,5 @@
 // The icon the window carries, decoded from the PNG rendered at build time.
-#include "app/window_icon.h"
+#include "app/front/window_icon.h"
 
 #include <SDL_image.h>
 
