@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 
 using namespace fz;
@@ -43,10 +44,10 @@ struct Game {
         for (int i = 0; i < n; ++i) host->tick();
     }
     void start_fight() {
-        host->press(layout.arry_but[24]);
+        host->press(layout.arry_but[+but::start]);
         ticks(25);
     }
-    Node* hero() { return layout.arry_but[0]; }
+    Node* hero() { return layout.arry_but[+but::hero]; }
     static battle* fighter(Node* card) { return card->get<battle>(); }
 
     std::filesystem::path dir;
@@ -102,7 +103,7 @@ void BM_Victory(benchmark::State& state) {
     Node* target = globe::battle_sz.at(1).at(0);
     auto& record = Game::fighter(target)->p_shuxing;
     std::vector<Node*> anchors{g.hero()->images().at(9), target->images().at(9),
-                               g.layout.arry_image[2]};
+                               g.layout.arry_image[+image::reward_anchor]};
     for (auto _ : state) {
         record.hp = "0.1";
         h->battle_jisuan(h->p_shuxing, record, 0);

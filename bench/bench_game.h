@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "world/ditu.h"
 
 namespace fz::bench {
@@ -61,7 +62,7 @@ struct BenchGame {
     }
     // The opening panel's start button, as the player presses it.
     void start_fight() {
-        host->press(layout.arry_but[24]);
+        host->press(layout.arry_but[+but::start]);
         ticks(25);
     }
     // Moves the character to the first boss map, as the challenge panel would; the fight

@@ -1,6 +1,7 @@
 // The console: paths, replies and errors.
 #include "game_fixture.h"
 #include "state/globe.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -10,13 +11,13 @@ class ConsoleTest : public GameTest {};
 TEST_F(ConsoleTest, PathsNameTheControlsOfTheContract) {
     boot();
     auto* c = console.get();
-    EXPECT_EQ(c->resolve("image[3]/button[2]"), globe::g_arry_image[3]->buttons()[2]);
-    EXPECT_EQ(c->resolve("but[22]/button[1]"), globe::g_arry_but[22]->buttons()[1]);
+    EXPECT_EQ(c->resolve("image[3]/button[2]"), globe::g_arry_image[+image::bag]->buttons()[2]);
+    EXPECT_EQ(c->resolve("but[22]/button[1]"), globe::g_arry_but[+but::forge]->buttons()[1]);
     EXPECT_EQ(c->resolve("image[1]/button[4]/text[0]"),
-              globe::g_arry_image[1]->buttons()[4]->labels()[0]);
-    EXPECT_EQ(c->resolve("image[0]/text[3]"), globe::g_arry_image[0]->labels()[3]);
-    EXPECT_EQ(c->resolve("box[1]"), globe::g_funqin_sz[1]);
-    EXPECT_EQ(c->resolve("text[8]"), globe::g_arry_text[8]);
+              globe::g_arry_image[+image::monster_row]->buttons()[4]->labels()[0]);
+    EXPECT_EQ(c->resolve("image[0]/text[3]"), globe::g_arry_image[+image::hero_panel]->labels()[3]);
+    EXPECT_EQ(c->resolve("box[1]"), globe::g_funqin_sz[+box::item_list]);
+    EXPECT_EQ(c->resolve("text[8]"), globe::g_arry_text[+text::age_result]);
 }
 
 TEST_F(ConsoleTest, BadInputGivesErrorsAndTheConsoleGoesOn) {
@@ -91,10 +92,10 @@ TEST_F(ConsoleTest, LongPathsStepOnAsShortOnesDo) {
     // same control as one, read once from left to right.
     std::string path = "image[3]";
     for (int i = 0; i < 200000; ++i) path += "/button[0]";
-    EXPECT_EQ(console->resolve(path), globe::g_arry_image[3]->buttons()[0]);
+    EXPECT_EQ(console->resolve(path), globe::g_arry_image[+image::bag]->buttons()[0]);
     EXPECT_EQ(cmd("active " + path), "true");
     path += "/text[0]";
-    EXPECT_EQ(console->resolve(path), globe::g_arry_image[3]->buttons()[0]->labels()[0]);
+    EXPECT_EQ(console->resolve(path), globe::g_arry_image[+image::bag]->buttons()[0]->labels()[0]);
     EXPECT_TRUE(cmd("text " + path + "/button[1]").starts_with("error: index outside the list"));
 }
 

@@ -6,6 +6,7 @@
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -82,12 +83,12 @@ TEST_F(EndlessBattle, LongRunGrowsOnlyItsPools) {
         size_t most = 0;
     };
     std::vector<Pool> pools;
-    for (Node* card : layout.arry_image[1]->buttons())
+    for (Node* card : layout.arry_image[+image::monster_row]->buttons())
         pools.push_back({card->images().at(9), true});
-    pools.push_back({layout.arry_but[0]->images().at(9), true});
-    pools.push_back({layout.arry_image[2], true});
-    pools.push_back({layout.funqin_sz[2], true});
-    pools.push_back({layout.funqin_sz[1], false});
+    pools.push_back({layout.arry_but[+but::hero]->images().at(9), true});
+    pools.push_back({layout.arry_image[+image::reward_anchor], true});
+    pools.push_back({layout.funqin_sz[+box::messages], true});
+    pools.push_back({layout.funqin_sz[+box::item_list], false});
     auto pooled = [&] {
         int64_t n = 0;
         for (auto& p : pools) {

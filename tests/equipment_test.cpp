@@ -1,5 +1,6 @@
 // Equipment: the catalogue, acquiring pieces, the bag panel, the detail panel and selling.
 #include "gear_fixture.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -7,7 +8,9 @@ using namespace fz::test;
 namespace {
 class Equipment : public GearTest {
   protected:
-    Node* slot(int k) { return globe::g_arry_image[3]->buttons().at(static_cast<size_t>(k)); }
+    Node* slot(int k) {
+        return globe::g_arry_image[+image::bag]->buttons().at(static_cast<size_t>(k));
+    }
     ui::Color background(int k) { return slot(k)->images().at(0)->image->color; }
     ui::Color frame(int k) { return slot(k)->images().at(1)->image->color; }
     void expect_slot(int k, const std::string& name, const std::string& level, int pz) {

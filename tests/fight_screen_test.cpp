@@ -13,6 +13,7 @@
 #include "game_fixture.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 
 namespace fz::test {
@@ -137,8 +138,8 @@ class FightScreen : public GameTest {
 
     void start_fight() {
         boot();
-        cards = {layout.arry_but[0]};
-        for (ui::Node* c : layout.arry_image[1]->buttons()) cards.push_back(c);
+        cards = {layout.arry_but[+but::hero]};
+        for (ui::Node* c : layout.arry_image[+image::monster_row]->buttons()) cards.push_back(c);
         for (ui::Node* c : cards) anchors.push_back(c->images().at(9));
         cmd("click but[24]");
     }
@@ -147,10 +148,11 @@ class FightScreen : public GameTest {
         const ui::Node* p = n->parent();
         for (ui::Node* a : anchors)
             if (p == a) return Kind::card;
-        if (p == layout.arry_image[2] || p == reward_lanes::drops) return Kind::reward;
+        if (p == layout.arry_image[+image::reward_anchor] || p == reward_lanes::drops)
+            return Kind::reward;
         for (ui::Node* w : reward_lanes::weapons)
             if (p == w) return Kind::reward;
-        if (p == layout.funqin_sz[2]) return Kind::message;
+        if (p == layout.funqin_sz[+box::messages]) return Kind::message;
         return std::nullopt;
     }
 

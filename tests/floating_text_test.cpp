@@ -1,7 +1,9 @@
 // Panel switching, the floating message pool and the fade-out of cards.
+#include "widgets/floating_text.h"
+
 #include "game_fixture.h"
 #include "state/globe.h"
-#include "widgets/floating_text.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -48,13 +50,13 @@ TEST_F(FloatingText, PartlyOpaqueLabelNeitherMovesNorExpires) {
 
 TEST_F(FloatingText, HiddenButtonIgnoresPressesUntilShownAgain) {
     boot();
-    Node* shop = globe::g_arry_but[14];
+    Node* shop = globe::g_arry_but[+but::open_shop];
     cmd("click but[24]");
-    globe::CanvasGroup_Transform_dis(globe::g_arry_but[12], 0);
+    globe::CanvasGroup_Transform_dis(globe::g_arry_but[+but::shop], 0);
     EXPECT_EQ(cmd("click but[12]"), "ignored");
-    globe::CanvasGroup_Transform_dis(globe::g_arry_but[12], 1);
+    globe::CanvasGroup_Transform_dis(globe::g_arry_but[+but::shop], 1);
     EXPECT_EQ(cmd("alpha but[12]"), "1");
-    EXPECT_TRUE(globe::g_arry_but[12]->group->interactable);
+    EXPECT_TRUE(globe::g_arry_but[+but::shop]->group->interactable);
     EXPECT_EQ(cmd("click but[12]"), "ok");
     EXPECT_EQ(cmd("alpha but[12]"), "0") << "a click on the panel hides it";
     (void)shop;
@@ -62,7 +64,7 @@ TEST_F(FloatingText, HiddenButtonIgnoresPressesUntilShownAgain) {
 
 TEST_F(FloatingText, FadeTakesThirtyFourStepsThenGoesIdle) {
     boot();
-    Node* card = globe::g_arry_but[0];
+    Node* card = globe::g_arry_but[+but::hero];
     auto* fade = card->get<jianyin2>();
     ASSERT_NE(fade, nullptr);
     fade->js = 1;

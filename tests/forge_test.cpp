@@ -3,6 +3,7 @@
 
 #include "gear_fixture.h"
 #include "platform/random.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -393,7 +394,7 @@ TEST_F(Forge, RecipeOutsideTheTableOnlyRefreshesAndSaves) {
 }
 
 TEST_F(Forge, TwelveRecipeButtonsAndThePanelClosesOnItsBackground) {
-    EXPECT_EQ(globe::g_arry_but[22]->buttons().size(), 13u);
+    EXPECT_EQ(globe::g_arry_but[+but::forge]->buttons().size(), 13u);
     EXPECT_EQ(cmd("alpha but[22]"), "1");
     ASSERT_EQ(click("but[22]"), "ok");
     EXPECT_EQ(cmd("alpha but[22]"), "0");

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "gear_fixture.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -41,7 +42,7 @@ TEST_F(Items, CatalogueHasTenRowsAndFourUsableFruit) {
 TEST_F(Items, ListShowsPositiveCountsInIdOrderAndThePoolOnlyGrows) {
     EXPECT_TRUE(wupin::wp_list.empty());
     EXPECT_EQ(text("text[6]"), "金币:0");
-    EXPECT_EQ(active_buttons(globe::g_funqin_sz[1]), 0);
+    EXPECT_EQ(active_buttons(globe::g_funqin_sz[+box::item_list]), 0);
 
     set_count(2, 3);
     set_count(0, 250);
@@ -51,7 +52,7 @@ TEST_F(Items, ListShowsPositiveCountsInIdOrderAndThePoolOnlyGrows) {
     EXPECT_EQ(text("box[1]/button[1]/text[0]"), "攻击果实");
     EXPECT_EQ(text("box[1]/button[1]/text[1]"), "X3");
     EXPECT_EQ(text("text[6]"), "金币:250");
-    EXPECT_EQ(active_buttons(globe::g_funqin_sz[1]), 2);
+    EXPECT_EQ(active_buttons(globe::g_funqin_sz[+box::item_list]), 2);
 
     for (int id : {1, 8, 9}) rec().wp_sz[static_cast<size_t>(id)] = "1";
     refresh();
@@ -63,7 +64,7 @@ TEST_F(Items, ListShowsPositiveCountsInIdOrderAndThePoolOnlyGrows) {
     set_count(8, 0);
     EXPECT_EQ(wupin::wp_list, (std::vector<int>{1, 2, 9}));
     EXPECT_EQ(wupin::wupin_button_sz.size(), 5u) << "surplus buttons are kept";
-    EXPECT_EQ(active_buttons(globe::g_funqin_sz[1]), 3);
+    EXPECT_EQ(active_buttons(globe::g_funqin_sz[+box::item_list]), 3);
     EXPECT_EQ(cmd("active box[1]/button[3]"), "false");
     EXPECT_EQ(text("box[1]/button[0]/text[0]"), "黑金");
     EXPECT_EQ(text("text[6]"), "金币:0");

@@ -14,6 +14,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/slots.h"
 #include "widgets/floating_text.h"
 #include "world/ditu.h"
 
@@ -93,7 +94,7 @@ class LabelFit : public GameTest {
                 zhuye::qiehuan_ditu(k);
                 app::show_danger(layout);
                 walk("boss panel of map " + std::to_string(t));
-                globe::CanvasGroup_Transform_dis(layout.arry_but[19], 0);
+                globe::CanvasGroup_Transform_dis(layout.arry_but[+but::boss_panel], 0);
             }
         }
     }
@@ -115,19 +116,19 @@ class LabelFit : public GameTest {
             if (!wupin::wupin_button_sz[k]->active_self()) continue;
             wupin::wupin_xq(static_cast<int>(k));
             walk(who + ", item " + std::to_string(k));
-            globe::CanvasGroup_Transform_dis(layout.arry_but[10], 0);
+            globe::CanvasGroup_Transform_dis(layout.arry_but[+but::item_detail], 0);
         }
         cmd("click but[14]");
         walk(who + ", shop");
         for (size_t k = 0; k < shangdian::shangdian_gouzao_sz.size(); ++k) {
             shangdian::shangdian_xq(static_cast<int>(k));
             walk(who + ", offer " + std::to_string(k));
-            globe::CanvasGroup_Transform_dis(layout.arry_but[15], 0);
+            globe::CanvasGroup_Transform_dis(layout.arry_but[+but::offer_detail], 0);
         }
-        globe::CanvasGroup_Transform_dis(layout.arry_but[12], 0);
+        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::shop], 0);
         cmd("click but[23]");
         walk(who + ", forge");
-        globe::CanvasGroup_Transform_dis(layout.arry_but[22], 0);
+        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::forge], 0);
         cmd("click but[27]");
         walk(who + ", help");
         cmd("click but[28]");
@@ -172,7 +173,7 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
         zhuangbei::zhuangbei_dis();
         zhuangbei::zhuangbei_xq(0);
         walk("piece " + row.name);
-        globe::CanvasGroup_Transform_dis(layout.arry_but[17], 0);
+        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::gear_detail], 0);
     }
     bag = keep;
     zhuangbei::zhuangbei_dis();
@@ -186,10 +187,10 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
     for (const char* text :
          {"恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!",
           "恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!"}) {
-        layout.arry_text[7]->set_text(text);
-        globe::CanvasGroup_Transform_dis(layout.arry_image[5], 1);
+        layout.arry_text[+text::stage_text]->set_text(text);
+        globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 1);
         walk("stage message");
-        globe::CanvasGroup_Transform_dis(layout.arry_image[5], 0);
+        globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 0);
     }
     for (const auto& row : ditu::ditu_gouzao_sz)
         globe::text_dis_f(row.name + "已经拥有或者格子不够,掉落无效!", 80);

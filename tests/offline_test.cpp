@@ -14,6 +14,7 @@
 #include "state/numtext.h"
 #include "state/record_check.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 #include "state/tally.h"
 
 using namespace fz;
@@ -164,7 +165,7 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     offline::network_time_arrived(1800000000 + 600);
     EXPECT_FALSE(offline::wants_time()) << "the opening panel is up: no fight yet";
     ticks(10);
-    host->press(layout.arry_but[24]);  // as a pointer: nothing runs the catch-up yet
+    host->press(layout.arry_but[+but::start]);  // as a pointer: nothing runs the catch-up yet
     ASSERT_TRUE(offline::wants_time());
     offline::service(0);  // the shortest slice
     ASSERT_TRUE(offline::running());
@@ -188,7 +189,7 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     settings.offline_progress = true;
     boot();
     offline::network_time_arrived(1800000000 + 3600);
-    host->press(layout.arry_but[24]);
+    host->press(layout.arry_but[+but::start]);
     for (int frames = 0; frames < 20; ++frames) offline::service(0);
     ASSERT_TRUE(offline::running());
     ASSERT_GT(tally::away.kills, 0);

@@ -11,6 +11,7 @@
 #include "gear/wupin.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
+#include "state/slots.h"
 
 namespace fz::test {
 
@@ -81,7 +82,7 @@ TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {
     ASSERT_GE(shown_at, 0) << "the character never lost";
     EXPECT_EQ(mark->labels().at(0)->text(), "战败");
     // Over the character's card, and not faded with it.
-    Node* hero = layout.arry_but[0];
+    Node* hero = layout.arry_but[+but::hero];
     EXPECT_EQ(mark->pos.x, hero->pos.x);
     EXPECT_EQ(mark->parent(), hero->parent());
     ticks(app::kDefeatTicks / 2);
@@ -153,7 +154,7 @@ TEST_F(ScreenComforts, EscClosesTheTopmostPanelAndNothingElse) {
     cmd("click but[27]");
     EXPECT_TRUE(app::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[29]"), "0");
-    globe::CanvasGroup_Transform_dis(layout.arry_image[5], 1);
+    globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 1);
     globe::battle_bool = false;
     EXPECT_TRUE(app::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha image[5]"), "0");
@@ -183,9 +184,11 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
     // An item entry sinks under the pointer and comes back up, also after the list was
     // redrawn (which deactivates and reactivates every entry).
     for (int round = 0; round < 2; ++round) {
-        ui::Node* entry = layout.funqin_sz[1]->buttons().at(0);
-        float ex = layout.funqin_sz[1]->parent()->pos.x + layout.funqin_sz[1]->pos.x + entry->pos.x;
-        float ey = layout.funqin_sz[1]->parent()->pos.y + layout.funqin_sz[1]->pos.y + entry->pos.y;
+        ui::Node* entry = layout.funqin_sz[+box::item_list]->buttons().at(0);
+        float ex = layout.funqin_sz[+box::item_list]->parent()->pos.x +
+                   layout.funqin_sz[+box::item_list]->pos.x + entry->pos.x;
+        float ey = layout.funqin_sz[+box::item_list]->parent()->pos.y +
+                   layout.funqin_sz[+box::item_list]->pos.y + entry->pos.y;
         app::Pointer p;
         p.down(host->root(), ex, ey);
         ASSERT_EQ(p.pressed(), entry);

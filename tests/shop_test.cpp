@@ -1,6 +1,7 @@
 // The shop: the offers, the pooled offer list, the detail panel and buying.
 #include "gear/shangdian.h"
 #include "gear_fixture.h"
+#include "state/slots.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -55,7 +56,7 @@ TEST_F(Shop, OpeningShowsSixOfferButtonsAndReusesThem) {
     ASSERT_EQ(click("but[12]"), "ok");
     EXPECT_EQ(cmd("alpha but[12]"), "0");
     ASSERT_EQ(click("but[14]"), "ok");
-    EXPECT_EQ(globe::g_funqin_sz[3]->buttons().size(), 6u) << "the pool is reused";
+    EXPECT_EQ(globe::g_funqin_sz[+box::shop_list]->buttons().size(), 6u) << "the pool is reused";
 }
 
 TEST_F(Shop, OfferButtonOpensItsDetailWithoutAClick) {

@@ -9,6 +9,7 @@
 #include "platform/cipher.h"
 #include "state/globe.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 #include "world/ditu.h"
 
 using namespace fz;
@@ -140,7 +141,7 @@ TEST_F(Startup, TheLastHintIsNeverDrawn) {
     std::set<std::string> seen;
     for (int i = 0; i < 2000; ++i) {
         zhuye::draw_hint();
-        seen.insert(zhuye::arry_text[5]->text());
+        seen.insert(zhuye::arry_text[+text::hint]->text());
     }
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_FALSE(seen.count(globe::gonglve[5]));

@@ -127,16 +127,14 @@ fi
 
 # The window: SDL turns SIGTERM into the same quit event as the window's close button.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    disp=""
-    for n in $(seq 161 230); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then disp=$n; break; fi
-    done
-    Xvfb ":$disp" -screen 0 800x1000x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself, so tests started together never share one.
+    Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$disp" ] && break
+        [ -s "$dir/display" ] && break
         sleep 0.1
     done
+    disp=$(tr -dc 0-9 <"$dir/display")
     export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
     export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     close_window() {
