@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "screen/shuxing_obj.h"
+#include "state/shuxing_obj.h"
 
 namespace fz {
 
