@@ -2,9 +2,9 @@
 // fixed (state/tables).
 #include "world/ditu.h"
 
-#include "battle/battle.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "world/drop_line.h"
 
 namespace fz {
 
@@ -39,7 +39,7 @@ void ditu::ditu_dis() {
         globe::CanvasGroup_Transform_dis(nb, 1);
         nb->labels().at(0)->set_text(ditu_gouzao_sz.at(static_cast<size_t>(t)).name);
     }
-    battle::ret_srt();
+    world::ret_srt();
 }
 
 }  // namespace fz
