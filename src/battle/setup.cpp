@@ -38,7 +38,7 @@ void show_all(const std::vector<Node*>& side) {
 }
 
 // Shared by both kinds of fight: nobody acts until the monster row has slid in.
-void lay_out(int e_b, const battle_setup::screen_side& s) {
+void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     globe::battle_bool = false;
     battle_setup::chishuhua_battle(e_b, s);
     show_all(globe::battle_sz[0]);
@@ -74,28 +74,28 @@ void show_enemy(Node* card, const std::string& gw_name) {
 }
 }  // namespace
 
-void battle_setup::bat_guancha(const screen_side& s) {
+void battle_setup::bat_guancha(const ScreenSide& s) {
     if (globe::battle_sz.size() < 2 || !globe::battle_bool) return;
     if (!any_present(globe::battle_sz[0])) bat_choose_battle(s);
     if (!any_present(globe::battle_sz[1])) bat_choose_battle(s);
 }
 
-void battle_setup::bat_choose_battle(const screen_side& s) {
+void battle_setup::bat_choose_battle(const ScreenSide& s) {
     if (to_i(current_map().gw_nandu) < 0)
         cz_battle_boss(s);
     else
         cz_battle(s);
 }
 
-void battle_setup::cz_battle(const screen_side& s) {
+void battle_setup::cz_battle(const ScreenSide& s) {
     lay_out(0, s);
 }
 
-void battle_setup::cz_battle_boss(const screen_side& s) {
+void battle_setup::cz_battle_boss(const ScreenSide& s) {
     lay_out(1, s);
 }
 
-void battle_setup::chishuhua_battle(int e_b, const screen_side& s) {
+void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     const auto& arry_but = s.arry_but;
     const auto& arry_image = s.arry_image;
     auto& board = globe::battle_sz;

@@ -9,7 +9,7 @@
 namespace fz {
 
 namespace {
-battle_setup::screen_side screen() {
+battle_setup::ScreenSide screen() {
     return {zhuye::arry_but, zhuye::arry_image, [] {
                 shuxing_obj me = zhuye::chushihua_juese();
                 zhuye::juese_xinxi(me);

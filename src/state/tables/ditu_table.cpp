@@ -33,13 +33,13 @@ constexpr ordinary_row kOrdinary[30] = {
     {"长安夜巷3", 14, 7, "纸人傀儡"},  {"弘农密道", 14, 6, "地道鼠王"},
 };
 
-struct boss_row {
+struct BossRow {
     int anchor, dx, dy;  // placed at the anchor row's position moved by (dx, dy)
     const char *name, *nandu, *gw_name, *style, *id, *lv;
 };
 
 // The boss maps, each beside the row of the path it hangs off.
-constexpr boss_row kBosses[8] = {
+constexpr BossRow kBosses[8] = {
     {3, 1, 0, "黄巾寨", "-10", "妖道张角", "wq", "3", "10"},
     {9, 1, 0, "濮阳火狱", "-30", "吕布", "wq", "5", "10"},
     {14, 0, 1, "官渡", "-40", "袁绍", "wq", "7", "10"},
@@ -92,7 +92,7 @@ std::vector<ditu_gouzao> build() {
         r.gw_name = kOrdinary[i].gw_name;
         rows.push_back(r);
     }
-    for (const boss_row& b : kBosses)
+    for (const BossRow& b : kBosses)
         rows.push_back(
             boss(rows, b.anchor, b.dx, b.dy, b.name, b.nandu, b.gw_name, b.style, b.id, b.lv));
 
