@@ -5,13 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "gear/wupin.h"
-#include "gear/zhuangbei.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/record_check.h"
 #include "state/save_store.h"
-#include "world/ditu.h"
 
 using namespace fz;
 
@@ -20,9 +17,6 @@ bool set_up() {
     static platform::Host host;
     platform::set_host(&host);
     JsonSaveLoadModule::configure("fuzzing-key-not-a-real-secret-32", "fuzzing-iv-16byt");
-    wupin::chushihua_wupin();
-    ditu::chushihua_ditu();
-    zhuangbei::chushihua_zhuangbei();
     return true;
 }
 }  // namespace

@@ -21,7 +21,6 @@ class EnemyRecord : public ::testing::Test {
     void SetUp() override {
         platform::set_host(&host);
         zhuye::reset_all();
-        ditu::chushihua_ditu();
         globe::cundang_data.juse = juese_data{};
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "gear/zhuangbei.h"
 #include "platform/cipher.h"
 #include "platform/folder_lock.h"
+#include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/record_check.h"
 #include "state/save_bounds.h"
@@ -417,6 +418,45 @@ TEST_F(SaveSafety, AMapIndexOutsideTheTableGoesBackToMapZeroAndKeepsTheRest) {
         EXPECT_EQ(stored(), want);
         EXPECT_EQ(read_file(dir.path + "/" + kept[0]), content);
     }
+}
+
+// The checks read the fixed tables, so a record is judged alike before any start-up (as the
+// save tool and the fuzzer judge files) and after one.
+TEST_F(SaveSafety, RecordsAreJudgedAgainstTheTablesBeforeAnyStartUp) {
+    boot();
+    const dang good = progressed();
+    ASSERT_EQ(good.zhuangbei_sz.at(0).zid, "1");
+    zhuye::reset_all();
+    EXPECT_NO_THROW(check_record(good));
+    struct Case {
+        const char* kind;
+        std::function<void(dang&)> damage;
+        const char* says;
+    } cases[] = {
+        {"equipment id past the table", [](dang& d) { d.zhuangbei_sz.at(0).zid = "21"; },
+         "not an equipment id (0 to 20)"},
+        {"piece above its maximum level", [](dang& d) { d.zhuangbei_sz.at(0).level = "26"; },
+         "above the piece's maximum 25"},
+        {"map index past the table", [](dang& d) { d.juese().ditu_in = "38"; },
+         "is not a map (0 to 37)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dang d = good;
+        c.damage(d);
+        try {
+            check_record(d);
+            ADD_FAILURE() << "accepted";
+        } catch (const record_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    dang lost = good;
+    lost.juese().ditu_in = "38";
+    checked_record r = read_checked(to_text(lost));
+    EXPECT_EQ(r.record.juese().ditu_in, "0");
+    ASSERT_EQ(r.repaired.size(), 1u);
+    EXPECT_NE(r.repaired[0].find("names no map (0 to 37)"), std::string::npos) << r.repaired[0];
 }
 
 TEST_F(SaveSafety, ASaveThatIsALinkStaysALink) {

@@ -18,11 +18,6 @@ namespace {
 
 class MapTable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ditu::reset();
-        ditu::chushihua_ditu();
-    }
-    void TearDown() override { ditu::reset(); }
     const std::vector<ditu_gouzao>& rows = ditu::ditu_gouzao_sz;
 };
 

@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "app/folder_guard.h"
-#include "gear/wupin.h"
-#include "gear/zhuangbei.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "screen/zhuye.h"
@@ -25,7 +23,6 @@
 #include "state/record_check.h"
 #include "state/save_bounds.h"
 #include "state/save_store.h"
-#include "world/ditu.h"
 
 namespace fz::app {
 
@@ -256,10 +253,6 @@ int restore_kept(const std::string& name) {
 }
 
 int run(const std::string& action, const std::string& file) {
-    // The same catalogues start-up builds, so ids and levels are checked against them.
-    wupin::chushihua_wupin();
-    ditu::chushihua_ditu();
-    zhuangbei::chushihua_zhuangbei();
     if (action == "show") {
         std::cout << to_text(read_stored().record) << "\n";
         return 0;

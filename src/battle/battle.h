@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "screen/shuxing_obj.h"
+#include "state/shuxing_obj.h"
 
 namespace fz {
 
@@ -30,7 +30,8 @@ public:
     // Shows a combat number under the anchor image ls_p.
     static void sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy,
                       ui::Color lsc, float yixx);
-    // Rebuilds the drop-progress line; gives the fruit positions still below their cap.
+    // Rebuilds the drop-progress line; gives the fruit positions still below their cap
+    // (world/drop_line.h).
     static std::vector<int> ret_srt();
 };
 

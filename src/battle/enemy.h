@@ -2,7 +2,7 @@
 // the named bosses' extras. Shared by the fights and by the screen that warns of them.
 #pragma once
 
-#include "screen/shuxing_obj.h"
+#include "state/shuxing_obj.h"
 #include "world/ditu.h"
 
 namespace fz {

@@ -1,5 +1,7 @@
 // The battle director: notices a finished fight and lays out the next one on the current
 // map, ordinary (six monsters) or boss, then slides the monster row in.
+#include "battle/setup.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -7,7 +9,6 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "platform/host.h"
-#include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -38,16 +39,16 @@ void show_all(const std::vector<Node*>& side) {
 }
 
 // Shared by both kinds of fight: nobody acts until the monster row has slid in.
-void lay_out(int e_b) {
+void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     globe::battle_bool = false;
-    zhuye::chishuhua_battle(e_b);
+    battle_setup::chishuhua_battle(e_b, s);
     show_all(globe::battle_sz[0]);
     show_all(globe::battle_sz[1]);
     for (Node* card : globe::battle_sz[1]) card_fade(card)->js = -1;
     // The character was just shown with full hit points; a fade left over from the last
     // fight would otherwise carry on and make the director abandon this one.
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
-    Node* row = zhuye::arry_image.at(+image::monster_row);
+    Node* row = s.arry_image.at(+image::monster_row);
     row->pos = {kRowOffstage, 0, 0};
     host().move_x(row, kRowHome, kEntrySeconds, [] {
         globe::battle_bool = true;
@@ -74,34 +75,35 @@ void show_enemy(Node* card, const std::string& gw_name) {
 }
 }  // namespace
 
-void zhuye::bat_guancha() {
+void battle_setup::bat_guancha(const ScreenSide& s) {
     if (globe::battle_sz.size() < 2 || !globe::battle_bool) return;
-    if (!any_present(globe::battle_sz[0])) bat_choose_battle();
-    if (!any_present(globe::battle_sz[1])) bat_choose_battle();
+    if (!any_present(globe::battle_sz[0])) bat_choose_battle(s);
+    if (!any_present(globe::battle_sz[1])) bat_choose_battle(s);
 }
 
-void zhuye::bat_choose_battle() {
+void battle_setup::bat_choose_battle(const ScreenSide& s) {
     if (to_i(current_map().gw_nandu) < 0)
-        cz_battle_boss();
+        cz_battle_boss(s);
     else
-        cz_battle();
+        cz_battle(s);
 }
 
-void zhuye::cz_battle() {
-    lay_out(0);
+void battle_setup::cz_battle(const ScreenSide& s) {
+    lay_out(0, s);
 }
 
-void zhuye::cz_battle_boss() {
-    lay_out(1);
+void battle_setup::cz_battle_boss(const ScreenSide& s) {
+    lay_out(1, s);
 }
 
-void zhuye::chishuhua_battle(int e_b) {
+void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
+    const auto& arry_but = s.arry_but;
+    const auto& arry_image = s.arry_image;
     auto& board = globe::battle_sz;
     board.clear();
 
     Node* hero = arry_but.at(+but::hero);
-    shuxing_obj me = chushihua_juese();
-    juese_xinxi(me);
+    shuxing_obj me = s.hero();
     me.bat_sty = 0;
     float speed = to_f(me.sudu);
     enlist(hero, std::move(me), speed);
@@ -180,12 +182,12 @@ shuxing_obj enemy_record(const ditu_gouzao& row) {
     return r;
 }
 
-shuxing_obj zhuye::chushihua_enemy() {
+shuxing_obj battle_setup::chushihua_enemy() {
     globe::bat_ditu_in = juse().ditu_in;
     return enemy_record(current_map());
 }
 
-std::string zhuye::suiji_shu(std::vector<std::string>& shuzu) {
+std::string battle_setup::suiji_shu(std::vector<std::string>& shuzu) {
     if (shuzu.empty())
         for (int i = 0; i < 20; ++i) shuzu.push_back(itext(host().random().range(0, 1000)));
     std::string first = shuzu.front();

@@ -19,6 +19,7 @@
 #include "state/slots.h"
 #include "state/tally.h"
 #include "world/ditu.h"
+#include "world/drop_line.h"
 
 namespace fz {
 
@@ -181,26 +182,7 @@ void victory_rewards(Node* hero_card, int wz) {
 }
 
 std::vector<int> battle::ret_srt() {
-    int m = to_i(juse().ditu_in);
-    int n = to_i(globe::bat_ditu_in);
-    int cap = m + 6;
-    // Drops draw on the fight's map, but the line tells the player about the map they stand
-    // on: before the first lay-out of a session the fight's map is still map 0.
-    const auto& fight = globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz;
-    const auto& shown = globe::cundang_data.diaoluo.at(static_cast<size_t>(m)).ls_sz;
-    std::string line;
-    std::vector<int> open;
-    bool shown_open = false;
-    for (int i = 0; i < 4; ++i) {
-        const std::string& c = shown.at(static_cast<size_t>(i));
-        line += item_name(i + 2) + ":" + c + "/" + itext(cap) + "\n";
-        if (to_i(c) < cap) shown_open = true;
-        if (to_i(fight.at(static_cast<size_t>(i))) < cap) open.push_back(i);
-    }
-    line += shown_open ? "当前地图掉落[未满]" : "当前地图掉落[已满]";
-    if (to_i(map_row(m).gw_nandu) < 0) line.clear();
-    globe::g_arry_text.at(+text::drop_progress)->set_text(line);
-    return open;
+    return world::ret_srt();
 }
 
 }  // namespace fz

@@ -1,5 +1,7 @@
 // The forge: six crafts, the 遇强则强 upgrade and the five 绝世好剑 fusions, each a chain
 // of tests that either stops with nothing changed or runs to the end and saves.
+#include "gear/forge.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
-#include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 
@@ -122,18 +123,18 @@ void run_craft(const craft& c) {
     if (c.stones > 0 && count(kDragonStone) < c.stones) return refuse("合成失败,龙魂晶石不足!");
     if (c.kind_first && !one_of_a_kind()) return;
     for (int zid : c.pieces)
-        if (!zhuye::wuqi_hg(zid)) return refuse("合成失败," + row_of(zid).name + "不符合要求!");
+        if (!forge::wuqi_hg(zid)) return refuse("合成失败," + row_of(zid).name + "不符合要求!");
     if (!c.kind_first && !one_of_a_kind()) return;
 
     if (c.gold > 0) wupin::add_wp(kGold, -c.gold);
     if (c.stones > 0) wupin::add_wp(kDragonStone, -c.stones);
-    for (int zid : c.pieces) zhuye::wuqi_xiaohui(zid);
+    for (int zid : c.pieces) forge::wuqi_xiaohui(zid);
     zhuangbei::add_zb(itext(c.result));
     finish("合成成功!", false);
 }
 
 void upgrade_yuqiang() {
-    if (!zhuye::wuqi_hg(kLongdan))
+    if (!forge::wuqi_hg(kLongdan))
         return refuse("合成失败," + row_of(kLongdan).name + "不符合要求!");
     class_zb* piece = find_piece(kYuqiang);
     if (!piece) return refuse("合成失败,没找到神器遇强则强!");
@@ -142,7 +143,7 @@ void upgrade_yuqiang() {
         return refuse("合成失败,神器遇强则强已经最高级啦!");
 
     // The 龙胆 is gone whatever the roll; removing it may move the 遇强则强 in the bag.
-    zhuye::wuqi_xiaohui(kLongdan);
+    forge::wuqi_xiaohui(kLongdan);
     piece = find_piece(kYuqiang);
     if (platform::host().random().range(0, 2) == 1) {
         piece->level = itext(level + 1);
@@ -154,14 +155,14 @@ void upgrade_yuqiang() {
 
 void run_fusion(const fusion& f) {
     if (count(kFusionStone) < kFusionCost) return refuse("合成失败,融合石不足!");
-    if (!zhuye::wuqi_hg(f.material)) return refuse(f.bad_material);
+    if (!forge::wuqi_hg(f.material)) return refuse(f.bad_material);
     if (!find_piece(f.stage)) return refuse(f.not_found);
 
     // Material and stones are spent whatever the roll.
-    zhuye::wuqi_xiaohui(f.material);
+    forge::wuqi_xiaohui(f.material);
     wupin::add_wp(kFusionStone, -kFusionCost);
     if (platform::host().random().range(0, 2) == 1) {
-        zhuye::wuqi_xiaohui(f.stage);
+        forge::wuqi_xiaohui(f.stage);
         zhuangbei::add_zb(itext(f.result));
         finish(f.success);
     } else {
@@ -170,7 +171,7 @@ void run_fusion(const fusion& f) {
 }
 }  // namespace
 
-bool zhuye::wuqi_hg(int zid) {
+bool forge::wuqi_hg(int zid) {
     const gouzao_zb& wanted = row_of(zid);
     for (const class_zb& p : bag())
         if (zhuangbei::catalogue_row(p.zid).leixing == wanted.leixing)
@@ -178,14 +179,14 @@ bool zhuye::wuqi_hg(int zid) {
     return false;
 }
 
-void zhuye::wuqi_xiaohui(int zid) {
+void forge::wuqi_xiaohui(int zid) {
     auto& b = bag();
     auto it =
         std::find_if(b.begin(), b.end(), [&](const class_zb& p) { return to_i(p.zid) == zid; });
     if (it != b.end()) b.erase(it);
 }
 
-void zhuye::hecheng(int sz) {
+void forge::hecheng(int sz) {
     if (auto c = craft_recipe(sz)) return run_craft(*c);
     if (sz == 5) return upgrade_yuqiang();
     if (sz >= 7 && sz <= 11) return run_fusion(kFusions[sz - 7]);

@@ -31,17 +31,6 @@ void say(const std::string& message) {
 }
 }  // namespace
 
-void shangdian::chushihua_shangdian() {
-    const char* atk = "用来增加攻击力的武器,重复购买可以升级.";
-    const char* def = "用来增加防御力的武器,重复购买可以升级.";
-    const char* hp = "用来增加血量的武器,重复购买可以升级.";
-    shangdian_gouzao_sz = {
-        {"铁剑", atk, "100", "攻击力:+12"},   {"头盔", def, "100", "防御力:+3"},
-        {"铠甲", hp, "100", "血量:+60"},      {"极品剑", atk, "5000", "攻击力:+20"},
-        {"极品盔", def, "5000", "防御力:+5"}, {"极品甲", hp, "5000", "血量:+100"},
-    };
-}
-
 void shangdian::shangdian_dis() {
     while (shangdian_button_sz.size() < shangdian_gouzao_sz.size()) {
         Node* b = ui::instantiate(*globe::g_arry_but.at(+but::offer_template),
@@ -93,7 +82,6 @@ void shangdian::shangdian_goumai() {
 }
 
 void shangdian::reset() {
-    shangdian_gouzao_sz.clear();
     shangdian_button_sz.clear();
     gm_int = 0;
 }

@@ -5,22 +5,15 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "state/tables/shangdian_table.h"
 
 namespace fz {
 
-struct shangdian_gouzao {
-    std::string name;
-    std::string miaoshu;
-    std::string jiage;
-    std::string add_str;
-};
-
 struct shangdian {
-    static inline std::vector<shangdian_gouzao> shangdian_gouzao_sz;
+    static inline const std::vector<shangdian_gouzao>& shangdian_gouzao_sz = kShangdianTable;
     static inline std::vector<ui::Node*> shangdian_button_sz;
     static inline int gm_int = 0;
 
-    static void chushihua_shangdian();
     static void shangdian_dis();
     static void shangdian_xq(int x);
     static void shangdian_goumai();

@@ -1,5 +1,5 @@
-// Items: the catalogue, counts in the save (gold is item 0), the item list with its
-// pooled buttons, the detail panel and eating fruit.
+// Items: counts in the save (gold is item 0), the item list with its pooled buttons, the
+// detail panel and eating fruit; the catalogue is a fixed table (state/tables).
 #include "gear/wupin.h"
 
 #include <algorithm>
@@ -41,18 +41,6 @@ std::string& count_of(int id) {
 }  // namespace
 
 void wupin::chushihua_wupin() {
-    wupin_gouzao_sz = {
-        {"金币", "游戏的硬通货币。"},
-        {"黑金", "稀有的物品。"},
-        {"攻击果实", "打怪掉落的物品,使用后可以提升2点攻击。"},
-        {"血量果实", "打怪掉落的物品,使用后可以提升10点血量。"},
-        {"防御果实", "打怪掉落的物品,使用后可以提升0.5点防御。"},
-        {"经验果实", "打怪掉落的物品,使用后可以提升1%当前等级经验。"},
-        {"白晶", "击败水魍后掉落的物品,可以用来提交任务以及升级功法。"},
-        {"灵锄", "开垦灵田的道具。"},
-        {"龙魂晶石", "合成神器[遇强则强]的物品。"},
-        {"融合石", "提升绝世好剑的石头。"},
-    };
     wp_sy_sz = {2, 3, 4, 5};
 }
 
@@ -163,7 +151,6 @@ void wupin::wupin_sy() {
 }
 
 void wupin::reset() {
-    wupin_gouzao_sz.clear();
     wp_sy_sz.clear();
     wp_list.clear();
     wp_int = 0;

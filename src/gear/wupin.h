@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "state/tables/wupin_table.h"
 
 namespace fz {
 
-struct wupin_gouzao {
-    std::string name;
-    std::string miaoshu;
-};
-
 struct wupin {
-    static inline std::vector<wupin_gouzao> wupin_gouzao_sz;
+    static inline const std::vector<wupin_gouzao>& wupin_gouzao_sz = kWupinTable;
     static inline std::vector<int> wp_sy_sz;
     static inline std::vector<int> wp_list;
     static inline int wp_int = 0;

@@ -1,5 +1,5 @@
-// Equipment: the catalogue, acquiring pieces, the six-slot bag, the detail panel and
-// selling.
+// Equipment: acquiring pieces, the six-slot bag, the detail panel and selling; the
+// catalogue is a fixed table (state/tables).
 #include "gear/zhuangbei.h"
 
 #include <algorithm>
@@ -22,25 +22,6 @@ namespace {
 constexpr size_t kSlots = 6;
 constexpr int kSalePerLevel = 80;
 
-gouzao_zb row(const char* leixing, const char* name, const char* max_level, const char* need_jy,
-              int pz, std::array<std::string, 8> add_sx, const char* miaoshu) {
-    gouzao_zb r;
-    r.leixing = leixing;
-    r.name = name;
-    r.miaoshu = miaoshu;
-    r.max_level = max_level;
-    r.need_jy = need_jy;
-    r.pz = pz;
-    r.add_sx = std::move(add_sx);
-    return r;
-}
-
-constexpr const char* kSword = "基础的攻击武器,升级后可以增加攻击力,重复购买可以升级.";
-constexpr const char* kHelm = "基础的防御头盔,升级后可以增加防御力,重复购买可以升级.";
-constexpr const char* kArmour = "基础的防御铠甲,升级后可以增加血量,重复购买可以升级.";
-constexpr const char* kAllAttack = "全能性攻击装备.";
-constexpr const char* kAllDefence = "全能防御装备.";
-
 Node* detail_panel() {
     return globe::g_arry_but.at(+but::gear_detail);
 }
@@ -52,52 +33,6 @@ int32_t sale_price(const class_zb& piece) {
     return static_cast<int32_t>(price);
 }
 }  // namespace
-
-void zhuangbei::chushihua_zhuangbei() {
-    using A = std::array<std::string, 8>;
-    auto& t = zhuangbei_gouzao_sz;
-    t.push_back(row("0", "铁剑", "25", "0", 0, A{"12", "0", "0", "0", "0", "0", "0", "0"}, kSword));
-    t.push_back(row("1", "头盔", "25", "0", 0, A{"0", "3", "0", "0", "0", "0", "0", "0"}, kHelm));
-    t.push_back(
-        row("2", "铠甲", "25", "0", 0, A{"0", "0", "60", "0", "0", "0", "0", "0"}, kArmour));
-    t.push_back(row("3", "泣血", "10", "50", 1, A{"0", "0", "0", "1", "0", "0", "0", "0"},
-                    "基础的吸血装备,可以通过杀敌来升级."));
-    t.push_back(row("4", "吞虹剑", "1", "0", 2, A{"300", "25", "500", "10", "0", "0", "0", "0"},
-                    kAllAttack));
-    t.push_back(row("5", "狂骨", "10", "50", 1, A{"0", "0", "0", "0", "1", "0", "0", "0"},
-                    "基础的暴击装备,可以通过杀敌来升级."));
-    t.push_back(row("6", "磐石", "1", "0", 2, A{"100", "25", "1500", "0", "10", "0", "0", "0"},
-                    "全能血量装备."));
-    t.push_back(row("7", "迅捷", "10", "50", 1, A{"0", "0", "0", "0", "0", "1", "0", "0"},
-                    "基础的速度装备,可以通过杀敌来升级."));
-    t.push_back(row("8", "追月弓", "1", "0", 2, A{"100", "75", "500", "0", "0", "10", "0", "0"},
-                    kAllDefence));
-    t.push_back(row("9", "遇强则强", "3", "0", 3,
-                    A{"500", "125", "2500", "10", "10", "8", "10", "0"}, kAllDefence));
-    t.push_back(row("10", "龙胆", "1", "0", 3, A{"0", "0", "0", "0", "0", "0", "0", "0"},
-                    "可以给遇强则强升级."));
-    t.push_back(
-        row("11", "极品剑", "25", "0", 1, A{"60", "0", "0", "0", "0", "0", "0", "0"}, kSword));
-    t.push_back(
-        row("12", "极品盔", "25", "0", 1, A{"0", "20", "0", "0", "0", "0", "0", "0"}, kHelm));
-    t.push_back(
-        row("13", "极品甲", "25", "0", 1, A{"0", "0", "300", "0", "0", "0", "0", "0"}, kArmour));
-    t.push_back(row("14", "方天戟", "10", "50", 1, A{"0", "0", "0", "0", "0", "0", "0", "1"},
-                    "基础的真伤装备,可以通过杀敌来升级."));
-    // The 绝世好剑 family shares one kind; each stage is its own row.
-    t.push_back(row("15", "绝世好剑", "1", "0", 3,
-                    A{"1500", "250", "3500", "0", "0", "0", "0", "10"}, kAllAttack));
-    t.push_back(row("15", "绝世好剑Ⅱ", "1", "0", 3,
-                    A{"1500", "250", "3500", "0", "0", "0", "0", "20"}, kAllAttack));
-    t.push_back(row("15", "绝世好剑Ⅲ", "1", "0", 3,
-                    A{"1500", "250", "3500", "0", "10", "0", "0", "20"}, kAllAttack));
-    t.push_back(row("15", "绝世好剑Ⅳ", "1", "0", 3,
-                    A{"1500", "250", "3500", "0", "20", "0", "0", "20"}, kAllAttack));
-    t.push_back(row("15", "绝世好剑Ⅴ", "1", "0", 3,
-                    A{"1500", "250", "3500", "10", "20", "0", "0", "20"}, kAllAttack));
-    t.push_back(row("15", "绝世好剑Ⅵ", "1", "0", 3,
-                    A{"1500", "250", "3500", "20", "20", "0", "0", "20"}, kAllAttack));
-}
 
 const gouzao_zb& zhuangbei::catalogue_row(const std::string& zid) {
     return zhuangbei_gouzao_sz.at(static_cast<size_t>(to_i(zid)));
@@ -199,7 +134,6 @@ void zhuangbei::zhuangbei_cs() {
 }
 
 void zhuangbei::reset() {
-    zhuangbei_gouzao_sz.clear();
     int_zhuangbei = 0;
 }
 

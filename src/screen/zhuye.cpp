@@ -57,10 +57,7 @@ void zhuye::start(const screen_layout& layout) {
     host().device().keep_awake = true;
     host().device().run_in_background = true;
     wupin::chushihua_wupin();
-    ditu::chushihua_ditu();
     chushihua();
-    zhuangbei::chushihua_zhuangbei();
-    shangdian::chushihua_shangdian();
     net_work();
 
     globe::g_arry_but = arry_but;
@@ -166,7 +163,6 @@ void zhuye::reset_all() {
     wupin::reset();
     zhuangbei::reset();
     shangdian::reset();
-    ditu::reset();
     reward_lanes::reset();
     arry_but.clear();
     arry_image.clear();

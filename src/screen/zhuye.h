@@ -1,5 +1,6 @@
 // The main-screen controller: start-up, button wiring, the fixed tick, and the
-// operations of the battle director and forge that live on the screen.
+// operations of the battle director, the map moves and the forge, which forward to the
+// subsystems that do the work (zhuye_ops.cpp).
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "screen/offline.h"
-#include "screen/shuxing_obj.h"
+#include "state/shuxing_obj.h"
 
 namespace fz::app {
 struct screen_extras;
@@ -58,7 +59,7 @@ struct zhuye {
     static shuxing_obj chushihua_juese();
     static void juese_xinxi(const shuxing_obj& record);
 
-    // Battle director (battle/setup.cpp).
+    // Battle director (battle/setup.cpp, handed the controls and the character).
     static void bat_guancha();
     static void bat_choose_battle();
     static void cz_battle();
@@ -67,7 +68,7 @@ struct zhuye {
     static shuxing_obj chushihua_enemy();
     static std::string suiji_shu(std::vector<std::string>& shuzu);
 
-    // Map switch (world/map_switch.cpp) and the boss challenge.
+    // Map switch (world/map_switch.cpp, handed next_in and the fight) and the boss challenge.
     static void qiehuan_ditu(int sz);
     static void enter_boss_map();
 

@@ -38,7 +38,7 @@ struct globe {
     static void save();
     static inline int save_holds = 0;
     static inline bool save_due = false;
-    // Floating message at height yy (see widgets/floating_text).
+    // Floating message at height yy (globe_panels.cpp).
     static void text_dis_f(const std::string& str, float yy);
     // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.
     static void CanvasGroup_Transform_dis(Node* obj, int sz);

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <set>
 
-#include "gear/zhuangbei.h"
 #include "platform/cipher.h"
 #include "state/numtext.h"
 #include "state/save_bounds.h"
-#include "world/ditu.h"
+#include "state/tables/ditu_table.h"
+#include "state/tables/zhuangbei_table.h"
 
 namespace fz {
 
@@ -40,23 +40,21 @@ void length(const std::string& where, size_t have, size_t want) {
 void check_bag(const std::vector<class_zb>& bag) {
     if (bag.size() > 6)
         fault("zhuangbei_sz holds " + std::to_string(bag.size()) + " pieces, more than 6");
-    const auto& table = zhuangbei::zhuangbei_gouzao_sz;
+    const auto& table = kZhuangbeiTable;
     std::set<int32_t> seen;
     for (size_t i = 0; i < bag.size(); ++i) {
         const class_zb& p = bag[i];
         std::string at = "zhuangbei_sz[" + std::to_string(i) + "]";
         int32_t zid = integer(at + ".zid", p.zid);
-        if (!table.empty() && (zid < 0 || static_cast<size_t>(zid) >= table.size()))
+        if (zid < 0 || static_cast<size_t>(zid) >= table.size())
             fault(at + ".zid " + p.zid + " is not an equipment id (0 to " +
                   std::to_string(table.size() - 1) + ")");
         if (!seen.insert(zid).second) fault(at + ".zid " + p.zid + " is already in the bag");
         int32_t level = integer(at + ".level", p.level);
         if (level < 1) fault(at + ".level " + p.level + " is below 1");
-        if (!table.empty()) {
-            const std::string& max = table[static_cast<size_t>(zid)].max_level;
-            if (is_int(max) && level > to_i(max))
-                fault(at + ".level " + p.level + " is above the piece's maximum " + max);
-        }
+        const std::string& max = table[static_cast<size_t>(zid)].max_level;
+        if (is_int(max) && level > to_i(max))
+            fault(at + ".level " + p.level + " is above the piece's maximum " + max);
         integer(at + ".jy", p.jy);
     }
 }
@@ -65,8 +63,8 @@ void check_bag(const std::vector<class_zb>& bag) {
 // stores table indices): the character goes back to the first map, and the rest of the
 // progress is kept.
 void repair_map(checked_record& c) {
-    const auto& maps = ditu::ditu_gouzao_sz;
-    if (!c.record.juse || maps.empty()) return;
+    const auto& maps = kDituTable;
+    if (!c.record.juse) return;
     std::string& in = c.record.juse->ditu_in;
     if (is_int(in) && to_i(in) >= 0 && static_cast<size_t>(to_i(in)) < maps.size()) return;
     const std::string& was = in;
@@ -113,8 +111,8 @@ void check_record(const dang& d) {
     if (level < 1) fault("juse.level " + j.level + " is below 1");
     number("juse.jy", j.jy);
     int32_t map = integer("juse.ditu_in", j.ditu_in);
-    const auto& maps = ditu::ditu_gouzao_sz;
-    if (!maps.empty() && (map < 0 || static_cast<size_t>(map) >= maps.size()))
+    const auto& maps = kDituTable;
+    if (map < 0 || static_cast<size_t>(map) >= maps.size())
         fault("juse.ditu_in " + j.ditu_in + " is not a map (0 to " +
               std::to_string(maps.size() - 1) + ")");
 

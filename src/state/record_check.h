@@ -9,8 +9,8 @@
 
 namespace fz {
 
-// Throws record_error naming the first fault. A catalogue that has not been built yet is
-// not checked against. Lists shorter than the tables are fine: start-up extends them.
+// Throws record_error naming the first fault; ids and levels are checked against the fixed
+// tables whenever it runs. Lists shorter than the tables are fine: start-up extends them.
 void check_record(const dang& d);
 
 // A record read from outside and found sound; `missing` lists the keys it lacked, which

@@ -1,7 +1,8 @@
 // Moving between maps: free steps onto ordinary maps, boss maps only through the
 // challenge panel.
+#include "world/map_switch.h"
+
 #include "platform/host.h"
-#include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -9,7 +10,8 @@
 
 namespace fz {
 
-void zhuye::qiehuan_ditu(int sz) {
+void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_but,
+                         const std::function<void()>& cz_battle) {
     const auto& rows = ditu::ditu_gouzao_sz;
     const auto& c = rows.at(static_cast<size_t>(to_i(juse().ditu_in)));
     int t = c.id_sz.at(static_cast<size_t>(sz));
@@ -31,7 +33,8 @@ void zhuye::qiehuan_ditu(int sz) {
     globe::save();
 }
 
-void zhuye::enter_boss_map() {
+void world::enter_boss_map(int next_in, const std::vector<Node*>& arry_but,
+                           const std::function<void()>& cz_battle_boss) {
     // The click sound is played by the wiring before it calls here.
     juse().ditu_in = itext(next_in);
     cz_battle_boss();

@@ -69,9 +69,9 @@ printf 'include src/app/boot.h -> src/app/front/hit_test.h  # planted\n' \
     >>"$W/tree/scripts/layer_exceptions.txt"
 fails "$W/tree" "" "front-end outside src/app/front/: src/app/boot.h:"
 
-copy  # a listed breach that went away must leave the list too
-sed -i '/#include "world\/ditu.h"/d' "$W/tree/src/state/record_check.cpp"
-fails "$W/tree" "" "'include src/state/record_check.cpp -> src/world/ditu.h' no longer happens"
+copy  # a listed breach that went away (or never was) must leave the list too
+printf 'include src/state/dang.cpp -> src/world/ditu.h  # planted\n' >>"$W/tree/scripts/layer_exceptions.txt"
+fails "$W/tree" "" "'include src/state/dang.cpp -> src/world/ditu.h' no longer happens"
 
 copy  # a malformed line is not silently skipped
 printf 'include src/a.cpp src/b.h\n' >>"$W/tree/scripts/layer_exceptions.txt"

@@ -1,0 +1,13 @@
+// The drop-progress line shown with the map: how many of each fruit the map the character
+// stands on has dropped against its cap. battle::ret_srt is this.
+#pragma once
+
+#include <vector>
+
+namespace fz::world {
+
+// Rebuilds the line (empty on a boss map); gives the fruit positions (0 to 3, items 2 to 5)
+// still below their cap on the fight's map, where drops are drawn.
+std::vector<int> ret_srt();
+
+}  // namespace fz::world
