@@ -4,12 +4,12 @@
 #   CI=true         also what only CI runs: the release preset and the benchmarks built (not
 #                   run), the tests labelled long, and a minute of fuzzing per target
 #   FUZZ_SECONDS=N  seconds of fuzzing per target (default 15, 60 under CI)
-#   FORMAT_CHECK=1  fail when a C++ file differs from .clang-format (scripts/check_format.sh)
+#   FORMAT_CHECK=0  skip the check that every C++ file is as .clang-format has it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ci=0
 if [ "${CI:-}" = true ]; then ci=1; fi
-FORMAT_CHECK=${FORMAT_CHECK:-0}
+FORMAT_CHECK=${FORMAT_CHECK:-1}
 bash scripts/deps.sh
 if [ "$FORMAT_CHECK" = 1 ]; then bash scripts/check_format.sh; fi
 cmake --preset asan >/dev/null

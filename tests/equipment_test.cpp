@@ -130,7 +130,9 @@ struct AcquireCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const AcquireCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AcquireCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Acquire : public Equipment, public ::testing::WithParamInterface<AcquireCase> {};
 
 TEST_P(Acquire, AddsLevelsOrRefuses) {
@@ -189,7 +191,9 @@ struct DetailCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DetailCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Detail : public Equipment, public ::testing::WithParamInterface<DetailCase> {};
 
 TEST_P(Detail, TitleAndBodyLinesInOrder) {

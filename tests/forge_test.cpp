@@ -53,7 +53,9 @@ struct CraftCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const CraftCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const CraftCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Craft : public Forge, public ::testing::WithParamInterface<CraftCase> {};
 
 TEST_P(Craft, SpendsDestroysAddsAndSaves) {
@@ -125,7 +127,9 @@ struct RefusalCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Refusal : public Forge, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, ShowsItsMessageAndChangesNothing) {
@@ -236,7 +240,9 @@ struct RollCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const RollCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RollCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Roll : public Forge, public ::testing::WithParamInterface<RollCase> {};
 
 TEST_P(Roll, MaterialIsSpentWhateverTheRollAndTheRecordIsSaved) {

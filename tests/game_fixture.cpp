@@ -59,12 +59,16 @@ void GameTest::TearDown() {
     platform::log_quiet(false);
 }
 
-std::string GameTest::cmd(const std::string& line) { return console->run(line).value_or(""); }
+std::string GameTest::cmd(const std::string& line) {
+    return console->run(line).value_or("");
+}
 
 void GameTest::ticks(int n) {
     for (int i = 0; i < n; ++i) host->tick();
 }
 
-platform::SilentAudio& GameTest::audio() { return dynamic_cast<platform::SilentAudio&>(host->audio()); }
+platform::SilentAudio& GameTest::audio() {
+    return dynamic_cast<platform::SilentAudio&>(host->audio());
+}
 
 }  // namespace fz::test

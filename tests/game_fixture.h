@@ -26,7 +26,7 @@ struct TempDir {
 };
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

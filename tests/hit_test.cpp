@@ -158,7 +158,9 @@ const HitCase kCases[] = {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HitCases : public BoardTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitCases, ResolvesInOrder) {

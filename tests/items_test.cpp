@@ -102,7 +102,9 @@ struct FruitCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const FruitCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FruitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class FruitUse : public Items, public ::testing::WithParamInterface<FruitCase> {};
 
 TEST_P(FruitUse, EatsTheWholeStackShowsTheGainAndSaves) {

@@ -85,7 +85,9 @@ struct BuyCase {
 };
 
 // Test lists and failures name the case, not its bytes.
-void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Buy : public Shop, public ::testing::WithParamInterface<BuyCase> {};
 
 TEST_P(Buy, MessagesSpendingAndSaving) {

@@ -17,14 +17,14 @@ using namespace fz::test;
 
 namespace {
 ino_t inode(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_ino;
 }
 }  // namespace
 
 class Startup : public GameTest {
-protected:
+  protected:
     std::string save_path() { return dir.path + "/cundang.json"; }
 };
 
@@ -34,17 +34,20 @@ TEST_F(Startup, NewGameWritesAnEncryptedRecordWithEveryKeyInOrder) {
     std::string file = read_file(save_path());
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.find('\n'), std::string::npos) << "one line of Base64";
-    std::string plain = platform::aes_cbc_decrypt(platform::base64_decode(file), settings.save_key, settings.save_iv);
+    std::string plain = platform::aes_cbc_decrypt(platform::base64_decode(file), settings.save_key,
+                                                  settings.save_iv);
     auto j = ojson::parse(plain);
     EXPECT_EQ(plain, j.dump(2)) << "pretty-printed";
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"gg_Cs", "mijing_Cs", "juse", "xf_pz_str", "zhuangbei_sz", "wp_sz",
-                                              "add_sx", "diaoluo", "xf_pz", "shijian", "tt", "jieduan"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"gg_Cs", "mijing_Cs", "juse", "xf_pz_str",
+                                              "zhuangbei_sz", "wp_sz", "add_sx", "diaoluo", "xf_pz",
+                                              "shijian", "tt", "jieduan"}));
     std::vector<std::string> juse_keys;
     for (auto& [k, v] : j["juse"].items()) juse_keys.push_back(k);
-    EXPECT_EQ(juse_keys, (std::vector<std::string>{"level", "ditu_in", "jy", "hp", "jy_dan", "zhandou_cs", "ditu_act",
-                                                   "libao", "tequan", "teshenma"}));
+    EXPECT_EQ(juse_keys,
+              (std::vector<std::string>{"level", "ditu_in", "jy", "hp", "jy_dan", "zhandou_cs",
+                                        "ditu_act", "libao", "tequan", "teshenma"}));
     EXPECT_EQ(j["juse"]["level"], "1");
     EXPECT_EQ(j["juse"]["ditu_in"], "0");
     EXPECT_EQ(j["juse"]["hp"], "-1");

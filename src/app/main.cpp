@@ -2,8 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <fstream>
-#include <regex>
 #include <iostream>
+#include <regex>
 
 #include "app/boot.h"
 #include "app/console.h"
@@ -33,7 +33,8 @@ int headless(const app::Settings& s) {
         console.run_all(std::cin, std::cout);
     }
     if (!s.screenshot.empty()) {
-        bool ok = platform::Host::guard("screenshot", [&] { app::write_screenshot(host, s.screenshot, s); });
+        bool ok = platform::Host::guard("screenshot",
+                                        [&] { app::write_screenshot(host, s.screenshot, s); });
         if (!ok) return 1;
     }
     return 0;
@@ -61,24 +62,36 @@ int main(int argc, char** argv) {
             return ok ? std::string() : "must be a whole number from 0 to 18446744073709551615";
         },
         "");
-    cli.add_flag("--headless", s.headless, "no window, no audio: console commands on standard input");
-    cli.add_option("--data-dir", s.data_dir, "the private data folder (default: ~/.local/share/fangzhi)")
+    cli.add_flag("--headless", s.headless,
+                 "no window, no audio: console commands on standard input");
+    cli.add_option("--data-dir", s.data_dir,
+                   "the private data folder (default: ~/.local/share/fangzhi)")
         ->check(named_folder)
         ->type_name("DIR");
     auto* seed_opt = cli.add_option("--seed", seed, "seed of the random source, 0 to 2^64-1")
                          ->check(seed_value)
                          ->type_name("N");
-    cli.add_option("--script", s.script, "headless: read commands from FILE")->check(CLI::ExistingFile);
+    cli.add_option("--script", s.script, "headless: read commands from FILE")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--plain-save", plain, "the save file is the JSON text itself, not encrypted");
     auto key_length = CLI::Validator(
-        [](const std::string& v) { return v.size() == 32 ? std::string() : "must be 32 characters"; }, "32 CHARS");
+        [](const std::string& v) {
+            return v.size() == 32 ? std::string() : "must be 32 characters";
+        },
+        "32 CHARS");
     auto iv_length = CLI::Validator(
-        [](const std::string& v) { return v.size() == 16 ? std::string() : "must be 16 characters"; }, "16 CHARS");
-    cli.add_option("--save-key", s.save_key, "the save cipher key (32 characters)")->check(key_length);
-    cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")->check(iv_length);
+        [](const std::string& v) {
+            return v.size() == 16 ? std::string() : "must be 16 characters";
+        },
+        "16 CHARS");
+    cli.add_option("--save-key", s.save_key, "the save cipher key (32 characters)")
+        ->check(key_length);
+    cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")
+        ->check(iv_length);
     cli.add_option("--time-url", s.time_url, "page whose Date header gives the network time");
     cli.add_flag("--no-age-check", no_age, "contact neither outside service");
-    cli.add_option("--age-result", age_result, "what the local age service answers, CODE[:LIMIT] (default 500:18)")
+    cli.add_option("--age-result", age_result,
+                   "what the local age service answers, CODE[:LIMIT] (default 500:18)")
         ->check([](const std::string& v) {
             static const std::regex re(R"(^-?\d{1,9}(:-?\d{1,9})?$)");
             return std::regex_match(v, re) ? "" : "must be CODE or CODE:LIMIT";
@@ -104,9 +117,12 @@ int main(int argc, char** argv) {
                    "most hours of time away played at start-up (default " +
                        std::to_string(s.offline_hours) + ")")
         ->check(CLI::Range(0, 168));
-    cli.add_option("--screenshot", s.screenshot, "headless: when the commands end, write the screen as PNG");
-    cli.add_option("--font", s.font, "the CJK font file to draw text with")->check(CLI::ExistingFile);
-    cli.add_option("--fps", s.fps, "frame rate cap of the window (default 25)")->check(CLI::Range(1, 1000));
+    cli.add_option("--screenshot", s.screenshot,
+                   "headless: when the commands end, write the screen as PNG");
+    cli.add_option("--font", s.font, "the CJK font file to draw text with")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--fps", s.fps, "frame rate cap of the window (default 25)")
+        ->check(CLI::Range(1, 1000));
 
     auto* save =
         cli.add_subcommand("save", "show, export, import, list or restore the stored record");

@@ -11,7 +11,7 @@
 namespace fz {
 
 class battle : public ui::BehaviourOf<battle> {
-public:
+  public:
     shuxing_obj p_shuxing;
     float sudu = 0;
     ui::Vec3 vector;

@@ -6,14 +6,14 @@ namespace fz::platform {
 enum class Sound { click, attack };
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void play(Sound s) = 0;
 };
 
 // Headless, muted, or no audio device: plays nothing but counts, so tests can see it.
 class SilentAudio : public Audio {
-public:
+  public:
     void play(Sound s) override { ++(s == Sound::click ? clicks : attacks); }
     int clicks = 0;
     int attacks = 0;

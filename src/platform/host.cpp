@@ -19,14 +19,18 @@ void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out) {
 }
 
 // Tweens ease out (quadratic): quick to leave, soft to land.
-float ease_out(float t) { return 1 - (1 - t) * (1 - t); }
+float ease_out(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
 }  // namespace
 
 Host& host() {
     if (!g_host) throw std::logic_error("no host");
     return *g_host;
 }
-void set_host(Host* h) { g_host = h; }
+void set_host(Host* h) {
+    g_host = h;
+}
 
 Host::Host()
     : root_(std::make_unique<ui::Node>("root")),
@@ -86,13 +90,14 @@ void Host::tick() {
         });
         if (b->removed) purge = true;
     }
-    if (purge) root_->for_each([](ui::Node& n) {
-        for (auto& b : n.behaviours())
-            if (b->removed) {
-                n.purge_removed_behaviours();
-                break;
-            }
-    });
+    if (purge)
+        root_->for_each([](ui::Node& n) {
+            for (auto& b : n.behaviours())
+                if (b->removed) {
+                    n.purge_removed_behaviours();
+                    break;
+                }
+        });
 
     // Tweens: advance, then call back the finished ones in start order.
     std::vector<std::function<void()>> finished;

@@ -28,7 +28,7 @@ struct Device {
 };
 
 class Host {
-public:
+  public:
     Host();
     ~Host();
 
@@ -79,7 +79,7 @@ public:
     // Press a button as a pointer would: false when it cannot take a press.
     bool press(ui::Node* button);
 
-private:
+  private:
     struct Tween {
         ui::Node* node;
         float from, to, duration, elapsed;

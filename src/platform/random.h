@@ -10,7 +10,7 @@
 namespace fz::platform {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // An integer from a to b - 1 (a when b <= a).
     virtual int range(int a, int b) = 0;
@@ -19,19 +19,19 @@ public:
 };
 
 class SeededRandom : public Random {
-public:
+  public:
     explicit SeededRandom(uint64_t seed) : gen_(seed) {}
     int range(int a, int b) override;
     float range_f(float a, float b) override;
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 
 // Hands out queued draws in order (each clamped into its range); falls back to a seeded
 // source when the queue runs dry.
 class ScriptedRandom : public Random {
-public:
+  public:
     explicit ScriptedRandom(std::deque<double> draws, uint64_t fallback_seed = 1)
         : draws_(std::move(draws)), fallback_(fallback_seed) {}
     void push(double v) { draws_.push_back(v); }
@@ -39,7 +39,7 @@ public:
     float range_f(float a, float b) override;
     size_t left() const { return draws_.size(); }
 
-private:
+  private:
     std::deque<double> draws_;
     SeededRandom fallback_;
 };

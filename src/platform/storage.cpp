@@ -75,7 +75,7 @@ std::string write_temp(const std::string& target, const std::string& content, bo
 }
 
 std::string read_file(const std::string& p, size_t limit = SIZE_MAX) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0) throw sys_error("cannot open", p);
     if (!S_ISREG(st.st_mode)) throw std::runtime_error("cannot read " + p + ": not a file");
     if (static_cast<uint64_t>(st.st_size) > limit)
@@ -94,7 +94,7 @@ std::string read_file(const std::string& p, size_t limit = SIZE_MAX) {
 std::string resolve_links(const std::string& path) {
     std::filesystem::path p = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
         std::error_code ec;
         std::filesystem::path to = std::filesystem::read_symlink(p, ec);
@@ -139,14 +139,16 @@ pid_t temp_owner(const std::string& name) {
 }
 }  // namespace
 
-std::string DataFolder::file(const std::string& name) const { return path_ + "/" + name; }
+std::string DataFolder::file(const std::string& name) const {
+    return path_ + "/" + name;
+}
 
 void DataFolder::sync_folder_if_durable() const {
     if (durable_) sync_folder(path_);
 }
 
 bool DataFolder::exists(const std::string& name) const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(file(name).c_str(), &st) == 0;
 }
 
@@ -180,7 +182,7 @@ void DataFolder::replace(const std::string& name, const std::string& content,
     // within one file system, and the link must stay a link.
     std::string target = resolve_links(file(name));
     std::string temp = write_temp(target, content, durable_);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // Linked under a temporary name first, so the backup is swapped in whole. A backup
         // that cannot be kept must not cost the player the new save itself.
@@ -215,12 +217,12 @@ void DataFolder::keep_as(const std::string& name, const std::string& to) const {
 }
 
 std::optional<FileStamp> DataFolder::stamp(const std::string& name) const {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(file(name).c_str(), &st) != 0) return std::nullopt;
     FileStamp s;
     if (S_ISLNK(st.st_mode)) {
         s.link = true;
-        struct stat to{};
+        struct stat to {};
         if (::stat(file(name).c_str(), &to) == 0) st = to;
     }
     s.regular = S_ISREG(st.st_mode);
@@ -248,17 +250,20 @@ int DataFolder::remove_stale_temporaries() const {
 }
 
 void DataFolder::rename(const std::string& name, const std::string& to) const {
-    if (::rename(file(name).c_str(), file(to).c_str()) != 0) throw sys_error("cannot move", file(name));
+    if (::rename(file(name).c_str(), file(to).c_str()) != 0)
+        throw sys_error("cannot move", file(name));
     sync_folder(path_);
 }
 
 void DataFolder::remove(const std::string& name) const {
-    if (::unlink(file(name).c_str()) != 0 && errno != ENOENT) throw sys_error("cannot delete", file(name));
+    if (::unlink(file(name).c_str()) != 0 && errno != ENOENT)
+        throw sys_error("cannot delete", file(name));
 }
 
 std::string default_data_folder() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/fangzhi";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/fangzhi";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/fangzhi";
     return "./fangzhi-data";
 }
 

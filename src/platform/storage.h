@@ -22,7 +22,7 @@ struct FileStamp {
 };
 
 class DataFolder {
-public:
+  public:
     explicit DataFolder(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
     // Off only for benchmarks on a memory-backed folder: write() and replace() stay atomic
@@ -61,7 +61,7 @@ public:
     void rename(const std::string& name, const std::string& to) const;
     void remove(const std::string& name) const;
 
-private:
+  private:
     void ensure_folder() const;
     void sync_folder_if_durable() const;
     std::string path_;

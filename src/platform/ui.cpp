@@ -28,12 +28,22 @@ void disable_subtree(Node& n) {
 }
 }  // namespace
 
-uint64_t tree_version() { return g_version; }
-void bump_tree_version() { ++g_version; }
-int64_t live_nodes() { return g_live.load(); }
+uint64_t tree_version() {
+    return g_version;
+}
+void bump_tree_version() {
+    ++g_version;
+}
+int64_t live_nodes() {
+    return g_live.load();
+}
 
-Node::Node(std::string n) : name(std::move(n)) { ++g_live; }
-Node::~Node() { --g_live; }
+Node::Node(std::string n) : name(std::move(n)) {
+    ++g_live;
+}
+Node::~Node() {
+    --g_live;
+}
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
     child->parent_ = this;

@@ -39,8 +39,8 @@ enum class Shape { rect, rounded, frame, circle, none };
 struct Image {
     Color color;
     Shape shape = Shape::rounded;
-    float radius = 12;      // corner radius for rounded shapes, line width for frames
-    std::string sprite;     // optional sprite name the front-end may draw instead
+    float radius = 12;   // corner radius for rounded shapes, line width for frames
+    std::string sprite;  // optional sprite name the front-end may draw instead
     // Bars grow from the left edge when their x scale shows a ratio.
     bool left_pivot = false;
 };
@@ -52,9 +52,9 @@ struct Label {
     Color color;
     float font_size = 28;
     Align align = Align::center;
-    bool wrap = false;          // break lines at the node width
+    bool wrap = false;  // break lines at the node width
     bool bold = false;
-    uint64_t version = 0;       // bumped on every change of what is drawn
+    uint64_t version = 0;  // bumped on every change of what is drawn
 };
 
 // One vertex of a label's mesh as the front-end builds it, for behaviours that recolour it.
@@ -67,7 +67,7 @@ class Node;
 
 // A piece of logic attached to a node, driven by the host's lifecycle and tick.
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
     virtual std::unique_ptr<Behaviour> clone() const = 0;
 
@@ -86,9 +86,9 @@ public:
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool removed = false;   // asked to be taken off its node
+    bool removed = false;  // asked to be taken off its node
 
-private:
+  private:
     friend class Node;
     Node* node_ = nullptr;
 };
@@ -96,7 +96,7 @@ private:
 // Convenience base giving behaviours a clone through their copy constructor.
 template <class Derived>
 class BehaviourOf : public Behaviour {
-public:
+  public:
     std::unique_ptr<Behaviour> clone() const override {
         auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
         return copy;
@@ -106,16 +106,16 @@ public:
 enum class Kind { button, image, label };
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
     std::string name;
-    Vec3 pos;               // local position, y up, relative to the parent's centre
+    Vec3 pos;  // local position, y up, relative to the parent's centre
     Vec3 scale{1, 1, 1};
-    float w = 0, h = 0;     // size in layout units, centred on pos
+    float w = 0, h = 0;  // size in layout units, centred on pos
 
     std::optional<PanelGroup> group;
     std::optional<Button> button;
@@ -178,7 +178,7 @@ public:
 
     void for_each(const std::function<void(Node&)>& fn);
 
-private:
+  private:
     void attach(std::unique_ptr<Behaviour> b);
     void collect(Kind kind, std::vector<Node*>& out);
     Node* parent_ = nullptr;

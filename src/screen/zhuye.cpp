@@ -22,7 +22,9 @@ namespace fz {
 namespace {
 using platform::host;
 
-void click_sound() { host().audio().play(zhuye::anniu); }
+void click_sound() {
+    host().audio().play(zhuye::anniu);
+}
 
 // Attach a handler that plays the click sound first.
 void on(Node* b, std::function<void()> fn) {
@@ -33,8 +35,12 @@ void on(Node* b, std::function<void()> fn) {
     });
 }
 
-void show(Node* n) { globe::CanvasGroup_Transform_dis(n, 1); }
-void hide(Node* n) { globe::CanvasGroup_Transform_dis(n, 0); }
+void show(Node* n) {
+    globe::CanvasGroup_Transform_dis(n, 1);
+}
+void hide(Node* n) {
+    globe::CanvasGroup_Transform_dis(n, 0);
+}
 
 void write_clock() {
     zhuye::arry_text.at(+text::clock)->set_text("游戏时间:" + itext(globe::cundang_data.tt));
@@ -99,7 +105,8 @@ void zhuye::chushihua() {
     on(arry_but.at(+but::sell), [] { zhuangbei::zhuangbei_cs(); });
     auto bag = arry_image.at(+image::bag)->buttons();
     if (bag.size() < 6) throw std::logic_error("the bag panel needs six slots");
-    for (int k = 0; k < 6; ++k) on(bag[static_cast<size_t>(k)], [k] { zhuangbei::zhuangbei_xq(k); });
+    for (int k = 0; k < 6; ++k)
+        on(bag[static_cast<size_t>(k)], [k] { zhuangbei::zhuangbei_xq(k); });
     on(arry_but.at(+but::gear_detail), [] { hide(arry_but.at(+but::gear_detail)); });
     on(arry_but.at(+but::buy), [] { shangdian::shangdian_goumai(); });
     on(arry_but.at(+but::offer_detail), [] { hide(arry_but.at(+but::offer_detail)); });

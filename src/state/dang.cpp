@@ -46,7 +46,7 @@ ojson to_json(const class_zb& z) {
 // Field readers: a missing key leaves the default and is logged; a present key must have
 // the right type.
 class reader {
-public:
+  public:
     reader(const ojson& o, std::string where) : o_(o), where_(std::move(where)) {
         if (!o.is_object()) throw record_error(where_ + " is not an object");
     }
@@ -93,7 +93,7 @@ public:
     const ojson& obj() const { return o_; }
     const std::string& where() const { return where_; }
 
-private:
+  private:
     const ojson& o_;
     std::string where_;
 };

@@ -15,8 +15,8 @@ namespace fz {
 using ojson = nlohmann::ordered_json;
 
 struct juese_data {
-    std::string level;   // set by start-up ("1")
-    std::string ditu_in; // set by start-up ("0")
+    std::string level;    // set by start-up ("1")
+    std::string ditu_in;  // set by start-up ("0")
     std::string jy = "0";
     std::string hp = "-1";
     std::string jy_dan = "0";

@@ -62,6 +62,8 @@ class held_saves {
 const std::string& jy_threshold(int level);
 
 // The save record's character, which start-up guarantees.
-inline juese_data& juse() { return globe::cundang_data.juese(); }
+inline juese_data& juse() {
+    return globe::cundang_data.juese();
+}
 
 }  // namespace fz

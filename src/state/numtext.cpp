@@ -46,7 +46,8 @@ std::string general(T v, int precision) {
     } else if (scale >= n) {
         out += digits + std::string(static_cast<size_t>(scale - n), '0');
     } else {
-        out += digits.substr(0, static_cast<size_t>(scale)) + "." + digits.substr(static_cast<size_t>(scale));
+        out += digits.substr(0, static_cast<size_t>(scale)) + "." +
+               digits.substr(static_cast<size_t>(scale));
     }
     return out;
 }
@@ -63,11 +64,21 @@ T parse_int(std::string_view s) {
 }
 }  // namespace
 
-std::string f0(float v) { return fmt::format("{:.0f}", static_cast<double>(v)); }
-std::string f1(float v) { return fmt::format("{:.1f}", static_cast<double>(v)); }
-std::string gen(float v) { return general(v, 7); }
-std::string gen(double v) { return general(v, 15); }
-std::string itext(int64_t v) { return std::to_string(v); }
+std::string f0(float v) {
+    return fmt::format("{:.0f}", static_cast<double>(v));
+}
+std::string f1(float v) {
+    return fmt::format("{:.1f}", static_cast<double>(v));
+}
+std::string gen(float v) {
+    return general(v, 7);
+}
+std::string gen(double v) {
+    return general(v, 15);
+}
+std::string itext(int64_t v) {
+    return std::to_string(v);
+}
 
 float to_f(std::string_view s) {
     auto t = trim(s);
@@ -79,8 +90,12 @@ float to_f(std::string_view s) {
     return v;
 }
 
-int32_t to_i(std::string_view s) { return parse_int<int32_t>(s); }
-int64_t to_i64(std::string_view s) { return parse_int<int64_t>(s); }
+int32_t to_i(std::string_view s) {
+    return parse_int<int32_t>(s);
+}
+int64_t to_i64(std::string_view s) {
+    return parse_int<int64_t>(s);
+}
 
 bool is_int(std::string_view s) {
     try {

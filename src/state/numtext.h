@@ -13,10 +13,10 @@ struct parse_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string f0(float v);     // no decimals: 35
-std::string f1(float v);     // exactly one decimal: 30.0
-std::string gen(float v);    // general shortest form: 50, 0.5, 19.9, 3.4567892E+09
-std::string gen(double v);   // same rule for 64-bit values
+std::string f0(float v);       // no decimals: 35
+std::string f1(float v);       // exactly one decimal: 30.0
+std::string gen(float v);      // general shortest form: 50, 0.5, 19.9, 3.4567892E+09
+std::string gen(double v);     // same rule for 64-bit values
 std::string itext(int64_t v);  // integer text
 
 // Strict parsers: optional surrounding blanks, optional sign, nothing else; throw

@@ -45,7 +45,7 @@ struct JsonSaveLoadModule {
     // The player identifier kept in "/vethra.json".
     static std::string ret_shiming_id();
 
-private:
+  private:
     static inline std::string key;
     static inline std::string iv;
     // Folder path and stamp of the save file last known good.

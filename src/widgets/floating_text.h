@@ -7,7 +7,7 @@ namespace fz {
 
 // Moves a shown label up 1.5 a tick from its start and hides it after max_jc ticks.
 class text_dis : public ui::BehaviourOf<text_dis> {
-public:
+  public:
     ui::Node* tt_dis = nullptr;  // the label whose panel group is driven (own node if unset)
     int jc = 0;
     float y_qs = 0;
@@ -22,7 +22,7 @@ public:
 
 // Fades a card's panel group by 0.03 a tick while js is 1.
 class jianyin2 : public ui::BehaviourOf<jianyin2> {
-public:
+  public:
     ui::Node* but = nullptr;  // the faded object (own node if unset)
     int js = -1;
 

@@ -7,7 +7,7 @@
 namespace fz {
 
 class grid_layout : public ui::BehaviourOf<grid_layout> {
-public:
+  public:
     int columns = 1;
     float cell_w = 100, cell_h = 100;
     float gap_x = 10, gap_y = 10;

@@ -32,8 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr int kStillFrames = 25;    // half a second without change ...
-constexpr Seconds kStillPace{0.1};  // ... and the loop wakes ten times a second
+constexpr int kStillFrames = 25;      // half a second without change ...
+constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
 constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
 
 int no_window(const char* why) {
