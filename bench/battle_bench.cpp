@@ -52,7 +52,7 @@ struct Game {
 
     std::filesystem::path dir;
     std::unique_ptr<platform::Host> host;
-    screen_layout layout;
+    ScreenLayout layout;
 };
 
 // Every fighter attacks and every number floats, but nobody falls: the tick of a fight in

@@ -100,7 +100,7 @@ struct BenchGame {
 
     ScratchDir dir;
     std::unique_ptr<platform::Host> host;
-    screen_layout layout;
+    ScreenLayout layout;
 };
 
 }  // namespace fz::bench

@@ -37,7 +37,7 @@ void BM_AwayEightHours(benchmark::State& state) {
         late_game(g);
         state.ResumeTiming();
         const double cpu0 = cpu_seconds();
-        away_summary s = offline::play(kEightHours);
+        AwaySummary s = Offline::play(kEightHours);
         const double cpu = cpu_seconds() - cpu0;
         state.PauseTiming();
         if (s.seconds != kEightHours || s.defeats != 0 || s.kills < 10000)

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             globe::cunjia_jiami = "1";
             content = JsonSaveLoadModule::Encrypt(content);
     }
-    checked_record c;
+    CheckedRecord c;
     try {
         c = JsonSaveLoadModule::decode_checked(content);
     } catch (const std::exception&) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A record the game accepts must save, and the saved file must read back the same.
     std::string file = JsonSaveLoadModule::encode(c.record);
-    checked_record again = JsonSaveLoadModule::decode_checked(file);
+    CheckedRecord again = JsonSaveLoadModule::decode_checked(file);
     if (!(again.record == c.record) || !again.missing.empty() || !again.repaired.empty())
         std::abort();
     return 0;

@@ -16,14 +16,14 @@ using namespace fz::test;
 namespace {
 
 // An age service that records how the game talks to it.
-struct recording_age : age_service {
+struct RecordingAge : AgeService {
     std::vector<std::string> calls;
-    options opts;
-    result_handler handler;
+    Options opts;
+    ResultHandler handler;
     std::string player_id;
     int limit = 16;
 
-    void init(const options& o, result_handler r, error_handler e) override {
+    void init(const Options& o, ResultHandler r, ErrorHandler e) override {
         calls.push_back("init");
         opts = o;
         handler = std::move(r);
@@ -40,13 +40,13 @@ struct recording_age : age_service {
     void enter_game() override { calls.push_back("enter_game"); }
 };
 
-struct recording_login : login_service {
+struct RecordingLogin : LoginService {
     int calls = 0;
     void init(const std::string&) override { ++calls; }
-    void stored_token(done) override { ++calls; }
-    void interactive_login(done) override { ++calls; }
-    void current_profile(done) override { ++calls; }
-    void fetch_profile(done) override { ++calls; }
+    void stored_token(Done) override { ++calls; }
+    void interactive_login(Done) override { ++calls; }
+    void current_profile(Done) override { ++calls; }
+    void fetch_profile(Done) override { ++calls; }
 };
 }  // namespace
 
@@ -58,9 +58,9 @@ class AgeCheck : public GameTest {
     }
     std::string id_path() const { return dir.path + "/vethra.json"; }
     // Swaps in a recording service and starts the check as start-up does.
-    std::shared_ptr<recording_age> record_check() {
-        auto r = std::make_shared<recording_age>();
-        outside_services::age = r;
+    std::shared_ptr<RecordingAge> record_check() {
+        auto r = std::make_shared<RecordingAge>();
+        OutsideServices::age = r;
         zhuye::shimingrenzheng();
         return r;
     }
@@ -109,15 +109,15 @@ TEST_F(AgeCheck, TheServiceIsUsedInItsOrderAndUnknownCodesChangeNothing) {
                  svc->opts.switch_account_button);
     EXPECT_EQ(svc->player_id, read_file(id_path()));
 
-    svc->handler(age_result{500});
+    svc->handler(AgeResult{500});
     EXPECT_EQ(svc->calls, (std::vector<std::string>{"init", "start", "age_limit", "enter_game"}));
     EXPECT_EQ(cmd("text text[8]"), "\"玩家年龄:16\"");
     // The service may call again later; each call acts by the table.
-    svc->handler(age_result{1030});
+    svc->handler(AgeResult{1030});
     EXPECT_EQ(cmd("text text[8]"), "\"未成年玩家无法进入游戏\"");
     EXPECT_EQ(cmd("alpha but[30]"), "1");
     for (int code : {0, 501, -1, 1002, 9001}) {
-        svc->handler(age_result{code});
+        svc->handler(AgeResult{code});
         EXPECT_EQ(cmd("text text[8]"), "\"未成年玩家无法进入游戏\"") << code;
     }
     EXPECT_EQ(svc->calls.size(), 4u);
@@ -125,7 +125,7 @@ TEST_F(AgeCheck, TheServiceIsUsedInItsOrderAndUnknownCodesChangeNothing) {
     boot();
     ASSERT_EQ(cmd("settle"), "ok");
     auto fresh = record_check();
-    for (int code : {0, 501, 1002}) fresh->handler(age_result{code});
+    for (int code : {0, 501, 1002}) fresh->handler(AgeResult{code});
     EXPECT_EQ(cmd("text text[8]"), "\"玩家年龄:18\"") << "from start-up's own check";
     EXPECT_EQ(cmd("alpha but[30]"), "0");
 }
@@ -171,8 +171,8 @@ TEST_F(AgeCheck, SwitchedOffNeitherServiceIsContactedAndNoFileIsMade) {
     EXPECT_FALSE(std::filesystem::exists(id_path()));
     EXPECT_EQ(cmd("text text[8]"), "\"\"");
     auto age = record_check();
-    auto login = std::make_shared<recording_login>();
-    outside_services::login = login;
+    auto login = std::make_shared<RecordingLogin>();
+    OutsideServices::login = login;
     zhuye::shiming_fun();
     EXPECT_TRUE(age->calls.empty());
     EXPECT_EQ(login->calls, 0);
@@ -185,17 +185,17 @@ class LoginFlow : public AgeCheck {
   protected:
     // Boots, lets start-up's own check finish, then runs the flow with a recording age
     // service standing by, and settles.
-    std::shared_ptr<recording_age> run_flow() {
+    std::shared_ptr<RecordingAge> run_flow() {
         boot();
         EXPECT_EQ(cmd("settle"), "ok");
-        auto age = std::make_shared<recording_age>();
-        outside_services::age = age;
+        auto age = std::make_shared<RecordingAge>();
+        OutsideServices::age = age;
         log->lines.clear();
         zhuye::shiming_fun();
         EXPECT_EQ(cmd("settle"), "ok");
         return age;
     }
-    bool age_started(const recording_age& a) const {
+    bool age_started(const RecordingAge& a) const {
         return a.calls == std::vector<std::string>{"init", "start"};
     }
     bool quit() { return host->device().quit_requested; }
@@ -287,9 +287,9 @@ TEST_F(LoginFlow, StartUpRunsTheFlowWhenAskedAndItsOptionsAnswerIt) {
         settings.login_profile = *app::parse_login_answer(c.profile);
         boot();
         // Start-up's own check has left; the flow's answers come later, as the service's do.
-        auto first_check = outside_services::age;
-        auto age = std::make_shared<recording_age>();
-        outside_services::age = age;
+        auto first_check = OutsideServices::age;
+        auto age = std::make_shared<RecordingAge>();
+        OutsideServices::age = age;
         log->lines.clear();
         ASSERT_EQ(cmd("settle"), "ok");
         std::vector<std::string> info;

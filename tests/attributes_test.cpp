@@ -93,7 +93,7 @@ TEST_F(Attributes, ExperienceLineUsesTheIntegerLevelAndHoldsPastTheTable) {
 
 TEST_F(Attributes, BadStoredTextsThrowInsteadOfGuessing) {
     rec().add_sx[1] = "ten";
-    EXPECT_THROW(zhuye::chushihua_juese(), parse_error);
+    EXPECT_THROW(zhuye::chushihua_juese(), ParseError);
     rec().add_sx[1] = "0";
     rec().zhuangbei_sz.push_back(class_zb{"21", "1", "?", "0"});
     EXPECT_THROW(zhuye::chushihua_juese(), std::out_of_range);

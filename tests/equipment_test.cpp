@@ -122,7 +122,7 @@ TEST_F(Equipment, StoredNameIsShownNotTheCatalogueName) {
 
 struct AcquireCase {
     const char* what;
-    std::vector<piece_spec> before;
+    std::vector<PieceSpec> before;
     std::string zid;
     bool added;
     std::vector<std::string> messages;
@@ -150,7 +150,7 @@ TEST_P(Acquire, AddsLevelsOrRefuses) {
 }
 
 using P = std::vector<std::pair<std::string, std::string>>;
-const std::vector<piece_spec> kFullBag{{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}};
+const std::vector<PieceSpec> kFullBag{{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Bag, Acquire,
@@ -179,13 +179,13 @@ TEST_F(Equipment, AcquiringCopiesTheCatalogueNameAndStartsAtLevelOne) {
     EXPECT_TRUE(zhuangbei::add_zb("20"));
     EXPECT_EQ(rec().zhuangbei_sz.at(0), (class_zb{"20", "1", "绝世好剑\u2165", "0"}));
     EXPECT_THROW(zhuangbei::add_zb("21"), std::out_of_range);
-    EXPECT_THROW(zhuangbei::add_zb("剑"), parse_error);
+    EXPECT_THROW(zhuangbei::add_zb("剑"), ParseError);
     EXPECT_EQ(rec().zhuangbei_sz.size(), 1u);
 }
 
 struct DetailCase {
     const char* what;
-    piece_spec piece;
+    PieceSpec piece;
     std::string title;
     std::string body;
 };
@@ -287,7 +287,7 @@ TEST_F(Equipment, APieceNamingNoRowStopsTheRedrawWithAnError) {
     rec().zhuangbei_sz.push_back(class_zb{"99", "1", "?", "0"});
     EXPECT_THROW(zhuangbei::zhuangbei_dis(), std::out_of_range);
     rec().zhuangbei_sz.back().zid = "x";
-    EXPECT_THROW(zhuangbei::zhuangbei_dis(), parse_error);
+    EXPECT_THROW(zhuangbei::zhuangbei_dis(), ParseError);
     ASSERT_EQ(click("image[3]/button[1]"), "ok");  // through the boundary: logged, no crash
     EXPECT_TRUE(log->contains("[error] click:"));
     EXPECT_EQ(cmd("alpha but[17]"), "0");

@@ -148,9 +148,9 @@ class FightScreen : public GameTest {
         const ui::Node* p = n->parent();
         for (ui::Node* a : anchors)
             if (p == a) return Kind::card;
-        if (p == layout.arry_image[+image::reward_anchor] || p == reward_lanes::drops)
+        if (p == layout.arry_image[+image::reward_anchor] || p == RewardLanes::drops)
             return Kind::reward;
-        for (ui::Node* w : reward_lanes::weapons)
+        for (ui::Node* w : RewardLanes::weapons)
             if (p == w) return Kind::reward;
         if (p == layout.funqin_sz[+box::messages]) return Kind::message;
         return std::nullopt;
@@ -222,7 +222,7 @@ class FightScreen : public GameTest {
         }
     }
 
-    app::screen_extras& s() { return *layout.extras; }
+    app::ScreenExtras& s() { return *layout.extras; }
 
     std::string report() {
         std::string out;

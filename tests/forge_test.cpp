@@ -38,7 +38,7 @@ class Forge : public GearTest {
 };
 
 struct Setup {
-    std::vector<piece_spec> bag;
+    std::vector<PieceSpec> bag;
     int gold = 0, dragon = 0, fusion = 0;
 };
 
@@ -82,9 +82,9 @@ TEST_P(Craft, SpendsDestroysAddsAndSaves) {
     EXPECT_EQ(file_record(), rec());
 }
 
-const std::vector<piece_spec> kBasics{{0, 25}, {1, 25}, {2, 25}};
+const std::vector<PieceSpec> kBasics{{0, 25}, {1, 25}, {2, 25}};
 
-std::vector<piece_spec> with(std::vector<piece_spec> a, const std::vector<piece_spec>& b) {
+std::vector<PieceSpec> with(std::vector<PieceSpec> a, const std::vector<PieceSpec>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -146,9 +146,9 @@ TEST_P(Refusal, ShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(rolls->left(), 1u) << "no roll before every test has passed";
 }
 
-const std::vector<piece_spec> kTunhong = with(kBasics, {{3, 10}});
-const std::vector<piece_spec> kTrio{{4, 1}, {6, 1}, {8, 1}};
-const std::vector<piece_spec> kJipin{{11, 25}, {12, 25}, {13, 25}, {14, 10}};
+const std::vector<PieceSpec> kTunhong = with(kBasics, {{3, 10}});
+const std::vector<PieceSpec> kTrio{{4, 1}, {6, 1}, {8, 1}};
+const std::vector<PieceSpec> kJipin{{11, 25}, {12, 25}, {13, 25}, {14, 10}};
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Refusal,

@@ -41,7 +41,7 @@ class GameTest : public ::testing::Test {
     app::Settings settings;
     std::unique_ptr<platform::Host> host;
     std::unique_ptr<app::Console> console;
-    screen_layout layout;
+    ScreenLayout layout;
     std::unique_ptr<platform::LogCapture> log;
 };
 

@@ -18,7 +18,7 @@
 
 namespace fz::test {
 
-struct piece_spec {
+struct PieceSpec {
     int zid;
     int level;
     std::string jy = "0";
@@ -36,7 +36,7 @@ class GearTest : public GameTest {
     dang& rec() { return globe::cundang_data; }
 
     // Replaces the bag; names come from the catalogue as the game would copy them.
-    void set_bag(const std::vector<piece_spec>& pieces) {
+    void set_bag(const std::vector<PieceSpec>& pieces) {
         rec().zhuangbei_sz.clear();
         for (const auto& p : pieces)
             rec().zhuangbei_sz.push_back(

@@ -238,14 +238,14 @@ TEST_F(Items, AddWpAddsAndSpendsAndStopsAtTheEndsOfItsRange) {
     wupin::add_wp(2, -100);
     EXPECT_EQ(rec().wp_sz[2], "-2147483648") << "and at its minimum";
     rec().wp_sz[1] = "lots";
-    EXPECT_THROW(wupin::add_wp(1, 1), parse_error);
+    EXPECT_THROW(wupin::add_wp(1, 1), ParseError);
     EXPECT_EQ(rec().wp_sz[1], "lots");
     EXPECT_THROW(wupin::add_wp(10, 1), std::out_of_range);
 }
 
 TEST_F(Items, ANonNumericCountStopsTheRefreshWithAnErrorNotACrash) {
     rec().wp_sz[4] = "x3";
-    EXPECT_THROW(wupin::wupin_dis(), parse_error);
+    EXPECT_THROW(wupin::wupin_dis(), ParseError);
     // Through the host's boundary a click that reaches it logs and the game goes on.
     rec().wp_sz[4] = "0";
     set_count(2, 1);

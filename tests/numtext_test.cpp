@@ -37,6 +37,6 @@ TEST(NumText, ParsersAreStrict) {
     EXPECT_FLOAT_EQ(to_f("2750.0"), 2750.0f);
     EXPECT_FLOAT_EQ(to_f("1E+10"), 1e10f);
     for (const char* bad : {"", "abc", "1.5", "12x", "99999999999"})
-        EXPECT_THROW(to_i(bad), parse_error) << bad;
-    for (const char* bad : {"", "x", "1.2.3", "--1"}) EXPECT_THROW(to_f(bad), parse_error) << bad;
+        EXPECT_THROW(to_i(bad), ParseError) << bad;
+    for (const char* bad : {"", "x", "1.2.3", "--1"}) EXPECT_THROW(to_f(bad), ParseError) << bad;
 }

@@ -136,7 +136,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);
         EXPECT_EQ(globe::cundang_data.lixian->kills, r["kills"].get<int64_t>());
         EXPECT_EQ(globe::cundang_data.lixian->defeats, r["defeats"].get<int64_t>());
-        EXPECT_EQ(played.lixian.value_or(lixian_data{}).away_seconds, 0);
+        EXPECT_EQ(played.lixian.value_or(LixianData{}).away_seconds, 0);
     }
 }
 
@@ -162,23 +162,24 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     store_saved_at(1800000000);
     settings.offline_progress = true;
     boot();
-    offline::network_time_arrived(1800000000 + 600);
-    EXPECT_FALSE(offline::wants_time()) << "the opening panel is up: no fight yet";
+    fz::Offline::network_time_arrived(1800000000 + 600);
+    EXPECT_FALSE(fz::Offline::wants_time()) << "the opening panel is up: no fight yet";
     ticks(10);
     host->press(layout.arry_but[+but::start]);  // as a pointer: nothing runs the catch-up yet
-    ASSERT_TRUE(offline::wants_time());
-    offline::service(0);  // the shortest slice
-    ASSERT_TRUE(offline::running());
+    ASSERT_TRUE(fz::Offline::wants_time());
+    fz::Offline::service(0);  // the shortest slice
+    ASSERT_TRUE(fz::Offline::running());
     EXPECT_EQ(layout.offline.progress->alpha(), 1.0f);
     const float share = layout.offline.progress_bar->scale.x;
     EXPECT_GT(share, 0.0f);
     EXPECT_LT(share, 0.1f);
     EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");
-    for (int frames = 0; offline::running() && frames < 100000; ++frames) offline::service(0.001);
-    EXPECT_FALSE(offline::running());
+    for (int frames = 0; fz::Offline::running() && frames < 100000; ++frames)
+        fz::Offline::service(0.001);
+    EXPECT_FALSE(fz::Offline::running());
     EXPECT_EQ(layout.offline.progress->alpha(), 0.0f);
     EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
-    EXPECT_EQ(offline::last()->seconds, 600);
+    EXPECT_EQ(fz::Offline::last()->seconds, 600);
     EXPECT_EQ(layout.offline.summary_lines.at(0)->text(), "离线时间:10分钟");
 }
 
@@ -188,13 +189,13 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     const std::string before = read_file(save_path());
     settings.offline_progress = true;
     boot();
-    offline::network_time_arrived(1800000000 + 3600);
+    fz::Offline::network_time_arrived(1800000000 + 3600);
     host->press(layout.arry_but[+but::start]);
-    for (int frames = 0; frames < 20; ++frames) offline::service(0);
-    ASSERT_TRUE(offline::running());
-    ASSERT_GT(tally::away.kills, 0);
-    offline::abandon();
-    EXPECT_FALSE(offline::running());
+    for (int frames = 0; frames < 20; ++frames) fz::Offline::service(0);
+    ASSERT_TRUE(fz::Offline::running());
+    ASSERT_GT(Tally::away.kills, 0);
+    fz::Offline::abandon();
+    EXPECT_FALSE(fz::Offline::running());
     EXPECT_EQ(read_file(save_path()), before);
     ticks(3000);  // play goes on and saves as ever, with the saves held no more
     EXPECT_NE(read_file(save_path()), before);
@@ -206,7 +207,7 @@ TEST_F(Offline, TheSwitchIsKeptInTheChoicesFile) {
     boot();
     cmd("click image[0]/button[0]");
     ASSERT_TRUE(host->press(layout.offline.choice));
-    EXPECT_TRUE(offline::enabled);
+    EXPECT_TRUE(fz::Offline::enabled);
     EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开");
     EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, true);
     ASSERT_TRUE(host->press(layout.offline.choice));
@@ -262,13 +263,13 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
         store_saved_at(c.saved_at);
         settings.offline_progress = c.enabled;
         boot();
-        const int64_t paid_before = globe::cundang_data.lixian.value_or(lixian_data{}).away_seconds;
+        const int64_t paid_before = globe::cundang_data.lixian.value_or(LixianData{}).away_seconds;
         ticks(c.played_ticks);
-        offline::network_time_arrived(c.now);
-        EXPECT_EQ(offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);
+        fz::Offline::network_time_arrived(c.now);
+        EXPECT_EQ(fz::Offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);
         cmd("click but[24]");  // the fight is laid out: it is played after this command
-        EXPECT_EQ(offline::armed_seconds(), 0);
-        const auto& last = offline::last();
+        EXPECT_EQ(fz::Offline::armed_seconds(), 0);
+        const auto& last = fz::Offline::last();
         if (c.expect == 0) {
             EXPECT_FALSE(last.has_value());
             continue;
@@ -284,8 +285,8 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
     store_saved_at(T);
     settings.offline_hours = 0;
     boot();
-    offline::network_time_arrived(T + 3600);
-    EXPECT_EQ(offline::armed_seconds(), 0);
+    fz::Offline::network_time_arrived(T + 3600);
+    EXPECT_EQ(fz::Offline::armed_seconds(), 0);
 }
 
 // Saves keep this session's estimate, which moves with the game time played since the
@@ -295,7 +296,7 @@ TEST_F(Offline, EverySaveKeepsTheEstimate) {
     boot();
     globe::save();
     EXPECT_FALSE(stored().lixian.has_value()) << "nothing to keep yet: the record stays as it was";
-    offline::network_time_arrived(T);
+    fz::Offline::network_time_arrived(T);
     ticks(500);
     globe::save();
     EXPECT_EQ(stored().lixian->saved_at, T + 10);
@@ -326,7 +327,7 @@ TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
     old.lixian.reset();
     std::string old_text = to_text(old);
     EXPECT_EQ(old_text.find("lixian"), std::string::npos);
-    checked_record c = read_checked(old_text);
+    CheckedRecord c = read_checked(old_text);
     EXPECT_FALSE(c.record.lixian.has_value());
     EXPECT_TRUE(c.missing.empty());
     EXPECT_EQ(to_text(c.record), old_text);
@@ -334,9 +335,9 @@ TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
     struct Case {
         const char* name;
         json value;
-        std::optional<lixian_data> expect;
+        std::optional<LixianData> expect;
     };
-    lixian_data only_kills;
+    LixianData only_kills;
     only_kills.kills = 5;
     const Case cases[] = {
         {"not an object", "soon", std::nullopt},
@@ -353,13 +354,13 @@ TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
         json doc = to_json(old);
         doc["lixian"] = k.value;
         log->lines.clear();
-        checked_record r = read_checked(doc.dump(2));  // never a damaged save
+        CheckedRecord r = read_checked(doc.dump(2));  // never a damaged save
         EXPECT_EQ(r.record.lixian, k.expect);
         EXPECT_FALSE(log->lines.empty()) << "the bad value is logged";
     }
     dang bad = d;
     bad.lixian->saved_at = -1;
-    EXPECT_THROW(check_record(bad), record_error);
+    EXPECT_THROW(check_record(bad), RecordError);
 }
 
 TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
@@ -373,19 +374,19 @@ TEST_F(Offline, TheStatisticsPanelShowsSessionAllTimeAndRates) {
 
     cmd("click but[24]");
     ticks(30000);  // ten minutes of fights
-    const int64_t kills = tally::session.kills;
+    const int64_t kills = Tally::session.kills;
     ASSERT_GT(kills, 100);
     away(600);
     cmd("click image[0]/button[0]");
     const auto& cells = layout.offline.stats_cells;
     EXPECT_EQ(cells.at(0)->text(), itext(kills)) << "this session: time away aside";
     EXPECT_EQ(cells.at(1)->text(), itext(globe::cundang_data.lixian->kills));
-    EXPECT_EQ(to_i64(cells.at(1)->text()), kills + offline::last()->kills);
+    EXPECT_EQ(to_i64(cells.at(1)->text()), kills + fz::Offline::last()->kills);
     // Ten minutes of game time, the time away's last ones: a rate of about six times as many.
     const int64_t rate = to_i64(cells.at(2)->text());
-    EXPECT_NEAR(static_cast<double>(rate), 6.0 * static_cast<double>(offline::last()->kills),
+    EXPECT_NEAR(static_cast<double>(rate), 6.0 * static_cast<double>(fz::Offline::last()->kills),
                 0.05 * static_cast<double>(rate));
-    EXPECT_EQ(cells.at(6)->text(), itext(tally::session.gold));
+    EXPECT_EQ(cells.at(6)->text(), itext(Tally::session.gold));
     EXPECT_EQ(layout.offline.stats_lines.at(0)->text(), "每小时按最近10分钟游戏时间计算");
     EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开")
         << "a start as the window's: on";

@@ -447,13 +447,13 @@ TEST_F(SaveSafety, RecordsAreJudgedAgainstTheTablesBeforeAnyStartUp) {
         try {
             check_record(d);
             ADD_FAILURE() << "accepted";
-        } catch (const record_error& e) {
+        } catch (const RecordError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
     dang lost = good;
     lost.juese().ditu_in = "38";
-    checked_record r = read_checked(to_text(lost));
+    CheckedRecord r = read_checked(to_text(lost));
     EXPECT_EQ(r.record.juese().ditu_in, "0");
     ASSERT_EQ(r.repaired.size(), 1u);
     EXPECT_NE(r.repaired[0].find("names no map (0 to 37)"), std::string::npos) << r.repaired[0];
@@ -716,7 +716,7 @@ TEST(SaveBounds, EachLimitItselfPassesAndOneMoreIsDamage) {
         try {
             check_bounds(c.past);
             ADD_FAILURE() << "passed";
-        } catch (const record_error& e) {
+        } catch (const RecordError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }

@@ -18,7 +18,7 @@ namespace fz::test {
 namespace {
 class ScreenComforts : public GameTest {
   protected:
-    app::screen_extras& x() { return *layout.extras; }
+    app::ScreenExtras& x() { return *layout.extras; }
     std::string level_under(int dir) {
         return x().neighbour_levels.at(static_cast<size_t>(dir))->text();
     }
@@ -94,7 +94,7 @@ TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {
 
 TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
     boot();
-    app::comfort_switches& c = *x().comforts;
+    app::ComfortSwitches& c = *x().comforts;
     auto caption = [](ui::Node* b) { return b->labels().at(0)->text(); };
     EXPECT_EQ(caption(c.sound_button), "音效:开");
     EXPECT_EQ(caption(c.fullscreen_button), "全屏:关");
@@ -203,13 +203,13 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
 
 TEST_F(ScreenComforts, TheRewardLanesGoWithTheScreen) {
     boot();
-    ASSERT_NE(reward_lanes::drops, nullptr);
-    ASSERT_NE(reward_lanes::weapons[3], nullptr);
+    ASSERT_NE(RewardLanes::drops, nullptr);
+    ASSERT_NE(RewardLanes::weapons[3], nullptr);
     console.reset();
     host.reset();
     // A battle run on a board of its own after this must not reach a screen that is gone.
-    EXPECT_EQ(reward_lanes::drops, nullptr);
-    for (Node* w : reward_lanes::weapons) EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(RewardLanes::drops, nullptr);
+    for (Node* w : RewardLanes::weapons) EXPECT_EQ(w, nullptr);
 }
 
 }  // namespace fz::test

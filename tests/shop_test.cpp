@@ -74,7 +74,7 @@ TEST_F(Shop, OfferButtonOpensItsDetailWithoutAClick) {
 
 struct BuyCase {
     const char* what;
-    std::vector<piece_spec> bag;
+    std::vector<PieceSpec> bag;
     int gold;
     std::string stage;
     int offer;
@@ -111,7 +111,7 @@ TEST_P(Buy, MessagesSpendingAndSaving) {
     }
 }
 
-const std::vector<piece_spec> kSix{{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}};
+const std::vector<PieceSpec> kSix{{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}};
 const P kSixAfter{{"0", "3"}, {"1", "3"}, {"2", "3"}, {"3", "1"}, {"5", "1"}, {"7", "1"}};
 
 INSTANTIATE_TEST_SUITE_P(

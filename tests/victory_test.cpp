@@ -87,10 +87,10 @@ class Victory : public GameTest {
         return out;
     }
     // The screen gives the character's drops and growth weapons lanes of their own.
-    Node* drop_lane() { return reward_lanes::drops; }
+    Node* drop_lane() { return RewardLanes::drops; }
     std::vector<Shown> weapon_numbers() {
         std::vector<Shown> out;
-        for (Node* lane : reward_lanes::weapons)
+        for (Node* lane : RewardLanes::weapons)
             for (const Shown& s : floating(lane)) out.push_back(s);
         return out;
     }

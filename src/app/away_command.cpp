@@ -15,7 +15,7 @@ std::string away_command(const std::string& arg) {
     auto r = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
     if (arg.empty() || r.ec != std::errc{} || r.ptr != arg.data() + arg.size() || seconds < 0)
         throw std::invalid_argument("away needs a whole number of seconds, 0 or more: " + arg);
-    away_summary s = offline::play(seconds);
+    AwaySummary s = Offline::play(seconds);
     nlohmann::ordered_json o;
     o["seconds"] = s.seconds;
     o["seconds_away"] = s.seconds_away;

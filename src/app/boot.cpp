@@ -14,7 +14,7 @@
 
 namespace fz::app {
 
-screen_layout boot(platform::Host& host, const Settings& s) {
+ScreenLayout boot(platform::Host& host, const Settings& s) {
     // A start in a folder that cannot be written fails every one of its saves alike; say
     // it once, with the count.
     platform::RepeatFold fold;
@@ -26,11 +26,11 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
-    offline::enabled = s.offline_progress.value_or(!s.headless);
-    offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
+    Offline::enabled = s.offline_progress.value_or(!s.headless);
+    Offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
     install_services(host, s);
 
-    screen_layout layout = build_screen(host.root());
+    ScreenLayout layout = build_screen(host.root());
     decorate(layout);
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
@@ -40,10 +40,10 @@ screen_layout boot(platform::Host& host, const Settings& s) {
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
-    offline::attach(layout.offline);
+    Offline::attach(layout.offline);
     // The player's switch of time away is kept in the choices file for the next starts.
     std::string folder = host.data().path();
-    offline::keep_choice = [folder](bool on) {
+    Offline::keep_choice = [folder](bool on) {
         try {
             Prefs p = Prefs::load(folder);
             p.offline_progress = on;

@@ -9,6 +9,6 @@ namespace fz::app {
 
 // Resets every game class, configures the host and the store from the settings, builds
 // the screen under the host's root and runs start-up. The host becomes the current host.
-screen_layout boot(platform::Host& host, const Settings& settings);
+ScreenLayout boot(platform::Host& host, const Settings& settings);
 
 }  // namespace fz::app

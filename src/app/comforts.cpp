@@ -9,7 +9,7 @@
 namespace fz::app {
 
 namespace {
-void keep(const comfort_switches& c) {
+void keep(const ComfortSwitches& c) {
     if (c.data_dir.empty()) return;
     try {
         // Read again first: another part of the game may have changed the file meanwhile.
@@ -28,30 +28,29 @@ bool shown(const ui::Node& n) {
 }
 }  // namespace
 
-void comfort_switches::toggle_sound() {
+void ComfortSwitches::toggle_sound() {
     sound = !sound;
     if (apply_sound) apply_sound(sound);
     show();
     keep(*this);
 }
 
-void comfort_switches::toggle_fullscreen() {
+void ComfortSwitches::toggle_fullscreen() {
     fullscreen = !fullscreen;
     if (apply_fullscreen) apply_fullscreen(fullscreen);
     show();
     keep(*this);
 }
 
-void comfort_switches::show() const {
+void ComfortSwitches::show() const {
     if (sound_button) sound_button->labels().at(0)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
         fullscreen_button->labels().at(0)->set_text(fullscreen ? "全屏:开" : "全屏:关");
 }
 
-void set_up_comforts(const screen_layout& s, const Settings& settings,
-                     const std::string& data_dir) {
+void set_up_comforts(const ScreenLayout& s, const Settings& settings, const std::string& data_dir) {
     if (!s.extras) return;
-    comfort_switches& c = *s.extras->comforts;
+    ComfortSwitches& c = *s.extras->comforts;
     Prefs p = Prefs::load(data_dir);
     c.data_dir = data_dir;
     c.sound = p.sound && !settings.mute;
@@ -59,7 +58,7 @@ void set_up_comforts(const screen_layout& s, const Settings& settings,
     c.show();
 }
 
-bool close_topmost_panel(platform::Host& host, const screen_layout& s) {
+bool close_topmost_panel(platform::Host& host, const ScreenLayout& s) {
     const auto& B = s.arry_but;
     ui::Node* stage = s.arry_image.at(+image::stage_message);
     auto& layers = host.root().children();

@@ -257,7 +257,7 @@ std::optional<std::string> Console::run(const std::string& line) {
         reply = std::string("error: ") + e.what();
     }
     // Time away that start-up armed is played between commands, never inside one's reply.
-    platform::Host::guard("time away", [] { offline::service(-1); });
+    platform::Host::guard("time away", [] { Offline::service(-1); });
     return reply;
 }
 

@@ -14,7 +14,7 @@ namespace fz::app {
 
 class Console {
   public:
-    Console(platform::Host& host, const screen_layout& layout) : host_(host), layout_(layout) {}
+    Console(platform::Host& host, const ScreenLayout& layout) : host_(host), layout_(layout) {}
     // Runs one command line; gives the reply line, or nothing for skipped lines. Sets
     // quit() on "quit".
     std::optional<std::string> run(const std::string& line);
@@ -28,7 +28,7 @@ class Console {
   private:
     std::string exec(const std::string& cmd, const std::vector<std::string>& args);
     platform::Host& host_;
-    screen_layout layout_;
+    ScreenLayout layout_;
     bool quit_ = false;
 };
 

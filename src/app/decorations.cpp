@@ -17,7 +17,7 @@ void press_scaling(Node* b) {
 
 // A list entry sinks a little while pressed. Unlike the press scaling it stays through the
 // lists' redraws, which deactivate every entry, and a copy of the template carries it too.
-class list_press : public ui::BehaviourOf<list_press> {
+class ListPress : public ui::BehaviourOf<ListPress> {
   public:
     void pointer_down() override { node()->scale = {0.94f, 0.94f, 1}; }
     void pointer_up() override { node()->scale = {1, 1, 1}; }
@@ -29,7 +29,7 @@ void keep_spaces(Node* label) {
 }
 }  // namespace
 
-void decorate(const screen_layout& s) {
+void decorate(const ScreenLayout& s) {
     const auto& B = s.arry_but;
     const auto& I = s.arry_image;
     const auto& T = s.arry_text;
@@ -48,7 +48,7 @@ void decorate(const screen_layout& s) {
     // entry on each redraw, and press scaling leaves a control for good at its first
     // deactivation.
     for (but i : {but::item_template, but::offer_template})
-        B.at(+i)->add_behaviour(std::make_unique<list_press>());
+        B.at(+i)->add_behaviour(std::make_unique<ListPress>());
     if (auto close = I.at(+image::stage_message)->buttons(); !close.empty())
         press_scaling(close.front());
 

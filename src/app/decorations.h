@@ -7,6 +7,6 @@
 namespace fz::app {
 
 // Attaches them to the controls of a screen just built (before start-up runs).
-void decorate(const screen_layout& layout);
+void decorate(const ScreenLayout& layout);
 
 }  // namespace fz::app

@@ -239,7 +239,7 @@ constexpr Recipe kRecipes[12] = {
 };
 
 // Top bar: where we are and what we have on the first line, the clock below.
-void build_top_bar(Node* screen, screen_layout& s) {
+void build_top_bar(Node* screen, ScreenLayout& s) {
     auto& T = s.arry_text;
     Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
     image(top, "top_edge", 0, 0, 1040, 112, over(kPanelEdge, kPanelDeep), Shape::frame, 2);
@@ -254,7 +254,7 @@ void build_top_bar(Node* screen, screen_layout& s) {
 }
 
 // Hint strip.
-void build_hint_strip(Node* screen, screen_layout& s) {
+void build_hint_strip(Node* screen, ScreenLayout& s) {
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
                        over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
     image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
@@ -265,7 +265,7 @@ void build_hint_strip(Node* screen, screen_layout& s) {
 
 // Battle field: the character on the left, the monster row sliding in on the right.
 // Dark enough that every colour of the floating numbers reads on it.
-void build_battle_field(Node* screen, screen_layout& s) {
+void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
@@ -311,7 +311,7 @@ void build_battle_field(Node* screen, screen_layout& s) {
 }
 
 // Character panel: eight lines in two columns, each with its own coloured dot.
-void build_character_panel(Node* screen, screen_layout& s) {
+void build_character_panel(Node* screen, ScreenLayout& s) {
     Node* panel_node = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
     s.arry_image[+image::hero_panel] = panel_node;
     const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
@@ -344,7 +344,7 @@ void build_character_panel(Node* screen, screen_layout& s) {
 }
 
 // Map navigation: the current map in the middle, a neighbour on each side.
-void build_map_panel(Node* screen, screen_layout& s) {
+void build_map_panel(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
@@ -370,7 +370,7 @@ void build_map_panel(Node* screen, screen_layout& s) {
 }
 
 // Equipment bag: six slots, each tinted by quality (background, then frame).
-void build_bag(Node* screen, screen_layout& s) {
+void build_bag(Node* screen, ScreenLayout& s) {
     Node* bag = panel(screen, "bag", 0, -314, 1040, 260, "装备");
     s.arry_image[+image::bag] = bag;
     label(bag, "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
@@ -388,13 +388,13 @@ void build_bag(Node* screen, screen_layout& s) {
 }
 
 // Item list, and the template of its buttons.
-void build_items(Node* screen, Node* templates, screen_layout& s) {
+void build_items(Node* screen, Node* templates, ScreenLayout& s) {
     Node* items = panel(screen, "items", 0, -598, 1040, 280, "物品");
     label(items, "items_hint", 300, 106, 400, 36, "点击物品查看或使用", 22, kMuted, Align::right);
     Node* list = node(items, "item_list", 0, -22, 980, 200);
     s.funqin_sz[+box::item_list] = list;
     list->container = true;
-    auto* grid = list->add_behaviour(std::make_unique<grid_layout>());
+    auto* grid = list->add_behaviour(std::make_unique<GridLayout>());
     grid->columns = 5;
     grid->cell_w = 188;
     grid->cell_h = 92;
@@ -409,7 +409,7 @@ void build_items(Node* screen, Node* templates, screen_layout& s) {
 }
 
 // Bottom actions.
-void build_actions(Node* screen, screen_layout& s) {
+void build_actions(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     Node* actions = node(screen, "actions", 0, -826, 1040, 140);
     B[+but::open_shop] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
@@ -417,7 +417,7 @@ void build_actions(Node* screen, screen_layout& s) {
     B[+but::open_help] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
 }
 
-void build_item_detail(Node& root, screen_layout& s) {
+void build_item_detail(Node& root, ScreenLayout& s) {
     Node* detail = modal(&root, "item_detail", 820, 600)->parent();
     s.arry_but[+but::item_detail] = detail;
     label(detail, "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
@@ -428,7 +428,7 @@ void build_item_detail(Node& root, screen_layout& s) {
 }
 
 // The shop's list with the template of its offers, then an offer's detail.
-void build_shop(Node& root, Node* templates, screen_layout& s) {
+void build_shop(Node& root, Node* templates, ScreenLayout& s) {
     auto& B = s.arry_but;
     Node* shop = modal(&root, "shop", 920, 1220)->parent();
     B[+but::shop] = shop;
@@ -437,7 +437,7 @@ void build_shop(Node& root, Node* templates, screen_layout& s) {
     Node* list = node(shop, "shop_list", 0, -50, 840, 980);
     s.funqin_sz[+box::shop_list] = list;
     list->container = true;
-    auto* shop_grid = list->add_behaviour(std::make_unique<grid_layout>());
+    auto* shop_grid = list->add_behaviour(std::make_unique<GridLayout>());
     shop_grid->columns = 1;
     shop_grid->cell_w = 840;
     shop_grid->cell_h = 138;
@@ -461,7 +461,7 @@ void build_shop(Node& root, Node* templates, screen_layout& s) {
     B[+but::buy] = key(detail, "buy", 0, -200, 300, 104, kRed, "购买", 40);
 }
 
-void build_gear_detail(Node& root, screen_layout& s) {
+void build_gear_detail(Node& root, ScreenLayout& s) {
     Node* detail = modal(&root, "gear_detail", 800, 800)->parent();
     s.arry_but[+but::gear_detail] = detail;
     label(detail, "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
@@ -469,7 +469,7 @@ void build_gear_detail(Node& root, screen_layout& s) {
     s.arry_but[+but::sell] = key(detail, "sell", 0, -300, 300, 104, kRed, "出售", 40);
 }
 
-void build_boss_panel(Node& root, screen_layout& s) {
+void build_boss_panel(Node& root, ScreenLayout& s) {
     Node* boss = modal(&root, "boss_panel", 840, 720)->parent();
     s.arry_but[+but::boss_panel] = boss;
     label(boss, "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
@@ -477,7 +477,7 @@ void build_boss_panel(Node& root, screen_layout& s) {
     s.arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
 }
 
-void build_forge(Node& root, screen_layout& s) {
+void build_forge(Node& root, ScreenLayout& s) {
     Node* forge = modal(&root, "forge", 980, 1330)->parent();
     s.arry_but[+but::forge] = forge;
     label(forge, "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
@@ -494,7 +494,7 @@ void build_forge(Node& root, screen_layout& s) {
 }
 
 // The opening panel: only labels besides its start button, the decorations add the rest.
-void build_opening(Node& root, screen_layout& s) {
+void build_opening(Node& root, ScreenLayout& s) {
     Node* opening = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
     s.arry_but[+but::opening] = opening;
     opening->button = ui::Button{};
@@ -512,7 +512,7 @@ void build_opening(Node& root, screen_layout& s) {
           kMuted);
 }
 
-void build_help(Node& root, screen_layout& s) {
+void build_help(Node& root, ScreenLayout& s) {
     Node* help = modal(&root, "help", 880, 1140)->parent();
     s.arry_but[+but::help] = help;
     label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
@@ -529,7 +529,7 @@ void build_help(Node& root, screen_layout& s) {
 }
 
 // Stage message: a shade of its own; its close button leads to the resume cover.
-void build_stage_message(Node& root, screen_layout& s) {
+void build_stage_message(Node& root, ScreenLayout& s) {
     Node* stage = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
     s.arry_image[+image::stage_message] = stage;
     panel_group(stage, false);
@@ -542,7 +542,7 @@ void build_stage_message(Node& root, screen_layout& s) {
     key(stage, "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
 }
 
-void build_resume_cover(Node& root, screen_layout& s) {
+void build_resume_cover(Node& root, ScreenLayout& s) {
     Node* resume =
         image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
     s.arry_but[+but::resume] = resume;
@@ -554,7 +554,7 @@ void build_resume_cover(Node& root, screen_layout& s) {
     label(resume, "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
 }
 
-void build_age_cover(Node& root, screen_layout& s) {
+void build_age_cover(Node& root, ScreenLayout& s) {
     Node* cover = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
     s.arry_but[+but::age_cover] = cover;
     cover->button = ui::Button{};
@@ -572,7 +572,7 @@ void build_age_cover(Node& root, screen_layout& s) {
 }
 
 // Floating messages rise above everything; combat numbers float on the battle field.
-void build_floating_texts(Node& root, Node* templates, screen_layout& s) {
+void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
     auto& T = s.arry_text;
     Node* messages = node(&root, "messages", 0, 200, 0, 0);
     s.funqin_sz[+box::messages] = messages;
@@ -599,7 +599,7 @@ void build_floating_texts(Node& root, Node* templates, screen_layout& s) {
 }
 
 // The spares stand in the unused slots.
-void build_spares(Node* templates, screen_layout& s) {
+void build_spares(Node* templates, ScreenLayout& s) {
     Node* spare_box = node(templates, "spare_container", 0, 0, 0, 0);
     s.funqin_sz[+box::unused_0] = spare_box;
     spare_box->container = true;
@@ -608,8 +608,8 @@ void build_spares(Node* templates, screen_layout& s) {
 }
 }  // namespace
 
-screen_layout build_screen(Node& root) {
-    screen_layout s;
+ScreenLayout build_screen(Node& root) {
+    ScreenLayout s;
     s.arry_but.assign(+but::count, nullptr);
     s.arry_image.assign(+image::count, nullptr);
     s.arry_text.assign(+text::count, nullptr);
@@ -655,7 +655,7 @@ screen_layout build_screen(Node& root) {
     return s;
 }
 
-void wire_design_controls(const screen_layout& s) {
+void wire_design_controls(const ScreenLayout& s) {
     Node* stage = s.arry_image.at(+image::stage_message);
     Node* close = stage->buttons().at(0);
     Node* resume = s.arry_but.at(+but::resume);

@@ -11,10 +11,10 @@ inline constexpr float kDesignW = 1080;
 inline constexpr float kDesignH = 1920;
 
 // Builds the whole screen under `root` and hands back the control arrays.
-screen_layout build_screen(ui::Node& root);
+ScreenLayout build_screen(ui::Node& root);
 
 // Handlers of the design's own controls (the stage message's close button), attached after
 // start-up has wired the game's buttons.
-void wire_design_controls(const screen_layout& layout);
+void wire_design_controls(const ScreenLayout& layout);
 
 }  // namespace fz::app

@@ -60,11 +60,11 @@ Node* text(Node* parent, const std::string& name, float x, float y, float w, flo
 
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
-class lane_owner : public ui::BehaviourOf<lane_owner> {
+class LaneOwner : public ui::BehaviourOf<LaneOwner> {
   public:
-    ~lane_owner() override {
-        if (reward_lanes::drops == node()) reward_lanes::drops = nullptr;
-        for (Node*& w : reward_lanes::weapons)
+    ~LaneOwner() override {
+        if (RewardLanes::drops == node()) RewardLanes::drops = nullptr;
+        for (Node*& w : RewardLanes::weapons)
             if (w == node()) w = nullptr;
     }
 };
@@ -76,7 +76,7 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
     // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
     // middle, their rise and their size stay as they are.
     n->scale = {sx, 1, 1};
-    n->add_behaviour(std::make_unique<lane_owner>());
+    n->add_behaviour(std::make_unique<LaneOwner>());
     return n;
 }
 
@@ -106,7 +106,7 @@ float relative_luminance(Color c) {
 }
 
 // Paints floating texts in a colour readable on the battle panel.
-class field_ink : public ui::BehaviourOf<field_ink> {
+class FieldInk : public ui::BehaviourOf<FieldInk> {
   public:
     void modify_mesh(std::vector<ui::Vertex>& mesh) override {
         for (ui::Vertex& v : mesh) {
@@ -121,12 +121,12 @@ class field_ink : public ui::BehaviourOf<field_ink> {
 
 // Keeps the additions current on every tick: the danger texts, the defeat mark, the
 // empty-place hints, and the numbers of cards that left the fight.
-class screen_watch : public ui::BehaviourOf<screen_watch> {
+class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
   public:
-    std::shared_ptr<screen_extras> x;
+    std::shared_ptr<ScreenExtras> x;
 
     // Takes the screen's controls once, after start-up: the tick then only compares.
-    void watch(const screen_layout& layout) {
+    void watch(const ScreenLayout& layout) {
         s = layout;
         hero = s.arry_but.at(+but::hero);
         row = s.arry_image.at(+image::monster_row);
@@ -195,7 +195,7 @@ class screen_watch : public ui::BehaviourOf<screen_watch> {
             if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
     }
 
-    screen_layout s;
+    ScreenLayout s;
     Node* hero = nullptr;
     Node* hero_anchor = nullptr;
     Node* row = nullptr;
@@ -286,9 +286,9 @@ std::string boss_stats_text(int map) {
     return "Lv " + boss.level + "   血量:" + boss.hp + "   攻击:" + boss.atk;
 }
 
-void show_danger(const screen_layout& s) {
+void show_danger(const ScreenLayout& s) {
     if (!s.extras) return;
-    screen_extras& x = *s.extras;
+    ScreenExtras& x = *s.extras;
     const ditu_gouzao* here = map_row(current_map());
     for (size_t k = 0; k < 4; ++k) {
         int t = here ? here->id_sz[k] : -1;
@@ -301,8 +301,8 @@ void show_danger(const screen_layout& s) {
         x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }
 
-std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
-    auto x = std::make_shared<screen_extras>();
+std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
+    auto x = std::make_shared<ScreenExtras>();
     const auto& B = s.arry_but;
     const auto& I = s.arry_image;
     const auto& T = s.arry_text;
@@ -342,10 +342,10 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
     for (size_t k = 0; k < 4; ++k)
         x->lanes.weapons[k] =
             lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0], weapon_xy[k][1], 1);
-    reward_lanes::drops = x->lanes.drops;
-    reward_lanes::weapons = x->lanes.weapons;
+    RewardLanes::drops = x->lanes.drops;
+    RewardLanes::weapons = x->lanes.weapons;
     // Floating texts in colours that read on the panel.
-    T.at(+text::combat_number)->add_behaviour(std::make_unique<field_ink>());
+    T.at(+text::combat_number)->add_behaviour(std::make_unique<FieldInk>());
 
     // --- the defeat mark, over the character's card but not part of it (the card fades) ---
     Node* hero = B.at(+but::hero);
@@ -387,15 +387,15 @@ std::shared_ptr<screen_extras> build_extras(const screen_layout& s) {
 
     // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
     Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
-    auto* w = watch->add_behaviour(std::make_unique<screen_watch>());
+    auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
     return x;
 }
 
-void wire_extras(const screen_layout& s) {
+void wire_extras(const ScreenLayout& s) {
     if (!s.extras) return;
     for (auto& c : s.extras->lanes.field->children())
-        if (auto* w = c->get<screen_watch>()) w->watch(s);
+        if (auto* w = c->get<ScreenWatch>()) w->watch(s);
     // A map move or a boss panel changes what the danger texts must say at once, not a
     // tick later.
     for (size_t k = 0; k < 4; ++k)

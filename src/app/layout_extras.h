@@ -15,7 +15,7 @@
 namespace fz::app {
 
 // Where the floating texts of a fight go (field coordinates: the battle panel's own frame).
-struct fight_lanes {
+struct FightLanes {
     ui::Node* field = nullptr;  // the battle panel
     ui::Node* drops = nullptr;  // fruit and the full-map notice
     std::array<ui::Node*, 4> weapons{};
@@ -23,7 +23,7 @@ struct fight_lanes {
 
 // The player's two switches; the front-end applies them (the window to its mixer and its
 // full-screen mode) and keeps them in the choices file.
-struct comfort_switches {
+struct ComfortSwitches {
     bool sound = true;
     bool fullscreen = false;
     // Set by the front-end: called with the new state after a press or a key.
@@ -41,8 +41,8 @@ struct comfort_switches {
     void show() const;
 };
 
-struct screen_extras {
-    fight_lanes lanes;
+struct ScreenExtras {
+    FightLanes lanes;
     // The second label of each neighbour button: the level of that map's monsters.
     std::array<ui::Node*, 4> neighbour_levels{};
     // On the boss panel, under the description: the boss's level, hit points and attack.
@@ -52,18 +52,18 @@ struct screen_extras {
     // "空" on each empty bag slot, "暂无物品" over an empty item list.
     std::array<ui::Node*, 6> empty_slots{};
     ui::Node* empty_items = nullptr;
-    std::shared_ptr<comfort_switches> comforts = std::make_shared<comfort_switches>();
+    std::shared_ptr<ComfortSwitches> comforts = std::make_shared<ComfortSwitches>();
 };
 
 // Builds the additions into a screen just built by build_screen.
-std::shared_ptr<screen_extras> build_extras(const screen_layout& s);
+std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s);
 
 // Attaches the additions' handlers after start-up has wired the game's buttons, and shows
 // the danger of the maps around the start.
-void wire_extras(const screen_layout& s);
+void wire_extras(const ScreenLayout& s);
 
 // Writes the danger texts for the current map and the boss panel now.
-void show_danger(const screen_layout& s);
+void show_danger(const ScreenLayout& s);
 
 // Ticks of the "战败" mark after a lost fight.
 inline constexpr int kDefeatTicks = 90;

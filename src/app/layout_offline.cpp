@@ -87,8 +87,8 @@ Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*
 }
 }  // namespace
 
-offline_controls build_offline_panels(Node& root, const screen_layout& s) {
-    offline_controls c;
+OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
+    OfflineControls c;
 
     // The statistics button, at the right end of the character panel's title row.
     Node* hero_panel = s.arry_image.at(+image::hero_panel);

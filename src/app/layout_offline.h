@@ -8,6 +8,6 @@ namespace fz::app {
 
 // Builds them under `root`, above everything else, and the statistics button on the
 // character panel's title row (a spot nothing else uses).
-offline_controls build_offline_panels(ui::Node& root, const screen_layout& s);
+OfflineControls build_offline_panels(ui::Node& root, const ScreenLayout& s);
 
 }  // namespace fz::app

@@ -9,7 +9,7 @@
 
 namespace fz::app {
 
-std::shared_ptr<age_service> make_local_age_service(int code, int limit);
-std::shared_ptr<login_service> make_local_login_service(const Settings& s);
+std::shared_ptr<AgeService> make_local_age_service(int code, int limit);
+std::shared_ptr<LoginService> make_local_login_service(const Settings& s);
 
 }  // namespace fz::app

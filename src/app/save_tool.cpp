@@ -30,16 +30,16 @@ namespace {
 using Store = JsonSaveLoadModule;
 namespace fs = std::filesystem;
 
-struct tool_error : std::runtime_error {
+struct ToolError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // Another game holds the folder: exit code 3, nothing changed.
-struct busy_error : tool_error {
-    using tool_error::tool_error;
+struct BusyError : ToolError {
+    using ToolError::ToolError;
 };
 
-void note_missing(const std::string& what, const checked_record& c) {
+void note_missing(const std::string& what, const CheckedRecord& c) {
     if (!c.missing.empty()) {
         std::string keys;
         for (auto& k : c.missing) keys += (keys.empty() ? "" : ", ") + k;
@@ -60,26 +60,26 @@ std::string switch_hint(const std::string& content) {
 }
 
 // A save file of the data folder read and checked; throws tool_error with the reason.
-checked_record read_kept(const std::string& name) {
+CheckedRecord read_kept(const std::string& name) {
     std::string content;
     try {
         content = read_save(name);
         return Store::decode_checked(content);
     } catch (const std::exception& e) {
-        throw tool_error(std::string(e.what()) + switch_hint(content));
+        throw ToolError(std::string(e.what()) + switch_hint(content));
     }
 }
 
-checked_record read_stored() {
+CheckedRecord read_stored() {
     auto& data = platform::host().data();
     const std::string path = data.file(Store::kSaveName);
-    if (!data.exists(Store::kSaveName)) throw tool_error("no save at " + path);
+    if (!data.exists(Store::kSaveName)) throw ToolError("no save at " + path);
     try {
-        checked_record c = read_kept(Store::kSaveName);
+        CheckedRecord c = read_kept(Store::kSaveName);
         note_missing(path, c);
         return c;
-    } catch (const tool_error& e) {
-        throw tool_error("the save " + path + " cannot be read: " + e.what());
+    } catch (const ToolError& e) {
+        throw ToolError("the save " + path + " cannot be read: " + e.what());
     }
 }
 
@@ -90,14 +90,14 @@ std::string read_file(const std::string& file) {
         if (auto st = folder.stamp(p.filename().string()); st && st->regular) check_size(st->size);
         return folder.read(p.filename().string(), kMaxSaveBytes);
     } catch (const std::exception& e) {
-        throw tool_error(e.what());
+        throw ToolError(e.what());
     }
 }
 
 // Writes into what is already there: a device, a pipe, the file a link points to.
 void write_through(const std::string& file, const std::string& text) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw tool_error("cannot open " + file + ": " + std::strerror(errno));
+    if (fd < 0) throw ToolError("cannot open " + file + ": " + std::strerror(errno));
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -106,29 +106,29 @@ void write_through(const std::string& file, const std::string& text) {
         if (n < 0) {
             std::string why = std::strerror(errno);
             ::close(fd);
-            throw tool_error("cannot write " + file + ": " + why);
+            throw ToolError("cannot write " + file + ": " + why);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) throw tool_error("cannot write " + file + ": " + std::strerror(errno));
+    if (::close(fd) != 0) throw ToolError("cannot write " + file + ": " + std::strerror(errno));
 }
 
 // True when the text was written through rather than as a new file.
 bool write_file(const std::string& file, const std::string& text) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) throw tool_error(file + " is a folder");
+        if (S_ISDIR(st.st_mode)) throw ToolError(file + " is a folder");
         write_through(file, text);
         return true;
     }
     // A regular file (or a new name) is replaced whole, so a crash never leaves half of it.
     auto p = fs::absolute(file);
-    if (p.filename().empty()) throw tool_error("no file name in " + file);
+    if (p.filename().empty()) throw ToolError("no file name in " + file);
     try {
         platform::DataFolder(p.parent_path().string()).write(p.filename().string(), text);
     } catch (const std::exception& e) {
-        throw tool_error(e.what());
+        throw ToolError(e.what());
     }
     return false;
 }
@@ -137,17 +137,17 @@ bool write_file(const std::string& file, const std::string& text) {
 // running game undoes their work nor they its.
 void hold_folder(std::optional<platform::FolderLock>& lock) {
     lock.emplace(platform::host().data().path());
-    if (lock->busy()) throw busy_error(busy_line(*lock, "nothing was changed"));
+    if (lock->busy()) throw BusyError(busy_line(*lock, "nothing was changed"));
 }
 
 int import_record(const std::string& file) {
     std::optional<platform::FolderLock> lock;
     hold_folder(lock);
-    checked_record c;
+    CheckedRecord c;
     try {
         c = read_checked(read_file(file));
     } catch (const std::exception& e) {
-        throw tool_error(file + " is refused, nothing was changed: " + e.what());
+        throw ToolError(file + " is refused, nothing was changed: " + e.what());
     }
     note_missing(file, c);
     auto& data = platform::host().data();
@@ -168,14 +168,14 @@ bool kept_name(const std::string& name) {
            name.find(".tmp.") == std::string::npos && name.find('/') == std::string::npos;
 }
 
-struct kept_save {
+struct KeptSave {
     std::string name;
     int64_t mtime_ns = 0;
 };
 
-std::vector<kept_save> kept_saves() {
+std::vector<KeptSave> kept_saves() {
     auto& data = platform::host().data();
-    std::vector<kept_save> out;
+    std::vector<KeptSave> out;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(data.path(), ec)) {
         std::string name = e.path().filename().string();
@@ -184,8 +184,8 @@ std::vector<kept_save> kept_saves() {
         if (!st || !st->regular) continue;
         out.push_back({name, st->mtime_ns});
     }
-    if (ec) throw tool_error("cannot list " + data.path() + ": " + ec.message());
-    std::sort(out.begin(), out.end(), [](const kept_save& a, const kept_save& b) {
+    if (ec) throw ToolError("cannot list " + data.path() + ": " + ec.message());
+    std::sort(out.begin(), out.end(), [](const KeptSave& a, const KeptSave& b) {
         return a.mtime_ns != b.mtime_ns ? a.mtime_ns > b.mtime_ns : a.name > b.name;
     });
     return out;
@@ -204,13 +204,13 @@ int list_kept() {
     auto all = kept_saves();
     if (all.empty())
         std::cerr << "fangzhi: no saves kept aside in " << platform::host().data().path() << "\n";
-    for (const kept_save& k : all) {
+    for (const KeptSave& k : all) {
         std::string what;
         try {
-            checked_record c = read_kept(k.name);
+            CheckedRecord c = read_kept(k.name);
             const dang& d = c.record;
             what = "level " + d.juse->level + ", gold " + (d.wp_sz.empty() ? "0" : d.wp_sz[0]);
-        } catch (const tool_error& e) {
+        } catch (const ToolError& e) {
             what = std::string("cannot be read: ") + e.what();
         }
         std::cout << k.name << "  " << utc_time(k.mtime_ns) << "  " << what << "\n";
@@ -222,27 +222,27 @@ int restore_kept(const std::string& name) {
     auto& data = platform::host().data();
     auto st = kept_name(name) ? data.stamp(name) : std::nullopt;
     if (!st || !st->regular)
-        throw tool_error(name + " is no save kept in " + data.path() +
-                         " (fangzhi save list shows them)");
+        throw ToolError(name + " is no save kept in " + data.path() +
+                        " (fangzhi save list shows them)");
     std::optional<platform::FolderLock> lock;
     hold_folder(lock);
-    checked_record c;
+    CheckedRecord c;
     try {
         c = read_kept(name);
-    } catch (const tool_error& e) {
-        throw tool_error(data.file(name) + " is refused, nothing was changed: " + e.what());
+    } catch (const ToolError& e) {
+        throw ToolError(data.file(name) + " is refused, nothing was changed: " + e.what());
     }
     note_missing(data.file(name), c);
     std::string replaced;
     if (auto now = data.stamp(Store::kSaveName)) {
         if (!now->regular)
-            throw tool_error(data.file(Store::kSaveName) + " is no file; nothing was changed");
+            throw ToolError(data.file(Store::kSaveName) + " is no file; nothing was changed");
         replaced = aside_name(Store::kSaveName, "replaced");
         try {
             data.keep_as(Store::kSaveName, replaced);
         } catch (const std::exception& e) {
-            throw tool_error("the save in place cannot be kept aside, nothing was changed: " +
-                             std::string(e.what()));
+            throw ToolError("the save in place cannot be kept aside, nothing was changed: " +
+                            std::string(e.what()));
         }
     }
     data.write(Store::kSaveName, Store::encode(c.record));
@@ -261,7 +261,7 @@ int run(const std::string& action, const std::string& file) {
         std::string text = to_text(read_stored().record);
         if (file == "-") {
             std::cout << text << std::flush;
-            if (!std::cout) throw tool_error("cannot write to standard output");
+            if (!std::cout) throw ToolError("cannot write to standard output");
             return 0;
         }
         bool through = write_file(file, text);
@@ -274,7 +274,7 @@ int run(const std::string& action, const std::string& file) {
     if (action == "import") return import_record(file);
     if (action == "list") return list_kept();
     if (action == "restore") return restore_kept(file);
-    throw tool_error("unknown save action " + action);
+    throw ToolError("unknown save action " + action);
 }
 }  // namespace
 
@@ -287,7 +287,7 @@ int save_tool(const std::string& action, const std::string& file, const Settings
         JsonSaveLoadModule::configure(s.save_key, s.save_iv);
         globe::cunjia_jiami = s.encrypt ? "1" : "0";
         return run(action, file);
-    } catch (const busy_error& e) {
+    } catch (const BusyError& e) {
         std::cerr << "fangzhi: " << e.what() << "\n";
         return kFolderBusy;
     } catch (const std::exception& e) {

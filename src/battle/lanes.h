@@ -9,7 +9,7 @@
 
 namespace fz {
 
-struct reward_lanes {
+struct RewardLanes {
     static inline ui::Node* drops = nullptr;
     // One per kill-levelled weapon, in the order victories grow them.
     static inline std::array<ui::Node*, 4> weapons{};

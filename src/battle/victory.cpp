@@ -26,12 +26,12 @@ namespace fz {
 namespace {
 using platform::host;
 
-struct kill_weapon {
+struct KillWeapon {
     const char* zid;
     const char* number;
     float start_y;
 };
-constexpr std::array<kill_weapon, 4> kKillWeapons{{
+constexpr std::array<KillWeapon, 4> kKillWeapons{{
     {"3", "泣血+1", -40},
     {"5", "狂骨+1", -60},
     {"7", "迅捷+1", -60},
@@ -47,7 +47,7 @@ const std::string& item_name(int wid) {
 }
 
 void stage_cleared(const std::string& message) {
-    tally::stage_cleared();
+    Tally::stage_cleared();
     globe::g_arry_text.at(+text::stage_text)->set_text(message);
     globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(+image::stage_message), 1);
     globe::battle_bool = false;
@@ -55,7 +55,7 @@ void stage_cleared(const std::string& message) {
 
 void boss_victory(const ditu_gouzao& fought, int m) {
     auto& d = globe::cundang_data;
-    tally::kill(0, 0);
+    Tally::kill(0, 0);
     if (to_i(fought.gw_nandu) == -550) {
         if (to_i(d.jieduan) <= 0) d.jieduan = "1";
         stage_cleared(
@@ -83,7 +83,7 @@ void boss_victory(const ditu_gouzao& fought, int m) {
 void grow_kill_weapons(Node* hero_anchor) {
     auto& bag = globe::cundang_data.zhuangbei_sz;
     for (size_t k = 0; k < kKillWeapons.size(); ++k) {
-        const kill_weapon& w = kKillWeapons[k];
+        const KillWeapon& w = kKillWeapons[k];
         class_zb* piece = nullptr;
         for (auto& p : bag)
             if (p.zid == w.zid) {
@@ -102,7 +102,7 @@ void grow_kill_weapons(Node* hero_anchor) {
             piece->level = itext(to_i(piece->level) + 1);
             zhuangbei::zhuangbei_dis();
         }
-        Node* lane = reward_lanes::weapons[k] ? reward_lanes::weapons[k] : hero_anchor;
+        Node* lane = RewardLanes::weapons[k] ? RewardLanes::weapons[k] : hero_anchor;
         battle::sh_hp(w.number, lane, 0, w.start_y, kGainGreen, 0);
         piece->jy = itext(x);
     }
@@ -110,7 +110,7 @@ void grow_kill_weapons(Node* hero_anchor) {
 
 void drop_fruit(Node* hero_anchor, int n) {
     if (host().random().range(0, 1000) > 199) return;
-    Node* lane = reward_lanes::drops ? reward_lanes::drops : hero_anchor;
+    Node* lane = RewardLanes::drops ? RewardLanes::drops : hero_anchor;
     std::vector<int> open = battle::ret_srt();
     if (open.empty()) {
         battle::sh_hp("当前地图掉落已满!", lane, 0, 20, kRewardBlue, 0);
@@ -162,7 +162,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     drop_fruit(hero_anchor, n);
 
-    tally::kill(g, n + 1);
+    Tally::kill(g, n + 1);
     me.jy = f1(x);
     auto panel = globe::g_arry_image.at(+image::hero_panel)->labels();
     panel.at(1)->set_text("等级:" + me.level);

@@ -22,7 +22,7 @@ constexpr int kFusionCost = 5;
 constexpr int kLongdan = 10;
 constexpr int kYuqiang = 9;
 
-struct craft {
+struct Craft {
     int result;
     int gold;    // 0: no gold test
     int stones;  // 龙魂晶石; 0: no stone test
@@ -31,26 +31,26 @@ struct craft {
 };
 
 // Recipes 0 to 4 and 6.
-std::optional<craft> craft_recipe(int sz) {
+std::optional<Craft> craft_recipe(int sz) {
     switch (sz) {
         case 0:
-            return craft{4, 1000, 0, {0, 1, 2, 3}, false};
+            return Craft{4, 1000, 0, {0, 1, 2, 3}, false};
         case 1:
-            return craft{6, 1000, 0, {0, 1, 2, 5}, false};
+            return Craft{6, 1000, 0, {0, 1, 2, 5}, false};
         case 2:
-            return craft{8, 1000, 0, {0, 1, 2, 7}, false};
+            return Craft{8, 1000, 0, {0, 1, 2, 7}, false};
         case 3:
-            return craft{9, 10000, 10, {4, 6, 8}, false};
+            return Craft{9, 10000, 10, {4, 6, 8}, false};
         case 4:
-            return craft{10, 0, 5, {3, 5, 7}, false};
+            return Craft{10, 0, 5, {3, 5, 7}, false};
         case 6:
-            return craft{15, 10000, 0, {11, 12, 13, 14}, true};
+            return Craft{15, 10000, 0, {11, 12, 13, 14}, true};
         default:
             return std::nullopt;
     }
 }
 
-struct fusion {
+struct Fusion {
     int stage;
     int material;
     int result;
@@ -61,7 +61,7 @@ struct fusion {
 };
 
 // Recipes 7 to 11.
-const fusion kFusions[] = {
+const Fusion kFusions[] = {
     {15, 14, 16, "融合失败,方天戟不符合要求!", "融合失败,没找到神器绝世好剑!",
      "融合成功!绝世好剑Ⅱ!", "融合失败!,方天戟已销毁!"},
     {16, 5, 17, "融合失败,狂骨不符合要求!", "融合失败,没找到神器绝世好剑Ⅱ!", "融合成功!绝世好剑Ⅲ!",
@@ -112,7 +112,7 @@ void finish(const std::string& message, bool redraw_bag = true) {
     globe::save();
 }
 
-void run_craft(const craft& c) {
+void run_craft(const Craft& c) {
     const std::string& result_name = row_of(c.result).name;
     auto one_of_a_kind = [&] {
         if (!holds_kind_of(c.result)) return true;
@@ -153,7 +153,7 @@ void upgrade_yuqiang() {
     }
 }
 
-void run_fusion(const fusion& f) {
+void run_fusion(const Fusion& f) {
     if (count(kFusionStone) < kFusionCost) return refuse("合成失败,融合石不足!");
     if (!forge::wuqi_hg(f.material)) return refuse(f.bad_material);
     if (!find_piece(f.stage)) return refuse(f.not_found);

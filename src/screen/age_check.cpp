@@ -17,11 +17,11 @@ namespace fz {
 namespace {
 using platform::host;
 
-struct cover_message {
+struct CoverMessage {
     int code;
     const char* text;
 };
-constexpr std::array<cover_message, 5> kCoverMessages{{
+constexpr std::array<CoverMessage, 5> kCoverMessages{{
     {1000, "退出账号"},
     {1001, "点击切换账号按钮"},
     {1030, "未成年玩家无法进入游戏"},
@@ -29,7 +29,7 @@ constexpr std::array<cover_message, 5> kCoverMessages{{
     {9002, "实名过程中点击了关闭实名窗"},
 }};
 
-void on_age_result(const std::weak_ptr<age_service>& from, const age_result& r) {
+void on_age_result(const std::weak_ptr<AgeService>& from, const AgeResult& r) {
     Node* outcome = zhuye::arry_text.at(+text::age_result);
     if (r.code == 500) {
         auto service = from.lock();
@@ -47,15 +47,15 @@ void on_age_result(const std::weak_ptr<age_service>& from, const age_result& r) 
         }
 }
 
-std::string describe(const login_failure& f) {
+std::string describe(const LoginFailure& f) {
     if (!f.code) return f.message.empty() ? "failed" : f.message;
     return "code " + std::to_string(*f.code) + ": " + f.message;
 }
 
-void profile_steps(const std::shared_ptr<login_service>& login) {
-    login->current_profile([login](const std::optional<login_failure>& f) {
+void profile_steps(const std::shared_ptr<LoginService>& login) {
+    login->current_profile([login](const std::optional<LoginFailure>& f) {
         if (f) throw std::runtime_error("login: current profile failed: " + describe(*f));
-        login->fetch_profile([](const std::optional<login_failure>& f2) {
+        login->fetch_profile([](const std::optional<LoginFailure>& f2) {
             if (f2) throw std::runtime_error("login: profile fetch failed: " + describe(*f2));
             zhuye::shimingrenzheng();
         });
@@ -68,31 +68,31 @@ void zhuye::shimingrenzheng() {
     // Start-up calls this before it has built anything; a missing service or an identifier
     // file that cannot be written costs the check, not the start.
     platform::Host::guard("age check", [] {
-        std::shared_ptr<age_service> service = outside_services::age;
+        std::shared_ptr<AgeService> service = OutsideServices::age;
         if (!service) throw std::logic_error("no age-verification service");
-        std::weak_ptr<age_service> weak = service;
+        std::weak_ptr<AgeService> weak = service;
         service->init(
-            {outside_services::age_client_id, false, false, false},
-            [weak](const age_result& r) { on_age_result(weak, r); }, [](const std::string&) {});
+            {OutsideServices::age_client_id, false, false, false},
+            [weak](const AgeResult& r) { on_age_result(weak, r); }, [](const std::string&) {});
         service->start(false, JsonSaveLoadModule::ret_shiming_id());
     });
 }
 
 void zhuye::shiming_fun() {
     if (!shiming) return;
-    std::shared_ptr<login_service> login = outside_services::login;
+    std::shared_ptr<LoginService> login = OutsideServices::login;
     if (!login) throw std::logic_error("no login service");
-    login->init(outside_services::login_client_id);
-    login->stored_token([login](const std::optional<login_failure>& f) {
+    login->init(OutsideServices::login_client_id);
+    login->stored_token([login](const std::optional<LoginFailure>& f) {
         if (!f) {
             // The identifier is a setting of the service, not for anyone reading the log.
-            platform::log_info("{}", platform::mask(outside_services::login_client_id));
+            platform::log_info("{}", platform::mask(OutsideServices::login_client_id));
             platform::log_info("已登录");
             profile_steps(login);
             return;
         }
         platform::log_info("当前未登录");
-        login->interactive_login([login](const std::optional<login_failure>& f2) {
+        login->interactive_login([login](const std::optional<LoginFailure>& f2) {
             if (f2) {
                 host().device().quit_requested = true;
                 if (f2->code)

@@ -36,7 +36,7 @@ void take_date(const platform::HttpResponse& r) {
         times.regtime = *t;
         times.gtime = 0;
     }
-    offline::network_time_arrived(*t);
+    Offline::network_time_arrived(*t);
 }
 }  // namespace
 

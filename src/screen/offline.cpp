@@ -24,32 +24,32 @@ constexpr int64_t kTicksPerSecond = 50;
 constexpr uint64_t kClockEvery = 256;
 constexpr double kRateFrom = 60;  // seconds of game time before rates are shown
 
-struct snapshot {
+struct Snapshot {
     std::string level;
     std::vector<std::string> items;
     std::vector<class_zb> bag;
-    fight_figures figures;
+    FightFigures figures;
     int64_t stage_clears = 0;
 };
 
-struct run_state {
+struct RunState {
     uint64_t total = 0;
     uint64_t done = 0;
     int64_t seconds_away = 0;
     bool halted = false;
-    snapshot before;
-    std::unique_ptr<held_saves> hold;
+    Snapshot before;
+    std::unique_ptr<HeldSaves> hold;
 };
 
-offline_controls g_controls;
-std::optional<run_state> g_run;
+OfflineControls g_controls;
+std::optional<RunState> g_run;
 int64_t g_armed = 0;  // time away waiting for a fight to be laid out
-std::optional<away_summary> g_last;
+std::optional<AwaySummary> g_last;
 
-snapshot take_snapshot() {
+Snapshot take_snapshot() {
     const dang& d = globe::cundang_data;
-    return {d.juse ? d.juse->level : std::string("1"), d.wp_sz, d.zhuangbei_sz, tally::away,
-            tally::stage_clears};
+    return {d.juse ? d.juse->level : std::string("1"), d.wp_sz, d.zhuangbei_sz, Tally::away,
+            Tally::stage_clears};
 }
 
 bool fight_laid_out() {
@@ -77,14 +77,14 @@ void show_progress() {
 }
 
 void begin(int64_t seconds, int64_t seconds_away) {
-    seconds = std::clamp<int64_t>(seconds, 0, offline::cap_seconds);
-    run_state r;
+    seconds = std::clamp<int64_t>(seconds, 0, Offline::cap_seconds);
+    RunState r;
     r.total = static_cast<uint64_t>(seconds * kTicksPerSecond);
     r.seconds_away = seconds_away;
     r.before = take_snapshot();
-    r.hold = std::make_unique<held_saves>();
+    r.hold = std::make_unique<HeldSaves>();
     g_run = std::move(r);
-    away_clock::catching_up = true;
+    AwayClock::catching_up = true;
     host().set_hushed(true);
     show(g_controls.progress, true);
     show_progress();
@@ -93,12 +93,12 @@ void begin(int64_t seconds, int64_t seconds_away) {
 
 // Plays until the run is over or the deadline passes; true when it is over.
 bool play_for(std::optional<Clock::time_point> deadline) {
-    run_state& r = *g_run;
+    RunState& r = *g_run;
     while (r.done < r.total) {
         host().tick();
         ++r.done;
         // Beating a stage boss halts the fights: nothing more to play.
-        if (tally::stage_clears != r.before.stage_clears) {
+        if (Tally::stage_clears != r.before.stage_clears) {
             r.halted = true;
             break;
         }
@@ -112,12 +112,12 @@ std::string summary_line(const char* what, int64_t v, bool plus) {
     return std::string(what) + (plus && v > 0 ? "+" : "") + itext(v);
 }
 
-void show_summary(const away_summary& s) {
+void show_summary(const AwaySummary& s) {
     const auto& lines = g_controls.summary_lines;
     std::vector<std::string> text;
-    std::string away = "离线时间:" + offline::duration_text(s.seconds);
+    std::string away = "离线时间:" + Offline::duration_text(s.seconds);
     if (s.seconds_away > s.seconds && !s.halted)
-        away += "(离开" + offline::duration_text(s.seconds_away) + ",按上限计)";
+        away += "(离开" + Offline::duration_text(s.seconds_away) + ",按上限计)";
     text.push_back(away);
     text.push_back(summary_line("击败敌人:", s.kills, false));
     text.push_back(summary_line("战斗失败:", s.defeats, false));
@@ -136,20 +136,20 @@ void show_summary(const away_summary& s) {
     show(g_controls.summary, true);
 }
 
-away_summary finish() {
-    run_state r = std::move(*g_run);
+AwaySummary finish() {
+    RunState r = std::move(*g_run);
     g_run.reset();
-    away_clock::catching_up = false;
+    AwayClock::catching_up = false;
     host().set_hushed(false);
 
     const dang& d = globe::cundang_data;
-    away_summary s;
+    AwaySummary s;
     s.seconds_away = r.seconds_away;
     s.seconds = static_cast<int64_t>(r.done) / kTicksPerSecond;
-    s.kills = tally::away.kills - r.before.figures.kills;
-    s.defeats = tally::away.defeats - r.before.figures.defeats;
-    s.gold = tally::away.gold - r.before.figures.gold;
-    s.exp = tally::away.exp - r.before.figures.exp;
+    s.kills = Tally::away.kills - r.before.figures.kills;
+    s.defeats = Tally::away.defeats - r.before.figures.defeats;
+    s.gold = Tally::away.gold - r.before.figures.gold;
+    s.exp = Tally::away.exp - r.before.figures.exp;
     s.level_from = r.before.level;
     s.level_to = d.juse ? d.juse->level : s.level_from;
     s.halted = r.halted;
@@ -168,8 +168,8 @@ away_summary finish() {
             s.pieces.push_back(p.name + " Lv" + was->level + "→Lv" + p.level);
     }
 
-    tally::away_seconds = saturating_add(tally::away_seconds, s.seconds);
-    lixian_data& all = globe::cundang_data.away();
+    Tally::away_seconds = saturating_add(Tally::away_seconds, s.seconds);
+    LixianData& all = globe::cundang_data.away();
     all.away_seconds = saturating_add(all.away_seconds, s.seconds);
     // One save for the whole time away, whether or not a victory asked for one: the new
     // estimate in it keeps the next start from paying the same time again.
@@ -198,12 +198,12 @@ void on_click(ui::Node* b, std::function<void()> fn) {
 }
 
 // Keeps an open statistics panel current, once a second of game time.
-class stats_refresh : public ui::BehaviourOf<stats_refresh> {
+class StatsRefresh : public ui::BehaviourOf<StatsRefresh> {
   public:
     void fixed_tick() override {
         if (++ticks_ < kTicksPerSecond) return;
         ticks_ = 0;
-        if (g_controls.stats && g_controls.stats->alpha() > 0) offline::refresh_statistics();
+        if (g_controls.stats && g_controls.stats->alpha() > 0) Offline::refresh_statistics();
     }
 
   private:
@@ -211,26 +211,26 @@ class stats_refresh : public ui::BehaviourOf<stats_refresh> {
 };
 }  // namespace
 
-void offline::network_time_arrived(int64_t t) {
-    int64_t away = away_clock::arrived(t);
+void Offline::network_time_arrived(int64_t t) {
+    int64_t away = AwayClock::arrived(t);
     if (!enabled || cap_seconds <= 0 || away < kMinSeconds) return;
     g_armed = away;
     platform::log_info("time away: {} s since the last save", away);
 }
 
-int64_t offline::armed_seconds() {
+int64_t Offline::armed_seconds() {
     return g_armed;
 }
 
-bool offline::running() {
+bool Offline::running() {
     return g_run.has_value();
 }
 
-bool offline::wants_time() {
+bool Offline::wants_time() {
     return g_run || (g_armed > 0 && fight_laid_out());
 }
 
-void offline::service(double budget) {
+void Offline::service(double budget) {
     if (!g_run) {
         if (g_armed <= 0 || !fight_laid_out()) return;
         int64_t away = g_armed;
@@ -244,7 +244,7 @@ void offline::service(double budget) {
     if (play_for(deadline)) finish();
 }
 
-away_summary offline::play(int64_t seconds) {
+AwaySummary Offline::play(int64_t seconds) {
     if (seconds < 0) throw std::runtime_error("time away cannot be negative");
     if (g_run) throw std::runtime_error("time away is already being played");
     if (!fight_laid_out()) throw std::runtime_error("no fight is laid out yet");
@@ -253,11 +253,11 @@ away_summary offline::play(int64_t seconds) {
     return finish();
 }
 
-const std::optional<away_summary>& offline::last() {
+const std::optional<AwaySummary>& Offline::last() {
     return g_last;
 }
 
-void offline::attach(const offline_controls& c) {
+void Offline::attach(const OfflineControls& c) {
     g_controls = c;
     on_click(c.stats_open, [] { show_statistics(); });
     on_click(c.stats_close, [] { show(g_controls.stats, false); });
@@ -268,40 +268,40 @@ void offline::attach(const offline_controls& c) {
         if (keep_choice) keep_choice(enabled);
         refresh_statistics();
     });
-    if (c.stats) c.stats->add_behaviour(std::make_unique<stats_refresh>());
+    if (c.stats) c.stats->add_behaviour(std::make_unique<StatsRefresh>());
 }
 
-void offline::show_statistics() {
+void Offline::show_statistics() {
     // Its figures include the summary's; the two are never wanted at once.
     show(g_controls.summary, false);
     refresh_statistics();
     show(g_controls.stats, true);
 }
 
-void offline::refresh_statistics() {
+void Offline::refresh_statistics() {
     const auto& c = g_controls;
-    const lixian_data all = globe::cundang_data.lixian.value_or(lixian_data{});
-    const fight_figures here = tally::session;
-    const fight_figures rate = tally::per_hour();
+    const LixianData all = globe::cundang_data.lixian.value_or(LixianData{});
+    const FightFigures here = Tally::session;
+    const FightFigures rate = Tally::per_hour();
     const int64_t rows[4][3] = {{here.kills, all.kills, rate.kills},
                                 {here.defeats, all.defeats, rate.defeats},
                                 {here.gold, all.gold, rate.gold},
                                 {here.exp, all.exp, rate.exp}};
     // A rate over a few seconds says nothing yet.
-    const double window = tally::window_seconds();
+    const double window = Tally::window_seconds();
     const bool rated = window >= kRateFrom;
     for (size_t i = 0; i < c.stats_cells.size() && i < 12; ++i)
         set_text(c.stats_cells[i],
                  i % 3 == 2 && !rated ? std::string("—") : itext(rows[i / 3][i % 3]));
     std::vector<std::string> lines;
     // The window holds the last ten minutes, less the part of a bucket just begun.
-    const bool full = window >= (tally::kBuckets - 1) * tally::kBucketTicks / kTicksPerSecond;
+    const bool full = window >= (Tally::kBuckets - 1) * Tally::kBucketTicks / kTicksPerSecond;
     const std::string span = full ? "10分钟" : duration_text(static_cast<int64_t>(window));
     lines.push_back(rated ? "每小时按最近" + span + "游戏时间计算"
                           : "每小时的数字在战斗一分钟后显示");
-    if (g_last || tally::away_seconds > 0) {
-        const fight_figures a = tally::away;
-        lines.push_back("本次离线:" + duration_text(tally::away_seconds) + "  击败" +
+    if (g_last || Tally::away_seconds > 0) {
+        const FightFigures a = Tally::away;
+        lines.push_back("本次离线:" + duration_text(Tally::away_seconds) + "  击败" +
                         itext(a.kills) + "  金币+" + itext(a.gold) + "  经验+" + itext(a.exp));
     } else {
         lines.push_back("本次离线:无");
@@ -315,7 +315,7 @@ void offline::refresh_statistics() {
         set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
 }
 
-std::string offline::duration_text(int64_t s) {
+std::string Offline::duration_text(int64_t s) {
     if (s < 0) s = 0;
     int64_t h = s / 3600, m = s % 3600 / 60, sec = s % 60;
     if (h > 0) return itext(h) + "小时" + (m > 0 ? itext(m) + "分" : "");
@@ -323,18 +323,18 @@ std::string offline::duration_text(int64_t s) {
     return itext(sec) + "秒";
 }
 
-void offline::abandon() {
+void Offline::abandon() {
     if (!g_run) return;
     globe::save_due = false;
     g_run->hold.reset();
     g_run.reset();
-    away_clock::catching_up = false;
+    AwayClock::catching_up = false;
     host().set_hushed(false);
     show(g_controls.progress, false);
     platform::log_info("time away: left unfinished, nothing of it saved");
 }
 
-void offline::reset() {
+void Offline::reset() {
     if (g_run) {
         // The game state goes back to its start; a half-played time away goes with it.
         globe::save_due = false;
@@ -347,8 +347,8 @@ void offline::reset() {
     enabled = false;
     keep_choice = nullptr;
     cap_seconds = 8 * 3600;
-    away_clock::reset();
-    tally::reset();
+    AwayClock::reset();
+    Tally::reset();
 }
 
 }  // namespace fz

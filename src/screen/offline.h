@@ -15,7 +15,7 @@ namespace fz {
 
 // What the screen design gives the time-away panels. A design without them still plays
 // time away; it only shows nothing.
-struct offline_controls {
+struct OfflineControls {
     ui::Node* progress = nullptr;       // panel shown while the time away is played
     ui::Node* progress_bar = nullptr;   // image whose x scale is the share played
     ui::Node* progress_text = nullptr;  // label: the share in percent
@@ -31,7 +31,7 @@ struct offline_controls {
     ui::Node* choice = nullptr;  // switches time away on or off for the starts to come
 };
 
-struct away_summary {
+struct AwaySummary {
     int64_t seconds_away = 0;  // the whole time away, before the cap
     int64_t seconds = 0;       // played
     int64_t kills = 0;
@@ -45,7 +45,7 @@ struct away_summary {
     bool halted = false;                                 // a stage boss ended the fights
 };
 
-struct offline {
+struct Offline {
     // Settings: whether start-up plays the time away, and the most it plays.
     static inline bool enabled = false;
     static inline int64_t cap_seconds = 8 * 3600;
@@ -65,14 +65,14 @@ struct offline {
     static void service(double budget);
     // Plays `seconds` of time away now, capped as at start-up, whole. Throws
     // std::runtime_error when no fight is laid out or a catch-up is under way.
-    static away_summary play(int64_t seconds);
-    static const std::optional<away_summary>& last();
+    static AwaySummary play(int64_t seconds);
+    static const std::optional<AwaySummary>& last();
     // The game ends during a catch-up (the window closed): drop it unsaved. The file keeps
     // the last save and its estimate, so the next start pays that time away again, whole.
     static void abandon();
 
     // Wires the panels' buttons; called once after start-up.
-    static void attach(const offline_controls& c);
+    static void attach(const OfflineControls& c);
     // Called with the new choice when the player switches time away on or off, to keep it.
     static inline std::function<void(bool)> keep_choice;
     static void show_statistics();

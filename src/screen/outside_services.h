@@ -10,23 +10,23 @@
 namespace fz {
 
 // What the age service hands its result handler; the game relies only on the code.
-struct age_result {
+struct AgeResult {
     int code = 0;
 };
 
-class age_service {
+class AgeService {
   public:
-    struct options {
+    struct Options {
         std::string game_id;
         bool time_limit = false;
         bool payment_limit = false;
         bool switch_account_button = false;
     };
-    using result_handler = std::function<void(const age_result&)>;
-    using error_handler = std::function<void(const std::string&)>;
+    using ResultHandler = std::function<void(const AgeResult&)>;
+    using ErrorHandler = std::function<void(const std::string&)>;
 
-    virtual ~age_service() = default;
-    virtual void init(const options& o, result_handler on_result, error_handler on_error) = 0;
+    virtual ~AgeService() = default;
+    virtual void init(const Options& o, ResultHandler on_result, ErrorHandler on_error) = 0;
     // The service answers through the result handler later.
     virtual void start(bool use_platform_login, const std::string& player_id) = 0;
     // Only from the result handler.
@@ -36,28 +36,28 @@ class age_service {
 
 // Why an awaited login call failed. A failure of the service itself carries its code and
 // message; any other failure carries neither.
-struct login_failure {
+struct LoginFailure {
     std::optional<int> code;
     std::string message;
 };
 
-class login_service {
+class LoginService {
   public:
     // Runs on the game thread when the call completes (nothing) or fails.
-    using done = std::function<void(const std::optional<login_failure>&)>;
+    using Done = std::function<void(const std::optional<LoginFailure>&)>;
 
-    virtual ~login_service() = default;
+    virtual ~LoginService() = default;
     virtual void init(const std::string& client_id) = 0;
-    virtual void stored_token(done d) = 0;
-    virtual void interactive_login(done d) = 0;
-    virtual void current_profile(done d) = 0;
-    virtual void fetch_profile(done d) = 0;
+    virtual void stored_token(Done d) = 0;
+    virtual void interactive_login(Done d) = 0;
+    virtual void current_profile(Done d) = 0;
+    virtual void fetch_profile(Done d) = 0;
 };
 
 // The services and their client identifiers, set when the game is started on a host.
-struct outside_services {
-    static inline std::shared_ptr<age_service> age;
-    static inline std::shared_ptr<login_service> login;
+struct OutsideServices {
+    static inline std::shared_ptr<AgeService> age;
+    static inline std::shared_ptr<LoginService> login;
     static inline std::string age_client_id;
     static inline std::string login_client_id;
 };

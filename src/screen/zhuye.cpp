@@ -52,7 +52,7 @@ void zhuye::draw_hint() {
     arry_text.at(+text::hint)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
 }
 
-void zhuye::start(const screen_layout& layout) {
+void zhuye::start(const ScreenLayout& layout) {
     arry_but = layout.arry_but;
     arry_image = layout.arry_image;
     arry_text = layout.arry_text;
@@ -131,7 +131,7 @@ void zhuye::reload_cundang() {
         suiji_shu(d.xf_pz_str);
         zhuangbei::add_zb("1");
     }
-    away_clock::loaded(d);
+    AwayClock::loaded(d);
     while (d.wp_sz.size() < wupin::wupin_gouzao_sz.size()) d.wp_sz.push_back("0");
     while (d.diaoluo.size() < ditu::ditu_gouzao_sz.size()) {
         d.diaoluo.push_back(diao_luo{{"0", "0", "0", "0"}});
@@ -148,7 +148,7 @@ void zhuye::reload_juese() {
 }
 
 void zhuye::fixed_tick() {
-    tally::tick();
+    Tally::tick();
     if (++jc_int >= 50) {
         jc_int = 0;
         // The clock stops at the end of its 32-bit range rather than run backwards.
@@ -170,14 +170,14 @@ void zhuye::reset_all() {
     wupin::reset();
     zhuangbei::reset();
     shangdian::reset();
-    reward_lanes::reset();
+    RewardLanes::reset();
     arry_but.clear();
     arry_image.clear();
     arry_text.clear();
     funqin_sz.clear();
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
-    offline::reset();
+    Offline::reset();
 }
 
 }  // namespace fz

@@ -13,7 +13,7 @@
 #include "state/shuxing_obj.h"
 
 namespace fz::app {
-struct screen_extras;
+struct ScreenExtras;
 }
 
 namespace fz {
@@ -21,15 +21,15 @@ namespace fz {
 using ui::Node;
 
 // What the screen design hands the controller.
-struct screen_layout {
+struct ScreenLayout {
     std::vector<Node*> arry_but;
     std::vector<Node*> arry_image;
     std::vector<Node*> arry_text;
     std::vector<Node*> funqin_sz;
     // The design's own controls beyond the slots; the logic never reads them.
-    std::shared_ptr<app::screen_extras> extras;
+    std::shared_ptr<app::ScreenExtras> extras;
     // Named controls outside the arrays.
-    offline_controls offline;
+    OfflineControls offline;
 };
 
 struct zhuye {
@@ -47,7 +47,7 @@ struct zhuye {
     static inline int bat_int = 0;
 
     // Start-up with the screen design's controls.
-    static void start(const screen_layout& layout);
+    static void start(const ScreenLayout& layout);
     static void chushihua();
     static void reload_cundang();
     static void reload_juese();

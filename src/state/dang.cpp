@@ -45,10 +45,10 @@ ojson to_json(const class_zb& z) {
 
 // Field readers: a missing key leaves the default and is logged; a present key must have
 // the right type.
-class reader {
+class RecordReader {
   public:
-    reader(const ojson& o, std::string where) : o_(o), where_(std::move(where)) {
-        if (!o.is_object()) throw record_error(where_ + " is not an object");
+    RecordReader(const ojson& o, std::string where) : o_(o), where_(std::move(where)) {
+        if (!o.is_object()) throw RecordError(where_ + " is not an object");
     }
     const ojson* find(const char* key) const {
         auto it = o_.find(key);
@@ -61,31 +61,31 @@ class reader {
     void text(const char* key, std::string& out) const {
         if (auto* v = find(key)) {
             if (v->is_null()) return;  // an empty reference reads as the default
-            if (!v->is_string()) throw record_error(where_ + key + " is not a string");
+            if (!v->is_string()) throw RecordError(where_ + key + " is not a string");
             out = v->get<std::string>();
         }
     }
     template <class I>
     void integer(const char* key, I& out) const {
         if (auto* v = find(key)) {
-            if (!v->is_number_integer()) throw record_error(where_ + key + " is not an integer");
+            if (!v->is_number_integer()) throw RecordError(where_ + key + " is not an integer");
             // Above the signed range the value would wrap on reading.
             if (v->is_number_unsigned() &&
                 v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                throw record_error(where_ + key + " is out of range");
+                throw RecordError(where_ + key + " is out of range");
             auto n = v->get<int64_t>();
             if (n < std::numeric_limits<I>::min() || n > std::numeric_limits<I>::max())
-                throw record_error(where_ + key + " is out of range");
+                throw RecordError(where_ + key + " is out of range");
             out = static_cast<I>(n);
         }
     }
     void texts(const char* key, std::vector<std::string>& out) const {
         if (auto* v = find(key)) {
             if (v->is_null()) return;
-            if (!v->is_array()) throw record_error(where_ + key + " is not a list");
+            if (!v->is_array()) throw RecordError(where_ + key + " is not a list");
             out.clear();
             for (auto& e : *v) {
-                if (!e.is_string()) throw record_error(where_ + key + " holds a non-string");
+                if (!e.is_string()) throw RecordError(where_ + key + " holds a non-string");
                 out.push_back(e.get<std::string>());
             }
         }
@@ -123,11 +123,11 @@ ojson to_json(const dang& d) {
 
 dang from_json(const ojson& j) {
     dang d;
-    reader r(j, "");
+    RecordReader r(j, "");
     r.text("gg_Cs", d.gg_Cs);
     r.text("mijing_Cs", d.mijing_Cs);
     if (auto* v = r.find("juse"); v && !v->is_null()) {
-        reader jr(*v, "juse.");
+        RecordReader jr(*v, "juse.");
         juese_data js;
         js.level = "1";
         js.ditu_in = "0";
@@ -145,9 +145,9 @@ dang from_json(const ojson& j) {
     }
     r.texts("xf_pz_str", d.xf_pz_str);
     if (auto* v = r.find("zhuangbei_sz"); v && !v->is_null()) {
-        if (!v->is_array()) throw record_error("zhuangbei_sz is not a list");
+        if (!v->is_array()) throw RecordError("zhuangbei_sz is not a list");
         for (auto& e : *v) {
-            reader zr(e, "zhuangbei_sz[].");
+            RecordReader zr(e, "zhuangbei_sz[].");
             class_zb z;
             zr.text("zid", z.zid);
             zr.text("level", z.level);
@@ -159,9 +159,9 @@ dang from_json(const ojson& j) {
     r.texts("wp_sz", d.wp_sz);
     r.texts("add_sx", d.add_sx);
     if (auto* v = r.find("diaoluo"); v && !v->is_null()) {
-        if (!v->is_array()) throw record_error("diaoluo is not a list");
+        if (!v->is_array()) throw RecordError("diaoluo is not a list");
         for (auto& e : *v) {
-            reader dr(e, "diaoluo[].");
+            RecordReader dr(e, "diaoluo[].");
             diao_luo x;
             dr.texts("ls_sz", x.ls_sz);
             d.diaoluo.push_back(x);
@@ -169,7 +169,7 @@ dang from_json(const ojson& j) {
     }
     r.texts("xf_pz", d.xf_pz);
     if (auto* v = r.find("shijian"); v && !v->is_null()) {
-        reader sr(*v, "shijian.");
+        RecordReader sr(*v, "shijian.");
         shijian s;
         sr.integer("regtime", s.regtime);
         sr.integer("day", s.day);
@@ -191,7 +191,7 @@ dang from_text(const std::string& text) {
     try {
         j = ojson::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw record_error(std::string("not JSON: ") + e.what());
+        throw RecordError(std::string("not JSON: ") + e.what());
     }
     return from_json(j);
 }

@@ -64,12 +64,12 @@ struct dang {
     int32_t tt = 0;
     std::string jieduan = "0";
     // Written only when present, so a record that never had it keeps its bytes.
-    std::optional<lixian_data> lixian;
+    std::optional<LixianData> lixian;
     bool operator==(const dang&) const = default;
 
     juese_data& juese() { return juse.value(); }
     shijian& times() { return shijian_.value(); }
-    lixian_data& away() { return lixian ? *lixian : lixian.emplace(); }
+    LixianData& away() { return lixian ? *lixian : lixian.emplace(); }
 };
 
 ojson to_json(const dang& d);
@@ -80,7 +80,7 @@ dang from_json(const ojson& j);
 std::string to_text(const dang& d);
 dang from_text(const std::string& text);
 
-struct record_error : std::runtime_error {
+struct RecordError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

@@ -10,9 +10,9 @@
 namespace fz {
 
 namespace {
-class pretty_writer {
+class PrettyWriter {
   public:
-    pretty_writer() { out_.reserve(8192); }
+    PrettyWriter() { out_.reserve(8192); }
     std::string take() { return std::move(out_); }
 
     // Objects: open, then key()/value pairs, then close.
@@ -129,7 +129,7 @@ class pretty_writer {
     bool first_ = true;
 };
 
-void write(pretty_writer& w, const juese_data& j) {
+void write(PrettyWriter& w, const juese_data& j) {
     w.open_object();
     w.field("level", j.level);
     w.field("ditu_in", j.ditu_in);
@@ -144,7 +144,7 @@ void write(pretty_writer& w, const juese_data& j) {
     w.close_object();
 }
 
-void write(pretty_writer& w, const shijian& s) {
+void write(PrettyWriter& w, const shijian& s) {
     w.open_object();
     w.number("regtime", s.regtime);
     w.number("day", s.day);
@@ -154,7 +154,7 @@ void write(pretty_writer& w, const shijian& s) {
     w.close_object();
 }
 
-void write(pretty_writer& w, const class_zb& z) {
+void write(PrettyWriter& w, const class_zb& z) {
     w.open_object();
     w.field("zid", z.zid);
     w.field("level", z.level);
@@ -165,7 +165,7 @@ void write(pretty_writer& w, const class_zb& z) {
 }  // namespace
 
 std::string to_text(const dang& d) {
-    pretty_writer w;
+    PrettyWriter w;
     w.open_object();
     w.field("gg_Cs", d.gg_Cs);
     w.field("mijing_Cs", d.mijing_Cs);
@@ -204,7 +204,7 @@ std::string to_text(const dang& d) {
     if (d.lixian) {
         w.key("lixian");
         w.open_object();
-        const lixian_data& x = *d.lixian;
+        const LixianData& x = *d.lixian;
         w.number("saved_at", x.saved_at);
         w.number("kills", x.kills);
         w.number("defeats", x.defeats);

@@ -58,7 +58,7 @@ void globe::save() {
         return;
     }
     save_due = false;
-    away_clock::stamp(cundang_data);
+    AwayClock::stamp(cundang_data);
     // A save that fails must not end the operation that made the progress: the record
     // stays in memory, the old file stays whole, and the next save tries again.
     try {
@@ -70,7 +70,7 @@ void globe::save() {
     }
 }
 
-held_saves::~held_saves() {
+HeldSaves::~HeldSaves() {
     // A reset of the game state in between has dropped every hold already.
     if (globe::save_holds > 0 && --globe::save_holds == 0 && globe::save_due) globe::save();
 }

@@ -49,12 +49,12 @@ struct globe {
 
 // Holds the saves of everything done while it lives (hours of victories played as time
 // away) and makes them one save when the last hold ends, if any was asked for.
-class held_saves {
+class HeldSaves {
   public:
-    held_saves() { ++globe::save_holds; }
-    ~held_saves();
-    held_saves(const held_saves&) = delete;
-    held_saves& operator=(const held_saves&) = delete;
+    HeldSaves() { ++globe::save_holds; }
+    ~HeldSaves();
+    HeldSaves(const HeldSaves&) = delete;
+    HeldSaves& operator=(const HeldSaves&) = delete;
 };
 
 // Experience needed to leave `level`. The table ends at level 88; beyond it the last

@@ -59,7 +59,7 @@ T parse_int(std::string_view s) {
     T v{};
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec != std::errc{} || r.ptr != t.data() + t.size())
-        throw parse_error("not an integer: \"" + std::string(s) + "\"");
+        throw ParseError("not an integer: \"" + std::string(s) + "\"");
     return v;
 }
 }  // namespace
@@ -86,7 +86,7 @@ float to_f(std::string_view s) {
     float v{};
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec != std::errc{} || r.ptr != t.data() + t.size())
-        throw parse_error("not a number: \"" + std::string(s) + "\"");
+        throw ParseError("not a number: \"" + std::string(s) + "\"");
     return v;
 }
 
@@ -101,7 +101,7 @@ bool is_int(std::string_view s) {
     try {
         to_i(s);
         return true;
-    } catch (const parse_error&) {
+    } catch (const ParseError&) {
         return false;
     }
 }
@@ -110,7 +110,7 @@ bool is_num(std::string_view s) {
     try {
         to_f(s);
         return true;
-    } catch (const parse_error&) {
+    } catch (const ParseError&) {
         return false;
     }
 }

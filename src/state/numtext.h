@@ -9,7 +9,7 @@
 
 namespace fz {
 
-struct parse_error : std::runtime_error {
+struct ParseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

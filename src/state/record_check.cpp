@@ -15,7 +15,7 @@ namespace fz {
 
 namespace {
 [[noreturn]] void fault(const std::string& what) {
-    throw record_error(what);
+    throw RecordError(what);
 }
 
 std::string quoted(const std::string& s) {
@@ -62,7 +62,7 @@ void check_bag(const std::vector<class_zb>& bag) {
 // A map index that names no map came from outside the game (the map switch only ever
 // stores table indices): the character goes back to the first map, and the rest of the
 // progress is kept.
-void repair_map(checked_record& c) {
+void repair_map(CheckedRecord& c) {
     const auto& maps = kDituTable;
     if (!c.record.juse) return;
     std::string& in = c.record.juse->ditu_in;
@@ -75,7 +75,7 @@ void repair_map(checked_record& c) {
 
 // Reading already turned bad values into 0; a record built otherwise must hold no estimate
 // a start could take for hours away.
-void check_away(const lixian_data& x) {
+void check_away(const LixianData& x) {
     if (x.saved_at < 0 || x.saved_at > kLatestSavedAt)
         fault("lixian.saved_at " + std::to_string(x.saved_at) + " is no time");
     for (auto [key, v] :
@@ -140,7 +140,7 @@ void check_record(const dang& d) {
     if (d.lixian) check_away(*d.lixian);
 }
 
-checked_record read_checked(const std::string& text) {
+CheckedRecord read_checked(const std::string& text) {
     check_bounds(text);
     if (!platform::valid_utf8(text)) fault("not UTF-8 text");
     ojson j;
@@ -149,7 +149,7 @@ checked_record read_checked(const std::string& text) {
     } catch (const nlohmann::json::exception& e) {
         fault(std::string("not JSON: ") + e.what());
     }
-    checked_record c{from_json(j), {}, {}};
+    CheckedRecord c{from_json(j), {}, {}};
     repair_map(c);
     check_record(c.record);
     c.missing = missing_keys(j, c.record);

@@ -16,7 +16,7 @@ void check_record(const dang& d);
 // A record read from outside and found sound; `missing` lists the keys it lacked, which
 // reading filled with their defaults, and `repaired` the values reading had to set right
 // (each a sentence saying what it was and what it is now).
-struct checked_record {
+struct CheckedRecord {
     dang record;
     std::vector<std::string> missing;
     std::vector<std::string> repaired;
@@ -25,7 +25,7 @@ struct checked_record {
 // Plain JSON text to a checked record: throws record_error when the text passes the bounds
 // of save_bounds.h, is not UTF-8, not JSON, not a record, or a record that fails
 // check_record once a map index outside the table is repaired.
-checked_record read_checked(const std::string& text);
+CheckedRecord read_checked(const std::string& text);
 
 // Keys of the full record that the stored document lacks, as dotted paths ("juse.jy",
 // "zhuangbei_sz[0].name"); reading filled them with their defaults.

@@ -10,7 +10,7 @@ namespace fz {
 
 namespace {
 [[noreturn]] void too_much(const std::string& what) {
-    throw record_error(what);
+    throw RecordError(what);
 }
 
 bool blank(char c) {

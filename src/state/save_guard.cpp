@@ -24,7 +24,7 @@ void tell_player(const std::string& text) {
 }
 
 // The file read and checked, or the reason it cannot be used.
-std::optional<checked_record> try_read(const std::string& name, std::string& reason) {
+std::optional<CheckedRecord> try_read(const std::string& name, std::string& reason) {
     try {
         return Store::decode_checked(read_save(name));
     } catch (const std::exception& e) {
@@ -35,7 +35,7 @@ std::optional<checked_record> try_read(const std::string& name, std::string& rea
 
 // Keys filled with defaults or values set right change the file at the next save, so its
 // bytes are kept first.
-void keep_if_incomplete(const std::string& name, const checked_record& c) {
+void keep_if_incomplete(const std::string& name, const CheckedRecord& c) {
     if (c.missing.empty() && c.repaired.empty()) return;
     auto& data = platform::host().data();
     for (const std::string& r : c.repaired) log_warning("{}: {}", data.file(name), r);
@@ -109,7 +109,7 @@ std::optional<dang> load_or_recover() {
     }
 
     std::string backup_reason = "there is none";
-    std::optional<checked_record> restored;
+    std::optional<CheckedRecord> restored;
     if (data.exists(backup)) restored = try_read(backup, backup_reason);
     if (restored) {
         try {

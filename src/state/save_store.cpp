@@ -43,7 +43,7 @@ dang JsonSaveLoadModule::decode(const std::string& content) {
     return from_text(globe::cunjia_jiami == "1" ? Decrypt(content) : content);
 }
 
-checked_record JsonSaveLoadModule::decode_checked(const std::string& content) {
+CheckedRecord JsonSaveLoadModule::decode_checked(const std::string& content) {
     check_size(content.size());
     return read_checked(globe::cunjia_jiami == "1" ? Decrypt(content) : content);
 }

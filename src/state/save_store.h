@@ -36,7 +36,7 @@ struct JsonSaveLoadModule {
     static dang decode(const std::string& content);
     // decode, and the record's checks (record_check.h): throws record_error (or the
     // cipher's error) naming the fault.
-    static checked_record decode_checked(const std::string& content);
+    static CheckedRecord decode_checked(const std::string& content);
 
     // The save file as it is now was read back sound (or written by us): the next save may
     // keep it as the backup without reading it again.

@@ -21,7 +21,7 @@ uint64_t ticks_per_second() {
     return static_cast<uint64_t>(std::lround(1.0 / static_cast<double>(platform::kFixedStep)));
 }
 
-void add(fight_figures& f, const fight_figures& d) {
+void add(FightFigures& f, const FightFigures& d) {
     f.kills = saturating_add(f.kills, d.kills);
     f.defeats = saturating_add(f.defeats, d.defeats);
     f.gold = saturating_add(f.gold, d.gold);
@@ -29,9 +29,9 @@ void add(fight_figures& f, const fight_figures& d) {
 }
 
 // One event into the session (or the catch-up), the window and the record's all-time key.
-void count(const fight_figures& d) {
-    add(away_clock::catching_up ? tally::away : tally::session, d);
-    lixian_data& all = globe::cundang_data.away();
+void count(const FightFigures& d) {
+    add(AwayClock::catching_up ? Tally::away : Tally::session, d);
+    LixianData& all = globe::cundang_data.away();
     all.kills = saturating_add(all.kills, d.kills);
     all.defeats = saturating_add(all.defeats, d.defeats);
     all.gold = saturating_add(all.gold, d.gold);
@@ -39,22 +39,22 @@ void count(const fight_figures& d) {
 }
 }  // namespace
 
-int64_t away_clock::estimate() {
+int64_t AwayClock::estimate() {
     if (ntime <= 0) return 0;
     auto played = static_cast<int64_t>((live_ticks - arrival_tick) / ticks_per_second());
     return std::min(saturating_add(ntime, played), kLatestSavedAt);
 }
 
-void away_clock::stamp(dang& d) {
+void AwayClock::stamp(dang& d) {
     int64_t e = estimate();
     if (e > 0 || d.lixian) d.away().saved_at = e;
 }
 
-void away_clock::loaded(const dang& d) {
+void AwayClock::loaded(const dang& d) {
     last_saved_at = d.lixian ? d.lixian->saved_at : 0;
 }
 
-int64_t away_clock::arrived(int64_t t) {
+int64_t AwayClock::arrived(int64_t t) {
     if (ntime > 0) return 0;  // one network time per start
     ntime = t;
     arrival_tick = live_ticks;
@@ -66,7 +66,7 @@ int64_t away_clock::arrived(int64_t t) {
     return away > 0 ? away : 0;
 }
 
-void away_clock::reset() {
+void AwayClock::reset() {
     last_saved_at = 0;
     ntime = 0;
     live_ticks = 0;
@@ -74,48 +74,48 @@ void away_clock::reset() {
     catching_up = false;
 }
 
-fight_figures& tally::now() {
+FightFigures& Tally::now() {
     return buckets_[static_cast<size_t>((ticks_ / kBucketTicks) % kBuckets)];
 }
 
-void tally::tick() {
-    if (!away_clock::catching_up) ++away_clock::live_ticks;
+void Tally::tick() {
+    if (!AwayClock::catching_up) ++AwayClock::live_ticks;
     ++ticks_;
     if (ticks_ % kBucketTicks == 0) now() = {};
 }
 
-void tally::kill(int64_t gold, int64_t exp) {
-    fight_figures d{1, 0, gold, exp};
+void Tally::kill(int64_t gold, int64_t exp) {
+    FightFigures d{1, 0, gold, exp};
     count(d);
     add(now(), d);
 }
 
-void tally::defeat() {
-    fight_figures d{0, 1, 0, 0};
+void Tally::defeat() {
+    FightFigures d{0, 1, 0, 0};
     count(d);
     add(now(), d);
 }
 
-void tally::stage_cleared() {
+void Tally::stage_cleared() {
     ++stage_clears;
 }
 
-double tally::window_seconds() {
+double Tally::window_seconds() {
     uint64_t full = static_cast<uint64_t>(kBuckets - 1) * kBucketTicks;
     uint64_t covered = std::min<uint64_t>(ticks_, full + ticks_ % kBucketTicks);
     return static_cast<double>(covered) / static_cast<double>(ticks_per_second());
 }
 
-fight_figures tally::per_hour() {
+FightFigures Tally::per_hour() {
     double s = window_seconds();
     if (s <= 0) return {};
-    fight_figures sum;
+    FightFigures sum;
     for (const auto& b : buckets_) add(sum, b);
     auto rate = [s](int64_t v) { return static_cast<int64_t>(std::llround(v * 3600.0 / s)); };
     return {rate(sum.kills), rate(sum.defeats), rate(sum.gold), rate(sum.exp)};
 }
 
-void tally::reset() {
+void Tally::reset() {
     session = {};
     away = {};
     away_seconds = 0;

@@ -10,15 +10,15 @@
 
 namespace fz {
 
-struct fight_figures {
+struct FightFigures {
     int64_t kills = 0;
     int64_t defeats = 0;
     int64_t gold = 0;
     int64_t exp = 0;
-    bool operator==(const fight_figures&) const = default;
+    bool operator==(const FightFigures&) const = default;
 };
 
-struct away_clock {
+struct AwayClock {
     static inline int64_t last_saved_at = 0;  // estimate of the record as loaded; 0 none
     static inline int64_t ntime = 0;          // this session's network time; 0 until it comes
     static inline uint64_t live_ticks = 0;    // ticks played this session, catch-ups aside
@@ -37,9 +37,9 @@ struct away_clock {
     static void reset();
 };
 
-struct tally {
-    static inline fight_figures session;  // fought while the player was here
-    static inline fight_figures away;     // fought in this session's catch-ups
+struct Tally {
+    static inline FightFigures session;  // fought while the player was here
+    static inline FightFigures away;     // fought in this session's catch-ups
     static inline int64_t away_seconds = 0;
     static inline int64_t stage_clears = 0;  // stage bosses beaten this session
 
@@ -50,7 +50,7 @@ struct tally {
     static void defeat();
     static void stage_cleared();
     // Figures per hour over the last ten minutes of game time (less at the start).
-    static fight_figures per_hour();
+    static FightFigures per_hour();
     static double window_seconds();
     static void reset();
 
@@ -58,8 +58,8 @@ struct tally {
     static constexpr int kBuckets = 120;      // 10 min
 
   private:
-    static fight_figures& now();
-    static inline std::array<fight_figures, kBuckets> buckets_{};
+    static FightFigures& now();
+    static inline std::array<FightFigures, kBuckets> buckets_{};
     static inline uint64_t ticks_ = 0;
 };
 

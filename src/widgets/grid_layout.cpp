@@ -3,7 +3,7 @@
 
 namespace fz {
 
-void grid_layout::arrange() {
+void GridLayout::arrange() {
     ui::Node* c = node();
     float left = -c->w / 2 + cell_w / 2;
     float top = c->h / 2 - cell_h / 2;

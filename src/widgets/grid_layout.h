@@ -6,7 +6,7 @@
 
 namespace fz {
 
-class grid_layout : public ui::BehaviourOf<grid_layout> {
+class GridLayout : public ui::BehaviourOf<GridLayout> {
   public:
     int columns = 1;
     float cell_w = 100, cell_h = 100;

@@ -72,7 +72,7 @@ void initial_size(int& w, int& h) {
 // renderer that repaints whole frames.
 class Session {
   public:
-    Session(SDL_Window* win, platform::Host& host, const screen_layout& layout, FontSet& fonts,
+    Session(SDL_Window* win, platform::Host& host, const ScreenLayout& layout, FontSet& fonts,
             int fps)
         : win_(win), host_(host), layout_(layout), fonts_(fonts), fps_(fps) {
         make_target();
@@ -95,7 +95,7 @@ class Session {
 
     SDL_Window* win_;
     platform::Host& host_;
-    const screen_layout& layout_;
+    const ScreenLayout& layout_;
     FontSet& fonts_;
     int fps_;
     bool direct_ = true;
@@ -289,7 +289,7 @@ void Session::run() {
         SDL_Event e;
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
         // While time away is played the loop never sleeps: a slice is waiting.
-        if (ms > 0 && !offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+        if (ms > 0 && !Offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
             handle(e);
             stirred_ = true;
         }
@@ -302,10 +302,10 @@ void Session::run() {
         lag += now - last;
         last = now;
         if (lag > max_lag) lag = max_lag;
-        if (offline::wants_time()) {
+        if (Offline::wants_time()) {
             // Time away is played in slices between frames, so the window keeps answering;
             // the wall clock's ticks wait meanwhile.
-            platform::Host::guard("time away", [] { offline::service(kAwaySlice.count()); });
+            platform::Host::guard("time away", [] { Offline::service(kAwaySlice.count()); });
             stirred_ = true;
             lag = Seconds(0);
         }
@@ -364,9 +364,9 @@ int run_window(const Settings& settings) {
     try {
         FontSet fonts(font);
         platform::Host host;
-        screen_layout layout = boot(host, settings);
+        ScreenLayout layout = boot(host, settings);
         // The switches start as the player left them (boot read the choices file).
-        comfort_switches& comforts = *layout.extras->comforts;
+        ComfortSwitches& comforts = *layout.extras->comforts;
         MixerAudio* mixer = nullptr;
         host.set_audio(make_window_audio(!comforts.sound, &mixer));
         comforts.apply_sound = [mixer](bool on) {
@@ -384,7 +384,7 @@ int run_window(const Settings& settings) {
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();
-        offline::abandon();
+        Offline::abandon();
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed");
     } catch (const std::exception& e) {

@@ -8,14 +8,14 @@
 namespace fz {
 
 namespace {
-struct ordinary_row {
+struct OrdinaryRow {
     const char* name;
     int x, y;
     const char* gw_name;
 };
 
 // The path of ordinary maps; difficulty comes from the running counter below.
-constexpr ordinary_row kOrdinary[30] = {
+constexpr OrdinaryRow kOrdinary[30] = {
     {"新野荒原", 0, 0, "溃逃枪兵"},    {"涿郡桃林", 0, 1, "黄巾残党"},
     {"虎牢关外", 0, 2, "西凉斥候"},    {"襄阳水道", 0, 3, "水贼舟师"},
     {"赤壁焦岸", 0, 4, "焚船怨灵"},    {"汉中栈道", 0, 5, "落石山匪"},
