@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/layout_extras.h"
+#include "app/layout_kit.h"
 #include "app/layout_offline.h"
 #include "battle/battle.h"
 #include "platform/host.h"
@@ -19,10 +20,8 @@ using ui::Align;
 using ui::Color;
 using ui::Node;
 using ui::Shape;
+using namespace layout_kit;
 
-constexpr Color rgb(int r, int g, int b, float a = 1) {
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
 constexpr Color darker(Color c, float k) {
     return Color{c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -40,7 +39,6 @@ constexpr Color kPanelDeep = rgb(28, 31, 44);
 constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
 constexpr Color kGold = rgb(236, 194, 98);
 constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kText = rgb(238, 234, 222);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kRed = rgb(182, 66, 48);
 constexpr Color kBlue = rgb(58, 100, 152);
@@ -50,34 +48,6 @@ constexpr Color kClear = rgb(0, 0, 0, 0);
 constexpr Color kDim = rgb(0, 0, 0, 0.28f);
 constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
 constexpr Color kCard = rgb(44, 48, 66);
-
-Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
-    Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
-    return n;
-}
-
-Node* image(Node* parent, const std::string& name, float x, float y, float w, float h, Color c,
-            Shape shape = Shape::rounded, float radius = 14) {
-    Node* n = node(parent, name, x, y, w, h);
-    n->image = ui::Image{c, shape, radius, {}, false};
-    return n;
-}
-
-Node* label(Node* parent, const std::string& name, float x, float y, float w, float h,
-            const std::string& text, float size, Color c = kText, Align align = Align::center,
-            bool bold = false) {
-    Node* n = node(parent, name, x, y, w, h);
-    n->label = ui::Label{};
-    n->label->text = text;
-    n->label->font_size = size;
-    n->label->color = c;
-    n->label->align = align;
-    n->label->bold = bold;
-    return n;
-}
 
 Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
               const std::string& text, float size, Color c = kText, Align align = Align::center) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/layout_kit.h"
 #include "battle/battle.h"
 #include "battle/card.h"
 #include "battle/enemy.h"
@@ -22,16 +23,12 @@ using ui::Align;
 using ui::Color;
 using ui::Node;
 using ui::Shape;
-
-constexpr Color rgb(int r, int g, int b, float a = 1) {
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
+using namespace layout_kit;
 
 // The battle panel's sky and ground, as layout.cpp paints them.
 constexpr Color kFieldSky = rgb(30, 40, 54);
 constexpr Color kFieldGround = rgb(38, 46, 36);
 constexpr Color kPale = rgb(246, 226, 170);
-constexpr Color kText = rgb(238, 234, 222);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kDanger = rgb(255, 150, 128);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/layout_kit.h"
 #include "state/slots.h"
 
 namespace fz::app {
@@ -14,48 +15,17 @@ using ui::Align;
 using ui::Color;
 using ui::Node;
 using ui::Shape;
+using namespace layout_kit;
 
-constexpr Color rgb(int r, int g, int b, float a = 1) {
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
 constexpr Color kPanel = rgb(36, 40, 56);
 constexpr Color kEdge = rgb(157, 134, 91);
 constexpr Color kGold = rgb(236, 194, 98);
 constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kText = rgb(238, 234, 222);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kShade = rgb(6, 7, 12, 0.86f);
 constexpr Color kBlue = rgb(58, 100, 152);
 constexpr Color kRed = rgb(182, 66, 48);
 constexpr Color kRow = rgb(44, 49, 68);
-
-Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
-    Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
-    return n;
-}
-
-Node* image(Node* parent, const std::string& name, float x, float y, float w, float h, Color c,
-            Shape shape = Shape::rounded, float radius = 14) {
-    Node* n = node(parent, name, x, y, w, h);
-    n->image = ui::Image{c, shape, radius, {}, false};
-    return n;
-}
-
-Node* label(Node* parent, const std::string& name, float x, float y, float w, float h,
-            const std::string& text, float size, Color c = kText, Align align = Align::center,
-            bool bold = false) {
-    Node* n = node(parent, name, x, y, w, h);
-    n->label = ui::Label{};
-    n->label->text = text;
-    n->label->font_size = size;
-    n->label->color = c;
-    n->label->align = align;
-    n->label->bold = bold;
-    return n;
-}
 
 void hidden_group(Node* n) {
     n->group = ui::PanelGroup{0.0f, false, false};
