@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <vector>
 
 #include "app/boot.h"
 #include "app/console.h"
@@ -39,22 +40,16 @@ int headless(const app::Settings& s) {
     }
     return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    app::Settings s = app::Settings::defaults();
-    CLI::App cli{"fangzhi: an idle role-playing game of the Three Kingdoms", "fangzhi"};
-    cli.set_help_flag("-h,--help", "print this help and exit");
-    cli.set_version_flag("--version", std::string("fangzhi ") + FZ_VERSION,
-                         "print the name and version and exit");
-    bool plain = false, no_age = false;
-    std::string age_result;
-    std::string seed;
-    // An empty folder name would quietly mean the default folder, the player's real save.
-    auto named_folder = CLI::Validator(
+// An empty folder name would quietly mean the default folder, the player's real save.
+CLI::Validator named_folder() {
+    return CLI::Validator(
         [](const std::string& v) { return v.empty() ? "must name a folder" : std::string(); }, "");
-    // Whole decimal numbers only: CLI11 would take -1 and wrap it round, or read 0x10.
-    auto seed_value = CLI::Validator(
+}
+
+// Whole decimal numbers only: CLI11 would take -1 and wrap it round, or read 0x10.
+CLI::Validator seed_value() {
+    return CLI::Validator(
         [](const std::string& v) {
             uint64_t n = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), n);
@@ -62,35 +57,48 @@ int main(int argc, char** argv) {
             return ok ? std::string() : "must be a whole number from 0 to 18446744073709551615";
         },
         "");
+}
+
+CLI::Validator exact_length(size_t n) {
+    return CLI::Validator(
+        [n](const std::string& v) {
+            return v.size() == n ? std::string() : "must be " + std::to_string(n) + " characters";
+        },
+        std::to_string(n) + " CHARS");
+}
+
+// What the options hold until they become settings.
+struct Choices {
+    bool plain = false;
+    bool no_age = false;
+    std::string age_result;
+    std::string seed;
+    CLI::Option* seed_opt = nullptr;
+    std::string offline_progress;
+    std::string file;  // the save tools' FILE or NAME
+    std::vector<CLI::App*> save_tools;
+};
+
+void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_flag("--headless", s.headless,
                  "no window, no audio: console commands on standard input");
     cli.add_option("--data-dir", s.data_dir,
                    "the private data folder (default: ~/.local/share/fangzhi)")
-        ->check(named_folder)
+        ->check(named_folder())
         ->type_name("DIR");
-    auto* seed_opt = cli.add_option("--seed", seed, "seed of the random source, 0 to 2^64-1")
-                         ->check(seed_value)
-                         ->type_name("N");
+    c.seed_opt = cli.add_option("--seed", c.seed, "seed of the random source, 0 to 2^64-1")
+                     ->check(seed_value())
+                     ->type_name("N");
     cli.add_option("--script", s.script, "headless: read commands from FILE")
         ->check(CLI::ExistingFile);
-    cli.add_flag("--plain-save", plain, "the save file is the JSON text itself, not encrypted");
-    auto key_length = CLI::Validator(
-        [](const std::string& v) {
-            return v.size() == 32 ? std::string() : "must be 32 characters";
-        },
-        "32 CHARS");
-    auto iv_length = CLI::Validator(
-        [](const std::string& v) {
-            return v.size() == 16 ? std::string() : "must be 16 characters";
-        },
-        "16 CHARS");
+    cli.add_flag("--plain-save", c.plain, "the save file is the JSON text itself, not encrypted");
     cli.add_option("--save-key", s.save_key, "the save cipher key (32 characters)")
-        ->check(key_length);
+        ->check(exact_length(32));
     cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")
-        ->check(iv_length);
+        ->check(exact_length(16));
     cli.add_option("--time-url", s.time_url, "page whose Date header gives the network time");
-    cli.add_flag("--no-age-check", no_age, "contact neither outside service");
-    cli.add_option("--age-result", age_result,
+    cli.add_flag("--no-age-check", c.no_age, "contact neither outside service");
+    cli.add_option("--age-result", c.age_result,
                    "what the local age service answers, CODE[:LIMIT] (default 500:18)")
         ->check([](const std::string& v) {
             static const std::regex re(R"(^-?\d{1,9}(:-?\d{1,9})?$)");
@@ -109,8 +117,7 @@ int main(int argc, char** argv) {
             })
             ->needs(login);
     cli.add_flag("--mute", s.mute, "no sound");
-    std::string offline_progress;
-    cli.add_option("--offline-progress", offline_progress,
+    cli.add_option("--offline-progress", c.offline_progress,
                    "play the time away at start-up (default: on in the window, off headless)")
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--offline-hours", s.offline_hours,
@@ -123,61 +130,36 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 25)")
         ->check(CLI::Range(1, 1000));
+}
 
+void add_save_tools(CLI::App& cli, app::Settings& s, Choices& c) {
     auto* save =
         cli.add_subcommand("save", "show, export, import, list or restore the stored record");
     save->require_subcommand(1);
-    std::string file;
     auto* show = save->add_subcommand("show", "print the stored record as pretty JSON");
     auto* exp = save->add_subcommand(
         "export", "write the stored record as plain JSON to FILE (- for standard output)");
-    exp->add_option("FILE", file, "target file")->required();
+    exp->add_option("FILE", c.file, "target file")->required();
     auto* imp = save->add_subcommand("import", "check a plain JSON record and store it");
-    imp->add_option("FILE", file, "plain JSON record")->required()->check(CLI::ExistingFile);
+    imp->add_option("FILE", c.file, "plain JSON record")->required()->check(CLI::ExistingFile);
     auto* list = save->add_subcommand("list", "the saves kept aside in the folder, newest first");
     auto* restore = save->add_subcommand("restore", "check a kept save and make it the save");
-    restore->add_option("NAME", file, "a name that save list shows")->required();
-    for (auto* sub : {show, exp, imp, list, restore}) {
+    restore->add_option("NAME", c.file, "a name that save list shows")->required();
+    c.save_tools = {show, exp, imp, list, restore};
+    for (auto* sub : c.save_tools) {
         sub->add_option("--data-dir", s.data_dir, "the private data folder")
-            ->check(named_folder)
+            ->check(named_folder())
             ->type_name("DIR");
-        sub->add_flag("--plain-save", plain, "the save file is plain JSON");
-        sub->add_option("--save-key", s.save_key, "the save cipher key")->check(key_length);
-        sub->add_option("--save-iv", s.save_iv, "the save cipher vector")->check(iv_length);
+        sub->add_flag("--plain-save", c.plain, "the save file is plain JSON");
+        sub->add_option("--save-key", s.save_key, "the save cipher key")->check(exact_length(32));
+        sub->add_option("--save-iv", s.save_iv, "the save cipher vector")->check(exact_length(16));
     }
+}
 
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << cli.help();
-        return 0;
-    } catch (const CLI::CallForAllHelp&) {
-        std::cout << cli.help("", CLI::AppFormatMode::All);
-        return 0;
-    } catch (const CLI::CallForVersion& e) {
-        std::cout << e.what() << "\n";
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "fangzhi: " << e.what() << "\n";
-        return 2;
-    }
-    if (seed_opt->count()) s.seed = std::stoull(seed);
-    if (plain) s.encrypt = false;
-    if (no_age) s.age_check = false;
-    if (!age_result.empty()) {
-        auto colon = age_result.find(':');
-        s.age_code = std::stoi(age_result.substr(0, colon));
-        if (colon != std::string::npos) s.age_limit = std::stoi(age_result.substr(colon + 1));
-    }
-    if (s.save_key.size() != 32 || s.save_iv.size() != 16) {
-        std::cerr << "fangzhi: the built-in save key or vector has the wrong length\n";
-        return 2;
-    }
-
-    for (auto* sub : {show, exp, imp, list, restore})
-        if (sub->parsed()) return app::save_tool(sub->get_name(), file, s);
-    if (!offline_progress.empty()) {
-        s.offline_progress = offline_progress == "on";
+// The game itself, in the window or headless, once it holds its data folder.
+int start_game(app::Settings& s, const Choices& c) {
+    if (!c.offline_progress.empty()) {
+        s.offline_progress = c.offline_progress == "on";
     } else {
         // The player's own choice, kept in the data folder; the command line outranks it.
         s.offline_progress = app::Prefs::load(app::data_folder(s)).offline_progress;
@@ -196,4 +178,47 @@ int main(int argc, char** argv) {
     if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());
     if (s.headless) return headless(s);
     return app::run_window(s);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Settings s = app::Settings::defaults();
+    CLI::App cli{"fangzhi: an idle role-playing game of the Three Kingdoms", "fangzhi"};
+    cli.set_help_flag("-h,--help", "print this help and exit");
+    cli.set_version_flag("--version", std::string("fangzhi ") + FZ_VERSION,
+                         "print the name and version and exit");
+    Choices c;
+    add_game_options(cli, s, c);
+    add_save_tools(cli, s, c);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << cli.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "fangzhi: " << e.what() << "\n";
+        return 2;
+    }
+    if (c.seed_opt->count()) s.seed = std::stoull(c.seed);
+    if (c.plain) s.encrypt = false;
+    if (c.no_age) s.age_check = false;
+    if (!c.age_result.empty()) {
+        auto colon = c.age_result.find(':');
+        s.age_code = std::stoi(c.age_result.substr(0, colon));
+        if (colon != std::string::npos) s.age_limit = std::stoi(c.age_result.substr(colon + 1));
+    }
+    if (s.save_key.size() != 32 || s.save_iv.size() != 16) {
+        std::cerr << "fangzhi: the built-in save key or vector has the wrong length\n";
+        return 2;
+    }
+    for (auto* sub : c.save_tools)
+        if (sub->parsed()) return app::save_tool(sub->get_name(), c.file, s);
+    return start_game(s, c);
 }
