@@ -10,26 +10,8 @@ done
 PNG="$(dirname "$BIN")/generated/icons/128x128/io.github.fangzhi.Fangzhi.png"
 [ -f "$PNG" ] || { echo "FAIL: no rendered icon at $PNG"; exit 1; }
 
-WORK=$(mktemp -d)
-XPID=""
-GPID=""
-cleanup() {
-    [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err" | tail -20
-    exit 1
-}
-
 . "$(dirname "$0")/xvfb.bash"
 start_xvfb
-export DISPLAY SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$BIN" --data-dir "$WORK/data" --no-age-check --mute --time-url http://127.0.0.1:9/ \
     >"$WORK/game.out" 2>"$WORK/game.err" &

@@ -4,34 +4,14 @@
 # land in the data folder's choices file, and the next start comes up as they were left.
 # Usage: window_keys.sh path/to/fangzhi
 set -u
-BIN=${1:?usage: window_xvfb.sh FANGZHI}
+BIN=${1:?usage: window_keys.sh FANGZHI}
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     echo "skip: Xvfb or xdotool is not installed"
     exit 0
 fi
 
-WORK=$(mktemp -d)
-XPID=""
-GPID=""
-cleanup() {
-    [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err" | tail -20
-    exit 1
-}
-
 . "$(dirname "$0")/xvfb.bash"
 start_xvfb
-export DISPLAY
-export SDL_AUDIODRIVER=dummy
-# Under the address sanitizer, leaks of the system libraries are not ours (see the file).
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 DATA="$WORK/data"
 PREFS="$DATA/fangzhi.prefs.json"

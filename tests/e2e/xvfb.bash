@@ -1,6 +1,24 @@
-# Sourced by the window tests: an Xvfb of their own. Xvfb picks a free display number
-# itself (-displayfd), so tests that start at the same moment never share one.
-# Needs WORK (a folder) and a `fail` function; sets XPID and exports DISPLAY.
+# Sourced by the window tests: their own temporary folder WORK, the clean-up of what they
+# started (the game GPID, a page server SPID, the X server XPID), `fail`, and start_xvfb,
+# an Xvfb of their own. Xvfb picks a free display number itself (-displayfd), so tests that
+# start at the same moment never share one.
+WORK=$(mktemp -d)
+XPID=""
+GPID=""
+SPID=""
+cleanup() {
+    for pid in "$GPID" "$SPID" "$XPID"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err" | tail -20
+    exit 1
+}
+
+# Starts Xvfb and exports DISPLAY, with no sound device and the sanitizer's view of leaks.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
@@ -9,7 +27,10 @@ start_xvfb() {
         kill -0 "$XPID" 2>/dev/null || break
         sleep 0.1
     done
-    DISP=$(tr -dc 0-9 <"$WORK/display")
-    [ -n "$DISP" ] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
-    export DISPLAY=":$DISP"
+    local disp
+    disp=$(tr -dc 0-9 <"$WORK/display")
+    [ -n "$disp" ] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
+    export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
+    # Under the address sanitizer, leaks of the system libraries are not ours (see the file).
+    export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
