@@ -47,6 +47,25 @@ std::vector<Case> cases() {
                            -1, std::numeric_limits<int64_t>::max(), 0};
     odd.tt = std::numeric_limits<int32_t>::min();
     v.push_back({"texts that need escapes and extreme numbers", odd});
+    dang away = played();
+    LixianData& x = away.away();
+    x.saved_at = 1800000000;
+    x.kills = 12345;
+    x.defeats = 6;
+    x.gold = 99999;
+    x.exp = 88888;
+    x.away_seconds = 3600;
+    v.push_back({"time away and the all-time figures", away});
+    dang goals = away;
+    goals.lixian->crafts = 3;
+    goals.lixian->fusions = 1;
+    goals.lixian->forge_fails = 0;
+    goals.lixian->exp_fruit = std::numeric_limits<int64_t>::max();
+    goals.lixian->unbeaten_since = 86399;
+    goals.lixian->maps = std::vector<int64_t>{};
+    goals.lixian->bosses = std::vector<int64_t>{30, 34};
+    goals.lixian->earned = std::vector<EarnedAt>{{"kills_100", 1800000000, 77}, {"x\"y", 0, 0}};
+    v.push_back({"the achievements' figures, an empty list and an odd id", goals});
     return v;
 }
 

@@ -8,9 +8,11 @@
 #include "layout/layout_extras.h"
 #include "platform/log.h"
 #include "screen/offline.h"
+#include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/prefs.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 
 namespace fz::app {
 
@@ -42,6 +44,18 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
     Offline::attach(layout.offline);
+    ChengjiuPanel::attach(layout.chengjiu);
+    // Achievements earned wait for the player: behind the opening panel, while time away is
+    // played and while its summary is read, they would go unseen.
+    ui::Node* opening = layout.arry_but.at(+but::opening);
+    ui::Node* progress = layout.offline.progress;
+    ui::Node* summary = layout.offline.summary;
+    chengjiu::quiet = [opening, progress, summary] {
+        auto up = [](ui::Node* n) { return n && n->alpha() > 0; };
+        return up(opening) || Offline::running() || up(progress) || up(summary);
+    };
+    // A record from before the achievements earns at once what it already holds.
+    platform::Host::guard("achievements", [] { chengjiu::judge(); });
     // The player's switch of time away is kept in the choices file for the next starts.
     std::string folder = host.data().path();
     Offline::keep_choice = [folder](bool on) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/achievements_command.h"
 #include "app/away_command.h"
 #include "screen/offline.h"
 #include "state/dang.h"
@@ -228,6 +229,10 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "away") {
         takes(1);
         return away_command(arg);
+    }
+    if (cmd == "achievements") {
+        takes(0);
+        return achievements_command();
     }
     if (cmd == "quit") {
         takes(0);

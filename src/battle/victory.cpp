@@ -175,10 +175,12 @@ void victory_rewards(Node* hero_card, int wz) {
     int n = to_i(globe::bat_ditu_in);
     int m = to_i(juse().ditu_in);
     const ditu_gouzao& fought = map_row(n);
-    if (to_i(fought.gw_nandu) < 0)
+    if (to_i(fought.gw_nandu) < 0) {
+        note(globe::cundang_data.away().bosses, n);
         boss_victory(fought, m);
-    else
+    } else {
         ordinary_victory(hero_card, wz, n);
+    }
 }
 
 std::vector<int> battle::ret_srt() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/battle.h"
+#include "layout/chengjiu_layout.h"
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
@@ -622,6 +623,7 @@ ScreenLayout build_screen(Node& root) {
     build_spares(templates, s);
     s.extras = build_extras(s);
     s.offline = build_offline_panels(root, s);
+    s.chengjiu = build_chengjiu_panel(root, s.offline);
     return s;
 }
 

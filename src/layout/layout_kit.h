@@ -2,6 +2,7 @@
 // and a node, an image or a label placed in its parent's frame.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui.h"
@@ -46,5 +47,51 @@ inline Node* label(Node* parent, const std::string& name, float x, float y, floa
     n->label->bold = bold;
     return n;
 }
+
+// The panels laid over the whole screen (time away, statistics, achievements, settings):
+// their palette, their keys and their card on a shade.
+namespace panels {
+constexpr Color kPanel = rgb(36, 40, 56);
+constexpr Color kEdge = rgb(157, 134, 91);
+constexpr Color kGold = rgb(236, 194, 98);
+constexpr Color kGoldPale = rgb(246, 226, 170);
+constexpr Color kMuted = rgb(164, 168, 186);
+constexpr Color kShade = rgb(6, 7, 12, 0.86f);
+constexpr Color kBlue = rgb(58, 100, 152);
+constexpr Color kRed = rgb(182, 66, 48);
+constexpr Color kRow = rgb(44, 49, 68);
+// The screen's design size (layout.h holds the same).
+constexpr float kScreenW = 1080;
+constexpr float kScreenH = 1920;
+
+inline void hidden_group(Node* n) {
+    n->group = ui::PanelGroup{0.0f, false, false};
+}
+
+constexpr Color darker(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// A raised key like the screen's others: lip, face, caption.
+inline Node* key(Node* parent, const std::string& name, float x, float y, float w, float h,
+                 Color face, const std::string& caption, float size) {
+    float r = std::min(22.0f, h / 3);
+    Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
+    b->button = ui::Button{};
+    image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
+    label(b, name + "_caption", 0, 3, w - 12, h - 10, caption, size, kText, Align::center, true);
+    return b;
+}
+
+// A full-screen shade with a card in the middle; the card catches its own taps.
+inline Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*& shade) {
+    shade = image(root, name, 0, 0, kScreenW, kScreenH, kShade, Shape::rect);
+    hidden_group(shade);
+    Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
+    card->group = ui::PanelGroup{1.0f, true, true};
+    image(card, name + "_edge", 0, 0, w, h, kEdge, Shape::frame, 3);
+    return card;
+}
+}  // namespace panels
 
 }  // namespace fz::layout::kit

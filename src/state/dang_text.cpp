@@ -3,6 +3,7 @@
 // exactly those of the JSON library's pretty dump (two spaces, keys in record order).
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/cipher.h"
 #include "state/dang.h"
@@ -211,6 +212,35 @@ std::string to_text(const dang& d) {
         w.number("gold", x.gold);
         w.number("exp", x.exp);
         w.number("away_seconds", x.away_seconds);
+        // The achievements' figures, each only once it holds something.
+        for (auto [k, v] :
+             {std::pair{"crafts", &x.crafts}, std::pair{"fusions", &x.fusions},
+              std::pair{"forge_fails", &x.forge_fails}, std::pair{"exp_fruit", &x.exp_fruit},
+              std::pair{"unbeaten_since", &x.unbeaten_since}})
+            if (*v) w.number(k, **v);
+        for (auto [k, v] : {std::pair{"maps", &x.maps}, std::pair{"bosses", &x.bosses}}) {
+            if (!*v) continue;
+            w.key(k);
+            w.open_array();
+            for (int64_t n : **v) {
+                w.element();
+                w.integer(n);
+            }
+            w.close_array();
+        }
+        if (x.earned) {
+            w.key("earned");
+            w.open_array();
+            for (const EarnedAt& e : *x.earned) {
+                w.element();
+                w.open_object();
+                w.field("id", e.id);
+                w.number("at", e.at);
+                w.number("tt", e.tt);
+                w.close_object();
+            }
+            w.close_array();
+        }
         w.close_object();
     }
     w.close_object();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "state/chengjiu.h"
 #include "state/save_store.h"
 #include "state/slots.h"
 #include "state/tally.h"
@@ -53,6 +54,8 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
+    // What this save keeps may earn an achievement; its date goes into the same save.
+    chengjiu::judge();
     if (save_holds > 0) {
         save_due = true;
         return;

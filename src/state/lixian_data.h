@@ -1,12 +1,23 @@
 // The record's last key, "lixian": the network-time estimate of the moment the record was
-// saved (what time away is measured from) and the all-time fight statistics.
+// saved (what time away is measured from), the all-time fight statistics and the figures
+// and dates of the achievements.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fz {
+
+// An achievement earned: its id, the network time (0 without one) and the game clock then.
+struct EarnedAt {
+    std::string id;
+    int64_t at = 0;
+    int64_t tt = 0;
+    bool operator==(const EarnedAt&) const = default;
+};
 
 struct LixianData {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
@@ -17,8 +28,23 @@ struct LixianData {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
+    // Kept for the achievements, each written only once it holds something, so a record
+    // from before them reads and writes back byte for byte.
+    std::optional<int64_t> crafts;               // forge crafts and upgrades that succeeded
+    std::optional<int64_t> fusions;              // 绝世好剑 fusions that succeeded
+    std::optional<int64_t> forge_fails;          // fusions and upgrades the roll lost
+    std::optional<int64_t> exp_fruit;            // 经验果实 eaten (the others show in add_sx)
+    std::optional<int64_t> unbeaten_since;       // the game clock (tt) at the last defeat
+    std::optional<std::vector<int64_t>> maps;    // maps stood on, besides map 0
+    std::optional<std::vector<int64_t>> bosses;  // boss maps whose boss fell
+    std::optional<std::vector<EarnedAt>> earned;
     bool operator==(const LixianData&) const = default;
 };
+
+// Adds to a kept figure, starting it at 0; held at the largest value.
+void bump(std::optional<int64_t>& figure, int64_t by = 1);
+// Puts v into the kept list when it is not there yet; true when it was added.
+bool note(std::optional<std::vector<int64_t>>& list, int64_t v);
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
