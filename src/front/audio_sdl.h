@@ -27,6 +27,9 @@ class MixerAudio : public platform::Audio {
     void play(platform::Sound s) override;
     void set_muted(bool muted);
     bool muted() const { return muted_; }
+    // Loudness of every sound, 0 to 100 %.
+    void set_volume(int percent);
+    int volume() const { return volume_; }
     // The device is open and the sounds are loaded.
     bool ready() const { return open_; }
 
@@ -34,6 +37,7 @@ class MixerAudio : public platform::Audio {
     bool open();
     void close();
     bool muted_;
+    int volume_ = 100;
     bool open_ = false;
     bool failed_ = false;  // opening failed once: stay silent, do not retry on every sound
     Mix_Chunk* click_ = nullptr;

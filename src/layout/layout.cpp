@@ -8,6 +8,7 @@
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
+#include "layout/settings_panel.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -479,15 +480,15 @@ void build_opening(Node& root, ScreenLayout& s) {
     start->button = ui::Button{};
     label(start, "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
     label(opening, "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
-    label(opening, "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
-          kMuted);
+    label(opening, "opening_keys", 0, -880, 1000, 40,
+          "回车开始 · Tab 切换按钮 · M 音效 · F11 全屏 · Esc 关闭面板", 26, kMuted);
 }
 
 void build_help(Node& root, ScreenLayout& s) {
     Node* help = modal(&root, "help", 880, 1140)->parent();
     s.arry_but[+but::help] = help;
     label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
-    wrapped(help, "help_text", 0, 40, 780, 820,
+    wrapped(help, "help_text", 0, 130, 780, 700,
             "· 角色会自动和当前地图的怪物战斗。\n\n"
             "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
             "· 在物品栏使用果实,永久提升属性。\n\n"
@@ -495,7 +496,12 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 装备满级后,到铁匠铺合成神器。\n\n"
             "· 用方向按钮前往相邻地图,越远越强。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
-            34, kText, Align::left);
+            32, kText, Align::left);
+    wrapped(help, "help_keys", 0, -320, 780, 220,
+            "键盘:Tab / Shift+Tab 切换按钮,回车或空格按下,方向键前往相邻地图;"
+            "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置 · M 音效 · F11 全屏 · "
+            "Esc 关闭面板",
+            26, kGoldPale, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 
@@ -624,6 +630,7 @@ ScreenLayout build_screen(Node& root) {
     s.extras = build_extras(s);
     s.offline = build_offline_panels(root, s);
     s.chengjiu = build_chengjiu_panel(root, s.offline);
+    s.extras->settings = build_settings_panel(root, s);
     return s;
 }
 
