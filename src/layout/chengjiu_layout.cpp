@@ -33,11 +33,11 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         ChengjiuControls::Row r;
         r.back = image(card, n, 0, y, kRowW, kRowH, k % 2 ? kPanel : kRow, Shape::rounded, 16);
         r.medal = image(r.back, n + "_medal", -394, 0, 76, 76, kGold, Shape::circle);
-        image(r.medal, n + "_medal_ring", 0, 0, 76, 76, rgb(255, 255, 255, 0.25f), Shape::frame, 3);
+        image(r.medal, n + "_medal_core", 0, 0, 40, 40, rgb(255, 255, 255, 0.22f), Shape::circle);
         r.name =
             label(r.back, n + "_name", -160, 24, 380, 46, "", 32, kGoldPale, Align::left, true);
         r.miaoshu = label(r.back, n + "_line", -40, -28, 620, 38, "", 24, kMuted, Align::left);
-        r.progress = label(r.back, n + "_progress", 300, 24, 280, 42, "", 27, kText, Align::right);
+        r.progress = label(r.back, n + "_progress", 290, 24, 300, 42, "", 27, kText, Align::right);
         Node* track =
             image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
         r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);

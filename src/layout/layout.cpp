@@ -300,7 +300,7 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
     for (int k = 0; k < 8; ++k) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
-        float w = 208;
+        float w = 222;  // with room for the large text size
         if (k == 0) {
             col = -233;
             w = 124;

@@ -20,7 +20,7 @@ fail() {
 
 # Starts Xvfb and exports DISPLAY, with no sound device and the sanitizer's view of leaks.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     for _ in $(seq 1 100); do
         [ -s "$WORK/display" ] && break
