@@ -246,6 +246,9 @@ TEST_F(Chengjiu, TimeAwayEarnsThemAndTheyAreAnnouncedAfterItsSummary) {
     EXPECT_EQ(announced(), std::vector<std::string>{});
     EXPECT_EQ(audio().clicks, clicks);
     EXPECT_GT(chengjiu::pending(), 0u);
+    // The summary names it.
+    const std::string summary_line = layout.offline.summary_lines.back()->text();
+    EXPECT_EQ(summary_line.rfind("新成就:初露锋芒", 0), 0u) << summary_line;
     host->press(layout.offline.summary_close);
     ticks(50);
     auto seen = announced();

@@ -272,6 +272,12 @@ size_t chengjiu::pending() {
     return g_pending.size();
 }
 
+std::vector<std::string> chengjiu::pending_names() {
+    std::vector<std::string> out;
+    for (size_t i : g_pending) out.emplace_back(kChengjiuTable[i].name);
+    return out;
+}
+
 void chengjiu::reset() {
     g_pending.clear();
     g_ticks = 0;

@@ -45,8 +45,9 @@ struct chengjiu {
     static std::vector<Line> lines();
     static int64_t progress(const chengjiu_gouzao& row);
     static bool earned(const chengjiu_gouzao& row);
-    // Waiting to be announced.
+    // Waiting to be announced, and their names in the order earned.
     static size_t pending();
+    static std::vector<std::string> pending_names();
     static void reset();
 };
 

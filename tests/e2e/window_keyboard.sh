@@ -35,17 +35,7 @@ PY
 
 "$BIN" "${ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
 GPID=$!
-WID=""
-for _ in $(seq 1 300); do
-    kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
-    WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
-    if [ -n "$WID" ]; then
-        sleep 0.5
-        xdotool getwindowgeometry "$WID" >/dev/null 2>&1 && break
-    fi
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window of the game found"
+wait_window
 if [ -n "${SIZE:-}" ]; then
     xdotool windowmove "$WID" 0 0 && xdotool windowsize "$WID" "${SIZE%x*}" "${SIZE#*x}" ||
         fail "cannot size the window"

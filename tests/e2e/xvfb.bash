@@ -34,3 +34,20 @@ start_xvfb() {
     # Under the address sanitizer, leaks of the system libraries are not ours (see the file).
     export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
+
+# Waits for the window of the game GPID and sets WID and GEOMETRY (xdotool's shell form).
+# SDL may replace its first window while it sets up the renderer: it waits for one that stays.
+wait_window() {
+    WID=""
+    GEOMETRY=""
+    for _ in $(seq 1 300); do
+        kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
+        WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
+        if [ -n "$WID" ]; then
+            sleep 0.5
+            GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$GEOMETRY" ] || fail "no window of the game found"
+}
