@@ -9,6 +9,7 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -50,7 +51,9 @@ void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
     Node* row = s.arry_image.at(+image::monster_row);
     row->pos = {kRowOffstage, 0, 0};
+    Changes::row_entering = true;
     host().move_x(row, kRowHome, kEntrySeconds, [] {
+        Changes::row_entering = false;
         globe::battle_bool = true;
         if (globe::battle_sz.size() > 1) show_all(globe::battle_sz[1]);
     });
@@ -151,6 +154,7 @@ void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     // The card would otherwise show the last fight's hit points (0 after a loss) until the
     // character is first hit; write them as the monsters' cards are written.
     hero->labels().at(0)->set_text(h.hp + "/" + h.maxhp);
+    Changes::hit_points_changed();
 }
 
 shuxing_obj enemy_record(const ditu_gouzao& row) {

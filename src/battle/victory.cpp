@@ -14,6 +14,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -100,6 +101,7 @@ void grow_kill_weapons(Node* hero_anchor) {
         if (x > need) {
             x -= need;
             piece->level = itext(to_i(piece->level) + 1);
+            Changes::strength_changed();
             zhuangbei::zhuangbei_dis();
         }
         Node* lane = RewardLanes::weapons[k] ? RewardLanes::weapons[k] : hero_anchor;
@@ -154,6 +156,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
             x -= need;
             ++level;
             me.level = itext(level);
+            Changes::strength_changed();
         } else {
             // The last level there is: the experience bar stays full.
             x = need;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -86,6 +87,7 @@ void wupin::wupin_dis() {
         b->set_active(true);
     }
     globe::g_arry_text.at(+text::gold)->set_text("金币:" + counts.at(kGold));
+    Changes::shelves_changed();
 }
 
 void wupin::wupin_xq(int xx) {
@@ -145,6 +147,7 @@ void wupin::wupin_sy() {
         default:
             break;
     }
+    Changes::strength_changed();
     wupin_dis();
     globe::CanvasGroup_Transform_dis(detail_panel(), 0);
     globe::save();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "gear/wupin.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -52,6 +53,7 @@ bool zhuangbei::add_zb(const std::string& zid) {
             return false;
         }
         held->level = itext(int64_t{level} + 1);
+        Changes::strength_changed();
         globe::text_dis_f(held->name + "等级:+1", 80);
         zhuangbei_dis();
         return true;
@@ -66,6 +68,7 @@ bool zhuangbei::add_zb(const std::string& zid) {
     piece.name = r.name;
     piece.jy = "0";
     bag.push_back(piece);
+    Changes::strength_changed();
     zhuangbei_dis();
     return true;
 }
@@ -85,6 +88,7 @@ void zhuangbei::zhuangbei_dis() {
     const auto& bag = globe::cundang_data.zhuangbei_sz;
     for (size_t j = 0; j < bag.size(); ++j)
         paint(j, catalogue_row(bag[j].zid).pz, bag[j].name, "Lv " + bag[j].level);
+    Changes::shelves_changed();
 }
 
 void zhuangbei::zhuangbei_xq(int xx) {
@@ -127,6 +131,7 @@ void zhuangbei::zhuangbei_cs() {
     wupin::add_wp(0, price);
     globe::text_dis_f("获得金币:+" + itext(price), 80);
     bag.erase(at);
+    Changes::strength_changed();
     zhuangbei_dis();
     wupin::wupin_dis();
     globe::save();

@@ -11,6 +11,7 @@
 #include "battle/lanes.h"
 #include "layout/layout_kit.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -31,9 +32,6 @@ constexpr Color kFieldGround = rgb(38, 46, 36);
 constexpr Color kPale = rgb(246, 226, 170);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kDanger = rgb(255, 150, 128);
-
-// Where the monster row rests once it has slid in (the battle director's own number).
-constexpr float kRowHome = 260;
 
 Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
@@ -116,8 +114,9 @@ class FieldInk : public ui::BehaviourOf<FieldInk> {
     }
 };
 
-// Keeps the additions current on every tick: the danger texts, the defeat mark, the
-// empty-place hints, and the numbers of cards that left the fight.
+// Keeps the additions current: the danger texts, the defeat mark and the empty-place hints
+// after the changes the game tells of (state/changes.h), and the numbers of cards that left
+// the fight on every tick.
 class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
   public:
     std::shared_ptr<ScreenExtras> x;
@@ -126,10 +125,8 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     void watch(const ScreenLayout& layout) {
         s = layout;
         hero = s.arry_but.at(+but::hero);
-        row = s.arry_image.at(+image::monster_row);
         item_list = s.funqin_sz.at(+box::item_list);
-        boss_panel = s.arry_but.at(+but::boss_panel);
-        enemies = row->buttons();
+        enemies = s.arry_image.at(+image::monster_row)->buttons();
         for (Node* slot : s.arry_image.at(+image::bag)->buttons())
             slot_names.push_back(slot->labels().at(0));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
@@ -138,30 +135,35 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
 
     void fixed_tick() override {
         if (!hero) return;
-        // The danger texts change with the map, the character and the boss panel; the map
-        // buttons' own presses redraw them at once, this catches every other way.
-        // The warning colour follows the character's strength: its level, gear and fruit.
-        shuxing_obj me = zhuye::chushihua_juese();
-        std::string key = juse().ditu_in + "/" + me.atk + "/" + me.hp + "/" + me.def + "/" +
-                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" +
-                          (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
-        if (key != danger_key) {
-            danger_key = key;
+        // The danger texts change with the map, the character's strength (its level, gear
+        // and fruit) and the boss panel; the map buttons' own presses redraw them at once,
+        // this catches every other way.
+        if (!seen || strength != Changes::strength || place != Changes::place) {
+            strength = Changes::strength;
+            place = Changes::place;
             show_danger(s);
         }
         watch_defeat();
-        show_empty();
+        if (!seen || shelves != Changes::shelves) {
+            shelves = Changes::shelves;
+            show_empty();
+        }
+        seen = true;
         retire_numbers();
     }
 
   private:
     void watch_defeat() {
-        const std::string& hp = card_fighter(hero)->p_shuxing.hp;
-        // Before the first fight the card holds no record yet.
-        bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
-        if (down && !hero_down) defeat_left = kDefeatTicks;
-        hero_down = down;
-        if (defeat_left > 0) --defeat_left;
+        if (!seen || hit_points != Changes::hit_points) {
+            hit_points = Changes::hit_points;
+            const std::string& hp = card_fighter(hero)->p_shuxing.hp;
+            // Before the first fight the card holds no record yet.
+            bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
+            if (down && !hero_down) defeat_left = kDefeatTicks;
+            hero_down = down;
+        }
+        if (defeat_left <= 0) return;
+        --defeat_left;
         // Shown at once, gone over its last third.
         float fade = std::min(1.0f, static_cast<float>(defeat_left) / (kDefeatTicks / 3.0f));
         x->defeat_mark->group->alpha = defeat_left > 0 ? fade : 0;
@@ -187,19 +189,18 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
                 }
         };
         if (hero->alpha() <= 0) retire(hero_anchor);
-        bool row_home = std::abs(row->pos.x - kRowHome) < 0.5f;
         for (size_t k = 0; k < enemies.size(); ++k)
-            if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
+            if (enemies[k]->alpha() <= 0 || Changes::row_entering) retire(enemy_anchors[k]);
     }
 
     ScreenLayout s;
     Node* hero = nullptr;
     Node* hero_anchor = nullptr;
-    Node* row = nullptr;
     Node* item_list = nullptr;
-    Node* boss_panel = nullptr;
     std::vector<Node*> enemies, enemy_anchors, slot_names;
-    std::string danger_key;
+    // The counts of changes last seen; nothing is seen before the first tick.
+    bool seen = false;
+    uint64_t strength = 0, place = 0, shelves = 0, hit_points = 0;
     int defeat_left = 0;
     bool hero_down = false;
 };

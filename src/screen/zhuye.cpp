@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_guard.h"
@@ -101,7 +102,10 @@ void zhuye::chushihua() {
     on(arry_but.at(+but::open_forge), [] { show(arry_but.at(+but::forge)); });
     on(arry_but.at(+but::forge), [] { hide(arry_but.at(+but::forge)); });
     on(arry_but.at(+but::challenge), [] { enter_boss_map(); });
-    on(arry_but.at(+but::boss_panel), [] { hide(arry_but.at(+but::boss_panel)); });
+    on(arry_but.at(+but::boss_panel), [] {
+        hide(arry_but.at(+but::boss_panel));
+        Changes::place_changed();
+    });
     on(arry_but.at(+but::sell), [] { zhuangbei::zhuangbei_cs(); });
     auto bag = arry_image.at(+image::bag)->buttons();
     if (bag.size() < 6) throw std::logic_error("the bag panel needs six slots");
@@ -132,6 +136,7 @@ void zhuye::reload_cundang() {
         zhuangbei::add_zb("1");
     }
     AwayClock::loaded(d);
+    Changes::strength_changed();
     while (d.wp_sz.size() < wupin::wupin_gouzao_sz.size()) d.wp_sz.push_back("0");
     while (d.diaoluo.size() < ditu::ditu_gouzao_sz.size()) {
         d.diaoluo.push_back(diao_luo{{"0", "0", "0", "0"}});
@@ -145,6 +150,7 @@ void zhuye::reload_juese() {
     j.jy = "0";
     j.ditu_in = "0";
     globe::cundang_data.juse = j;
+    Changes::strength_changed();
 }
 
 void zhuye::fixed_tick() {
@@ -178,6 +184,7 @@ void zhuye::reset_all() {
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();
+    Changes::reset();
 }
 
 }  // namespace fz

@@ -3,6 +3,7 @@
 #include "world/map_switch.h"
 
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -18,6 +19,7 @@ void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_bu
     // Its button is hidden, but a press that slipped through must not move anywhere.
     if (t < 0) return;
     next_in = t;
+    Changes::place_changed();
     const auto& target = rows.at(static_cast<size_t>(t));
     if (to_i(target.gw_nandu) < 0) {
         Node* panel = arry_but.at(+but::boss_panel);
@@ -37,6 +39,7 @@ void world::enter_boss_map(int next_in, const std::vector<Node*>& arry_but,
                            const std::function<void()>& cz_battle_boss) {
     // The click sound is played by the wiring before it calls here.
     juse().ditu_in = itext(next_in);
+    Changes::place_changed();
     cz_battle_boss();
     ditu::ditu_dis();
     globe::save();
