@@ -17,6 +17,7 @@
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "state/tally.h"
 #include "world/ditu.h"
@@ -167,9 +168,8 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     Tally::kill(g, n + 1);
     me.jy = f1(x);
-    auto panel = globe::g_arry_image.at(+image::hero_panel)->labels();
-    panel.at(1)->set_text("等级:" + me.level);
-    panel.at(2)->set_text("经验:" + me.jy + "/" + jy_threshold(level));
+    show_hero_line(hero_line::level, "等级:" + me.level);
+    show_hero_line(hero_line::exp, "经验:" + me.jy + "/" + jy_threshold(level));
     globe::save();
 }
 }  // namespace

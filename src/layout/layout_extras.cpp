@@ -14,6 +14,7 @@
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/ditu.h"
 
@@ -128,16 +129,16 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
         item_list = s.funqin_sz.at(+box::item_list);
         enemies = s.arry_image.at(+image::monster_row)->buttons();
         for (Node* slot : s.arry_image.at(+image::bag)->buttons())
-            slot_names.push_back(slot->labels().at(0));
+            slot_names.push_back(text_of(slot, slot_text::name));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
         hero_anchor = card_anchor(hero);
     }
 
     void fixed_tick() override {
         if (!hero) return;
-        // The danger texts change with the map, the character's strength (its level, gear
-        // and fruit) and the boss panel; the map buttons' own presses redraw them at once,
-        // this catches every other way.
+        // The danger texts change with the map and the character's strength (its level,
+        // gear and fruit); the map buttons' own presses redraw them at once, this catches
+        // every other way.
         if (!seen || strength != Changes::strength || place != Changes::place) {
             strength = Changes::strength;
             place = Changes::place;
@@ -277,13 +278,6 @@ std::string monster_level_text(int map) {
     return to_i(row->gw_nandu) < 0 ? "首领 " + lv : lv;
 }
 
-std::string boss_stats_text(int map) {
-    const ditu_gouzao* row = map_row(map);
-    if (!row) return "";
-    shuxing_obj boss = enemy_record(*row);
-    return "Lv " + boss.level + "   血量:" + boss.hp + "   攻击:" + boss.atk;
-}
-
 void show_danger(const ScreenLayout& s) {
     if (!s.extras) return;
     ScreenExtras& x = *s.extras;
@@ -295,8 +289,6 @@ void show_danger(const ScreenLayout& s) {
         const ditu_gouzao* row = map_row(t);
         lv->set_color(row && too_strong(*row) ? kDanger : kPale);
     }
-    if (s.arry_but.at(+but::boss_panel)->alpha() > 0)
-        x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
@@ -325,9 +317,8 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     place_anchor(B.at(+but::boss), 0, -44, 0.1f);
     // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
     // a size smaller than the card's scale would give them.
-    auto boss_labels = B.at(+but::boss)->labels();
-    boss_labels.at(0)->label->font_size = 28;
-    boss_labels.at(2)->label->font_size = 31;
+    text_of(B.at(+but::boss), card_text::hp)->label->font_size = 28;
+    text_of(B.at(+but::boss), card_text::level)->label->font_size = 31;
     // Gold and experience start at the beaten card's place in the monster grid (a lunging
     // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
     // into the column.
@@ -360,8 +351,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
     }
-    Node* boss_panel = B.at(+but::boss_panel);
-    x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
+    x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
 
     // --- the two switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
@@ -394,8 +384,7 @@ void wire_extras(const ScreenLayout& s) {
     if (!s.extras) return;
     for (auto& c : s.extras->lanes.field->children())
         if (auto* w = c->get<ScreenWatch>()) w->watch(s);
-    // A map move or a boss panel changes what the danger texts must say at once, not a
-    // tick later.
+    // A map move changes what the danger texts must say at once, not a tick later.
     for (size_t k = 0; k < 4; ++k)
         s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
     s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });

@@ -53,12 +53,7 @@ void zhuye::draw_hint() {
     arry_text.at(+text::hint)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
 }
 
-void zhuye::start(const ScreenLayout& layout) {
-    arry_but = layout.arry_but;
-    arry_image = layout.arry_image;
-    arry_text = layout.arry_text;
-    funqin_sz = layout.funqin_sz;
-
+void zhuye::start(const ScreenLayout&) {
     show(arry_but.at(+but::opening));
     if (shiming) shimingrenzheng();
     host().device().keep_awake = true;
@@ -67,10 +62,6 @@ void zhuye::start(const ScreenLayout& layout) {
     chushihua();
     net_work();
 
-    globe::g_arry_but = arry_but;
-    globe::g_arry_image = arry_image;
-    globe::g_arry_text = arry_text;
-    globe::g_funqin_sz = funqin_sz;
     globe::g_anniu = anniu;
     globe::g_attack = attack;
 

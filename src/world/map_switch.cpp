@@ -11,8 +11,8 @@
 
 namespace fz {
 
-void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_but,
-                         const std::function<void()>& cz_battle) {
+void world::qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_battle,
+                         const std::function<void(int)>& offer_boss) {
     const auto& rows = ditu::ditu_gouzao_sz;
     const auto& c = rows.at(static_cast<size_t>(to_i(juse().ditu_in)));
     int t = c.id_sz.at(static_cast<size_t>(sz));
@@ -22,11 +22,7 @@ void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_bu
     Changes::place_changed();
     const auto& target = rows.at(static_cast<size_t>(t));
     if (to_i(target.gw_nandu) < 0) {
-        Node* panel = arry_but.at(+but::boss_panel);
-        auto labels = panel->labels();
-        labels.at(0)->set_text(target.gw_name);
-        labels.at(1)->set_text(target.shuoming.value_or(""));
-        globe::CanvasGroup_Transform_dis(panel, 1);
+        offer_boss(t);
         return;
     }
     juse().ditu_in = itext(t);
