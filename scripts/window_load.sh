@@ -14,9 +14,9 @@ bin=${FZ_GAME_BINARY:-build/release/fangzhi}
 run_for=${SECONDS_TO_RUN:-60}
 late=${LATE_GAME:-}
 save_tool=${FZ_SAVE_TOOL:-$(dirname "$bin")/bench/late_game_save}
-# Goals in % of a core: an ordinary fight, and the busy late-game one.
-cpu_goal=1.5
-[ -n "$late" ] && cpu_goal=3
+# Goals in % of a core at the default frame cap: an ordinary fight, and the busy late-game one.
+cpu_goal=0.8
+[ -n "$late" ] && cpu_goal=1.5
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window load: $tool is not installed"; exit 1; }
 done
