@@ -196,6 +196,10 @@ def main():
                              "met" if v[3] == "met" else "**not met**", "single run"))
             else:
                 rows.append((what, "—", "—", "—", "gap: " + open(wl).read().strip(), ""))
+        if "window_floor_percent" in vals and "window_floor_ratio" in vals:
+            rows.append(("  its floor: the same rectangles presented, nothing drawn",
+                         f"{vals['window_floor_percent'][0]} % of a core",
+                         vals["window_floor_ratio"][0], "—", "—", "single run"))
 
     model = "unknown"
     try:
