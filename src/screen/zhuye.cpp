@@ -93,10 +93,7 @@ void zhuye::chushihua() {
     on(arry_but.at(+but::open_forge), [] { show(arry_but.at(+but::forge)); });
     on(arry_but.at(+but::forge), [] { hide(arry_but.at(+but::forge)); });
     on(arry_but.at(+but::challenge), [] { enter_boss_map(); });
-    on(arry_but.at(+but::boss_panel), [] {
-        hide(arry_but.at(+but::boss_panel));
-        Changes::place_changed();
-    });
+    on(arry_but.at(+but::boss_panel), [] { hide(arry_but.at(+but::boss_panel)); });
     on(arry_but.at(+but::sell), [] { zhuangbei::zhuangbei_cs(); });
     auto bag = arry_image.at(+image::bag)->buttons();
     if (bag.size() < 6) throw std::logic_error("the bag panel needs six slots");

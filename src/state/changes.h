@@ -11,7 +11,7 @@ struct Changes {
     // The character's strength: its level, its bag (a piece gained, levelled, sold or
     // forged), the fruit it ate, or a whole record loaded.
     static inline uint64_t strength = 0;
-    // Where it stands: the map it is on, or the map a boss panel offers.
+    // Where it stands: the map it is on.
     static inline uint64_t place = 0;
     // The bag's slots or the item list drawn anew.
     static inline uint64_t shelves = 0;

@@ -19,13 +19,13 @@ void world::qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_b
     // Its button is hidden, but a press that slipped through must not move anywhere.
     if (t < 0) return;
     next_in = t;
-    Changes::place_changed();
     const auto& target = rows.at(static_cast<size_t>(t));
     if (to_i(target.gw_nandu) < 0) {
         offer_boss(t);
         return;
     }
     juse().ditu_in = itext(t);
+    Changes::place_changed();
     cz_battle();
     ditu::ditu_dis();
     globe::save();
