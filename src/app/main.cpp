@@ -175,6 +175,10 @@ int start_game(app::Settings& s, const Choices& c) {
         if (!s.headless) app::show_folder_busy(lock.folder());
         return app::kFolderBusy;
     }
+    if (lock.refused()) {
+        std::cerr << "fangzhi: " << app::refused_line(lock, "this one does not start") << "\n";
+        return app::kFolderBusy;
+    }
     if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());
     if (s.headless) return headless(s);
     return app::run_window(s);

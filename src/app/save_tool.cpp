@@ -138,6 +138,7 @@ bool write_file(const std::string& file, const std::string& text) {
 void hold_folder(std::optional<platform::FolderLock>& lock) {
     lock.emplace(platform::host().data().path());
     if (lock->busy()) throw BusyError(busy_line(*lock, "nothing was changed"));
+    if (lock->refused()) throw BusyError(refused_line(*lock, "nothing was changed"));
 }
 
 int import_record(const std::string& file) {
