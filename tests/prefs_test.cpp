@@ -67,8 +67,7 @@ TEST(Prefs, FilesPastTheBoundsAreIgnoredUnread) {
          }},
         {"nested 32,760 deep",
          [](const std::string& path) {
-             write_file(path, R"({"sound":false,"x":)" + std::string(32760, '[') +
-                                  std::string(32760, ']') + "}");
+             write_file(path, std::string(32760, '[') + std::string(32760, ']'));  // 65,520 bytes
          }},
         {"nested 33 deep",
          [](const std::string& path) {

@@ -31,6 +31,9 @@ int headless(const app::Settings& s) {
         }
         console.run_all(in, std::cout);
     } else {
+        // Standard input read through the stream's own buffer, not a C call per character:
+        // nothing here reads it through C's stdio.
+        std::ios::sync_with_stdio(false);
         console.run_all(std::cin, std::cout);
     }
     if (!s.screenshot.empty()) {
