@@ -47,7 +47,14 @@ Prefs Prefs::load(const std::string& data_dir) {
         if (!folder.exists(file_name)) return {};
         return from_text(folder.read(file_name, kMaxPrefsBytes));
     } catch (const std::exception& e) {
-        platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        // The file is read at start-up and again at each change of a choice: one warning
+        // for each version of it is enough.
+        static std::optional<std::pair<std::string, platform::FileStamp>> warned;
+        auto now = std::make_pair(folder.file(file_name),
+                                  folder.stamp(file_name).value_or(platform::FileStamp{}));
+        if (warned != now)
+            platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        warned = now;
         return {};
     }
 }
