@@ -514,6 +514,61 @@ TEST_F(SaveSafety, OneLockPerFolderReleasedWithItsHolder) {
     EXPECT_TRUE(again.held()) << "a lock file left behind never blocks";
 }
 
+// The lock file deleted under a running game: the next save locks the folder again. Where
+// another game took the folder first, this one saves no more and says so.
+TEST_F(SaveSafety, ALockFileTakenOverStopsTheSaves) {
+    boot();
+    const std::string lock_file = dir.path + "/" + platform::FolderLock::kLockName;
+    platform::FolderLock mine(dir.path);
+    ASSERT_TRUE(mine.held()) << mine.problem();
+    fs::remove(lock_file);
+    globe::cundang_data.tt = 11;
+    globe::save();
+    EXPECT_EQ(stored().tt, 11);
+    EXPECT_TRUE(fs::is_regular_file(lock_file)) << "locked again";
+    platform::FolderLock again(dir.path);
+    EXPECT_TRUE(again.busy()) << "and it holds";
+
+    fs::remove(lock_file);
+    platform::FolderLock other(dir.path);  // the second game
+    ASSERT_TRUE(other.held());
+    globe::cundang_data.tt = 22;
+    globe::save();
+    globe::cundang_data.tt = 33;
+    globe::save();
+    EXPECT_EQ(stored().tt, 11) << "the other game's folder is not written";
+    EXPECT_NE(messages().find("另一个方志正在使用此存档,本局不再保存"), std::string::npos);
+}
+
+// Whatever stands in the lock file's place that is no regular file is refused and left.
+TEST_F(SaveSafety, ALockFileThatIsNoFileIsRefusedAndLeft) {
+    const std::string lock_file = dir.path + "/" + platform::FolderLock::kLockName;
+    write_file(main_path(), "the player's save");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to the save", [&] { fs::create_symlink("cundang.json", lock_file); }},
+        {"a dangling link", [&] { fs::create_symlink("nowhere", lock_file); }},
+        {"a folder", [&] { fs::create_directory(lock_file); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock_file.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock_file);
+        c.make();
+        platform::FolderLock lock(dir.path);
+        EXPECT_TRUE(lock.refused());
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+        EXPECT_NE(lock.problem().find("left as it is"), std::string::npos) << lock.problem();
+        EXPECT_EQ(read_file(main_path()), "the player's save");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock_file)));
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/nowhere"));
+}
+
 TEST_F(SaveSafety, AFileDamagedWhileTheGameRunsIsMovedAsideNotBackedUp) {
     boot();
     globe::save();

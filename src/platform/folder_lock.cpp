@@ -22,7 +22,7 @@
 namespace fz::platform {
 
 namespace {
-// The locks this process holds, the latest last.
+// The locks this process holds, in the order taken.
 std::vector<FolderLock*>& held_locks() {
     static std::vector<FolderLock*> locks;
     return locks;
@@ -135,10 +135,13 @@ bool FolderLock::still_named() const {
            static_cast<uint64_t>(st.st_ino) == inode_;
 }
 
-bool FolderLock::saves_allowed() {
+bool FolderLock::saves_allowed(const std::string& folder) {
     auto& locks = held_locks();
-    if (locks.empty()) return true;
-    FolderLock& lock = *locks.back();
+    // The first taken: the game's own, however many the process took after it.
+    auto it = std::find_if(locks.begin(), locks.end(),
+                           [&](const FolderLock* l) { return l->folder_ == folder; });
+    if (it == locks.end()) return true;
+    FolderLock& lock = **it;
     if (lock.still_named()) return true;
     const int old = lock.fd_;
     const uint64_t old_device = lock.device_, old_inode = lock.inode_;

@@ -37,12 +37,12 @@ class FolderLock {
     pid_t holder() const { return holder_; }
     const std::string& folder() const { return folder_; }
 
-    // Before a save: the lock file's name still names the file this lock holds. When it
-    // does not (the file was deleted or replaced, the folder made anew), the lock is taken
-    // again on what is there now. False only when another game holds the folder now: this
-    // process must not write over its progress. True when this process holds no lock at
-    // all.
-    static bool saves_allowed();
+    // Before a save into `folder`: the lock file's name still names the file this
+    // process's lock on the folder holds. When it does not (the file was deleted or
+    // replaced, the folder made anew), the lock is taken again on what is there now. False
+    // only when another game holds the folder now: this process must not write over its
+    // progress. True when this process holds no lock on the folder at all.
+    static bool saves_allowed(const std::string& folder);
 
   private:
     void take();

@@ -63,7 +63,7 @@ void globe::save() {
     if (saves_stopped) return;
     // Another game took the folder (its lock file was deleted or replaced under this one):
     // its progress is on disk now, and this session must not write over it.
-    if (!platform::FolderLock::saves_allowed()) {
+    if (!platform::FolderLock::saves_allowed(platform::host().data().path())) {
         saves_stopped = true;
         platform::log_error("another game holds the data folder {} now; this one saves no more",
                             platform::host().data().path());

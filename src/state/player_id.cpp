@@ -1,9 +1,8 @@
 // The player identifier the age check is started with, kept in "/vethra.json" apart from
-// the saves: created once, then the same text on every start. It is read as bounded as the
-// save; a file that is too large (or cannot be read) is kept as it is and this start uses
-// an identifier of its own.
+// the saves: created once, then the same text on every start. It is read bounded, as the
+// save is: a file too large is never read, and (as one that cannot be read) costs this
+// start its age check, kept as it is.
 #include "platform/host.h"
-#include "platform/log.h"
 #include "state/numtext.h"
 #include "state/save_store.h"
 
@@ -14,14 +13,7 @@ std::string JsonSaveLoadModule::ret_shiming_id() {
     // The game writes a dozen digits; this is a generous bound, not a format.
     constexpr size_t kMaxIdBytes = 64 * 1024;
     auto& folder = platform::host().data();
-    if (folder.exists(kName)) {
-        try {
-            return folder.read(kName, kMaxIdBytes);
-        } catch (const std::exception& e) {
-            platform::log_warning("{} ignored: {}", folder.file(kName), e.what());
-            return gen(platform::host().random().range_f(1e9f, 1e10f));
-        }
-    }
+    if (folder.exists(kName)) return folder.read(kName, kMaxIdBytes);
     std::string id = gen(platform::host().random().range_f(1e9f, 1e10f));
     folder.write(kName, id);
     return id;

@@ -2,7 +2,8 @@
 # Every file the game reads, and what arrives on standard input, is bounded: memory stays
 # flat (the process's peak resident size under 64 MB) with a sparse gigabyte for the
 # choices file or the player identifier, and with a gigabyte on standard input that never
-# ends its line. Files over the bounds are ignored with one warning and kept as they are.
+# ends its line. Files over the bounds are ignored with one line and kept as they are (an
+# identifier that cannot be read costs the start its age check, as it always did).
 set -u
 bin="$1"
 dir=$(mktemp -d)
@@ -31,7 +32,7 @@ truncate -s 1G "$id"
 printf 'settle\nquit\n' | peak --age-result 0 >/dev/null 2>"$dir/log"; rc=$?
 check "a sparse gigabyte of identifier: the game runs ($rc)" '[ $rc -eq 0 ]'
 check "  in $(cat "$dir/peak") kB" '[ "$(cat "$dir/peak")" -lt $limit_kb ]'
-check "  one warning" '[ $(grep -c "vethra.json ignored" "$dir/log") -eq 1 ]'
+check "  one line: the age check is not made" '[ $(grep -c "^\[error\] age check: .*vethra.json: it holds 1073741824 bytes" "$dir/log") -eq 1 ]'
 check "  the file kept as it is" '[ "$(stat -c %s "$id")" -eq 1073741824 ]'
 rm "$id"
 
