@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "game_fixture.h"
 #include "gear/zhuangbei.h"
@@ -538,6 +539,25 @@ TEST_F(SaveSafety, ALockFileTakenOverStopsTheSaves) {
     globe::save();
     EXPECT_EQ(stored().tt, 11) << "the other game's folder is not written";
     EXPECT_NE(messages().find("另一个方志正在使用此存档,本局不再保存"), std::string::npos);
+}
+
+// Of each kind of file set aside the 20 newest stay, however many come within one second;
+// the other kinds are counted apart.
+TEST_F(SaveSafety, TwentyOfEachKindSetAsideStay) {
+    boot();
+    write_file(bak_path(), "a backup");
+    keep_aside(JsonSaveLoadModule::kBackupName, "kept");
+    for (int n = 1; n <= 25; ++n) {
+        write_file(main_path(), "damaged " + std::to_string(n));
+        move_aside(JsonSaveLoadModule::kSaveName, "damaged");
+    }
+    std::set<std::string> kept;
+    for (const std::string& name : files("cundang.json.damaged-"))
+        kept.insert(read_file(dir.path + "/" + name));
+    std::set<std::string> newest;
+    for (int n = 6; n <= 25; ++n) newest.insert("damaged " + std::to_string(n));
+    EXPECT_EQ(kept, newest);
+    EXPECT_EQ(files("cundang.json.bak.kept-").size(), 1u);
 }
 
 // Whatever stands in the lock file's place that is no regular file is refused and left.

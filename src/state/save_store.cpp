@@ -80,19 +80,6 @@ void JsonSaveLoadModule::SaveData(const dang& record) {
     trust_current();
 }
 
-std::string aside_name(const std::string& name, const std::string& why) {
-    auto& data = platform::host().data();
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    std::string base = name + "." + why + "-" + buf;
-    std::string aside = base;
-    for (int n = 2; data.stamp(aside); ++n) aside = base + "-" + std::to_string(n);
-    return aside;
-}
-
 namespace {
 // "<base>.<why>-YYYYmmdd-HHMMSS" or "...-HHMMSS-N": its time and number, to sort by; none
 // when `name` is no such name.
@@ -117,6 +104,27 @@ std::optional<std::pair<std::string, uint64_t>> aside_order(const std::string& n
     return std::make_pair(rest.substr(0, 15), n);
 }
 }  // namespace
+
+std::string aside_name(const std::string& name, const std::string& why) {
+    auto& data = platform::host().data();
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    std::string base = name + "." + why + "-" + buf;
+    // Numbered past every name of the same second, even one already removed by the bound:
+    // a name freed again must not make the newest file sort as the oldest.
+    uint64_t last = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data.path(), ec)) {
+        auto order = aside_order(e.path().filename().string(), name, why);
+        if (order && order->first == buf) last = std::max(last, order->second);
+    }
+    std::string aside = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    for (uint64_t n = last + 2; data.stamp(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
 
 void prune_aside(const std::string& why) {
     auto& data = platform::host().data();
