@@ -44,15 +44,16 @@ check "a module in a folder others can write is refused ($rc)" '[ $rc -eq 1 ] &&
 check "and its constructor never ran" '[ ! -e "$dir/foreign-ran" ]'
 
 # Another process flips the link as fast as it can while the game starts.
-(
-    cd "$dir/bin" || exit 1
-    while :; do
-        ln -sfn ../real/fangzhi_front.so flip && mv -Tf flip fangzhi_front.so
-        ln -sfn ../foreign/fangzhi_front.so flip && mv -Tf flip fangzhi_front.so
-    done
-) &
+python3 -c '
+import os, sys
+os.chdir(sys.argv[1])
+while True:
+    for to in ("../real/fangzhi_front.so", "../foreign/fangzhi_front.so"):
+        os.symlink(to, "flip")
+        os.replace("flip", "fangzhi_front.so")
+' "$dir/bin" &
 flipper=$!
-starts=${MODULE_STARTS:-60}
+starts=${MODULE_STARTS:-100}
 signals=0
 for _ in $(seq "$starts"); do
     start "$dir/bin/fangzhi"; rc=$?
