@@ -11,7 +11,7 @@
 
 #include "app/boot.h"
 #include "app/console.h"
-#include "app/front/canvas.h"
+#include "front/canvas.h"
 #include "late_game.h"
 #include "platform/log.h"
 #include "widgets/floating_text.h"
@@ -99,8 +99,8 @@ void BM_FrameCachedText(benchmark::State& state) {
         state.SkipWithError("the late-game fight never had every kind of text in flight");
         return;
     }
-    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                       app::find_cjk_font(""));
+    front::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                         front::find_cjk_font(""));
     canvas.draw(game.host->root());
     for (auto _ : state) canvas.draw(game.host->root());
     state.counters["labels"] = canvas.scene().last.labels;
@@ -118,8 +118,8 @@ BENCHMARK(BM_FrameCachedText)
 
 void BM_FrameFreshText(benchmark::State& state) {
     RunningFight game;
-    app::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                       app::find_cjk_font(""));
+    front::Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                         front::find_cjk_font(""));
     for (auto _ : state) {
         canvas.scene().texts().clear();
         canvas.draw(game.host->root());
@@ -130,7 +130,7 @@ BENCHMARK(BM_FrameFreshText)->Args({540, 960})->Unit(benchmark::kMillisecond)->U
 // With ticks between frames: what a frame of a running fight costs on average.
 void BM_FrameWhileFighting(benchmark::State& state) {
     RunningFight game;
-    app::Canvas canvas(540, 960, app::find_cjk_font(""));
+    front::Canvas canvas(540, 960, front::find_cjk_font(""));
     canvas.draw(game.host->root());
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,7 +145,7 @@ BENCHMARK(BM_FrameWhileFighting)->Unit(benchmark::kMillisecond)->UseRealTime();
 // changed and repaint only that.
 void BM_FrameRepaintChanged(benchmark::State& state) {
     RunningFight game;
-    app::Canvas canvas(540, 960, app::find_cjk_font(""));
+    front::Canvas canvas(540, 960, front::find_cjk_font(""));
     auto& scene = canvas.scene();
     canvas.draw(game.host->root());
     double area = 0, rects = 0;
@@ -171,7 +171,7 @@ void BM_FrameUnchanged(benchmark::State& state) {
     RunningFight game;
     uint64_t sig = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(sig = app::scene_signature(game.host->root(), 540, 960));
+        benchmark::DoNotOptimize(sig = front::scene_signature(game.host->root(), 540, 960));
 }
 BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMicrosecond);
 }  // namespace

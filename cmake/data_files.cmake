@@ -57,7 +57,7 @@ foreach(size ${FZ_ICON_SIZES})
 endforeach()
 
 # The window's own icon: the 128 px picture, compiled into the module.
-set(FZ_WINDOW_ICON_HEADER ${FZ_GENERATED}/app/window_icon_png.h)
+set(FZ_WINDOW_ICON_HEADER ${FZ_GENERATED}/front/window_icon_png.h)
 add_custom_command(OUTPUT ${FZ_WINDOW_ICON_HEADER}
   COMMAND ${CMAKE_COMMAND} -DIN=${FZ_GENERATED}/icons/128x128/${FZ_APP_ID}.png
     -DOUT=${FZ_WINDOW_ICON_HEADER} -DNAME=kWindowIconPng -DSOURCE=data/icons/fangzhi.svg

@@ -5,11 +5,11 @@ string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE "${OUT}" "// Generated at build time from ${SOURCE}; do not edit.
 #pragma once
 
-namespace fz::app {
+namespace fz::front {
 
 inline constexpr unsigned char ${NAME}[] = {
     ${bytes}
 };
 
-}  // namespace fz::app
+}  // namespace fz::front
 ")

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "screen/http_date.h"
+#include "outside/http_date.h"
 
 namespace {
 std::string rfc1123(int64_t t) {

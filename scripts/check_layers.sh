@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The layer rule of src/ (lowest first: platform -> widgets -> state -> gear, world -> battle
-# -> screen -> app; gear and world are peers and reach neither each other nor anything
-# above): every #include "x/..." goes to the file's own folder or a lower one, and with a
+# The layer rule of src/ (lowest first: platform -> widgets -> state -> gear, world, outside
+# -> battle -> screen -> layout -> app -> front; gear, world and outside are peers and reach
+# neither each other nor anything above): every #include "x/..." goes to the file's own folder or a lower one, and with a
 # build folder, every object of the game uses only symbols of its own or lower folders and
 # defines members only of its own or lower folders' classes; only platform/ and app/ include
-# curl or OpenSSL, and only the window front-end, src/app/front/, includes SDL, fontconfig or
+# curl or OpenSSL, and only the window front-end, src/front/, includes SDL, fontconfig or
 # its own headers or uses what only its objects define. Known breaches of the folder rule are
 # listed in scripts/layer_exceptions.txt (the front-end's rule takes none); a new one fails,
 # so does a listed one that is gone.

@@ -2,9 +2,9 @@
 """The layer rule of src/, checked over the includes and over the link.
 
 A folder of src/ may include, and its objects may use symbols of, only its own folder and
-lower ones. Within app/, the window front-end keeps to src/app/front/: only its files include
-SDL or fontconfig, or a header of that folder, and only they use what its objects define, so
-the headless executable never maps SDL. Today's known breaches of the folder rule are listed
+lower ones. The window front-end keeps to src/front/: only its files include SDL or
+fontconfig, or a header of that folder, and only they use what its objects define, so the
+headless executable never maps SDL. Today's known breaches of the folder rule are listed
 in scripts/layer_exceptions.txt; anything new fails, and so does an exception that no longer
 happens (delete its line: the list only shrinks). The front-end's rule has no exceptions.
 Run by scripts/check_layers.sh, which says how.
@@ -23,21 +23,23 @@ RANKS = [
     ["platform"],
     ["widgets"],
     ["state"],
-    ["gear", "world"],
+    ["gear", "world", "outside"],
     ["battle"],
     ["screen"],
+    ["layout"],
     ["app"],
+    ["front"],
 ]
 RANK = {folder: i for i, group in enumerate(RANKS) for folder in group}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # The outside libraries only the toolkit and the executable may see.
 LIBRARY = re.compile(r"^\s*#\s*include\s*<((?:SDL|curl/|openssl/)[^>]*)>")
-LIBRARY_FOLDERS = {"platform", "app"}
+LIBRARY_FOLDERS = {"platform", "app", "front"}
 # The window front-end: built apart into the module fangzhi_front.so, which the headless start
 # never loads. Its libraries and its headers stay inside its folder; a declaration that a
 # headless file needs goes in a header outside it (as app/front.h is). No exceptions.
-FRONT = "src/app/front/"
+FRONT = "src/front/"
 FRONT_LIBRARY = re.compile(r"^\s*#\s*include\s*<((?:SDL|fontconfig/)[^>]*)>")
 # A class or struct defined (not only declared) in a header.
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?:[:{]|$)")
@@ -60,7 +62,7 @@ def in_front(path):
 
 
 def front_breaches(root):
-    """'file:line: includes X' for every file outside src/app/front/ that includes the
+    """'file:line: includes X' for every file outside src/front/ that includes the
     front-end's libraries or headers."""
     found = []
     for dirpath, _, files in os.walk(os.path.join(root, "src")):
@@ -233,6 +235,10 @@ def link_breaches(build, root):
         # a symbol is the front-end's only where nothing outside the folder defines it.
         if not in_front(frm_source) and homes_of and all(in_front(s) for s in homes_of):
             front[(frm_source, min(homes_of))].add(symbol)
+        # Where one of the definitions is the user's to reach (the loader's, beside the
+        # module's), that is the one its binary links.
+        if frm and any(folder_of(s) and allowed(frm, folder_of(s)) for s in homes_of):
+            continue
         for to_source in sorted(homes_of):
             to = folder_of(to_source)
             if frm and to and not allowed(frm, to):

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/local_services.h"
 #include "game_fixture.h"
-#include "screen/outside_services.h"
+#include "outside/local_services.h"
+#include "outside/outside_services.h"
 #include "screen/zhuye.h"
 #include "state/numtext.h"
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <sstream>
 
-#include "app/front/fonts.h"
-#include "app/layout_extras.h"
 #include "battle/lanes.h"
 #include "battle/victory.h"
+#include "front/fonts.h"
 #include "game_fixture.h"
+#include "layout/layout_extras.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -66,7 +66,7 @@ Rect box_of(const ui::Node* n) {
 // on every side hold an outline or a shadow drawn around the glyphs.
 class Metrics {
   public:
-    Metrics() : fonts_(app::find_cjk_font("")) {}
+    Metrics() : fonts_(front::find_cjk_font("")) {}
     // Width and height of one line of text.
     std::pair<float, float> size(const std::string& text, float font_size, bool bold) {
         int px = static_cast<int>(std::lround(font_size));
@@ -88,7 +88,7 @@ class Metrics {
     }
 
   private:
-    app::FontSet fonts_;
+    front::FontSet fonts_;
     std::map<std::tuple<std::string, int, bool>, std::pair<float, float>> cache_;
 };
 
@@ -222,7 +222,7 @@ class FightScreen : public GameTest {
         }
     }
 
-    app::ScreenExtras& s() { return *layout.extras; }
+    layout::ScreenExtras& s() { return *layout.extras; }
 
     std::string report() {
         std::string out;
@@ -278,12 +278,12 @@ TEST(FightColours, EveryFloatingColourReadsOnTheBattlePanel) {
         {"reward blue", kRewardBlue},
     };
     for (auto [name, c] : colours) {
-        ui::Color drawn = app::readable_on_field(c);
+        ui::Color drawn = layout::readable_on_field(c);
         // Through bytes, as the window paints it.
         auto byte = [](float f) { return std::lround(f * 255) / 255.0f; };
         drawn = {byte(drawn.r), byte(drawn.g), byte(drawn.b), 1};
-        for (ui::Color bg : app::field_backgrounds())
-            EXPECT_GE(app::contrast_ratio(drawn, bg), 4.5f) << name;
+        for (ui::Color bg : layout::field_backgrounds())
+            EXPECT_GE(layout::contrast_ratio(drawn, bg), 4.5f) << name;
         // Still the colour it was: lightened, never turned into another hue.
         if (c.r != c.g || c.g != c.b) {
             bool red_first = c.r >= c.g && c.r >= c.b, green_first = c.g >= c.r && c.g >= c.b;
@@ -292,8 +292,8 @@ TEST(FightColours, EveryFloatingColourReadsOnTheBattlePanel) {
         }
     }
     // The formula itself: black on white is 21, a colour on itself 1.
-    EXPECT_NEAR(app::contrast_ratio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0f, 0.01f);
-    EXPECT_NEAR(app::contrast_ratio(kRewardBlue, kRewardBlue), 1.0f, 0.001f);
+    EXPECT_NEAR(layout::contrast_ratio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0f, 0.01f);
+    EXPECT_NEAR(layout::contrast_ratio(kRewardBlue, kRewardBlue), 1.0f, 0.001f);
 }
 
 }  // namespace fz::test

@@ -4,12 +4,12 @@
 // by the window; this walks them all with the window's own text metrics.
 #include <sstream>
 
-#include "app/front/canvas.h"
-#include "app/layout_extras.h"
+#include "front/canvas.h"
 #include "game_fixture.h"
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
+#include "layout/layout_extras.h"
 #include "save_fixtures.h"
 #include "screen/zhuye.h"
 #include "state/globe.h"
@@ -42,13 +42,13 @@ class LabelFit : public GameTest {
   protected:
     // A picture at the design size: one design unit is one pixel, as the window at
     // 1080 x 1920 draws it.
-    std::unique_ptr<app::Canvas> canvas;
+    std::unique_ptr<front::Canvas> canvas;
     std::vector<std::string> faults;
     int checked = 0;
 
     void SetUp() override {
         GameTest::SetUp();
-        canvas = std::make_unique<app::Canvas>(1080, 1920, app::find_cjk_font(""));
+        canvas = std::make_unique<front::Canvas>(1080, 1920, front::find_cjk_font(""));
     }
     void TearDown() override {
         canvas.reset();
@@ -65,8 +65,8 @@ class LabelFit : public GameTest {
             int px = static_cast<int>(std::lround(l.font_size * std::abs(f.sy)));
             float box_w = n.w * std::abs(f.sx), box_h = n.h * std::abs(f.sy);
             int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
-            app::TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0};
-            const app::TextImage* t = canvas->scene().texts().get(key);
+            front::TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0};
+            const front::TextImage* t = canvas->scene().texts().get(key);
             if (!t) return;
             ++checked;
             bool over = l.wrap ? static_cast<float>(t->h) > box_h + 1
@@ -84,7 +84,7 @@ class LabelFit : public GameTest {
         for (size_t i = 0; i < ditu::ditu_gouzao_sz.size(); ++i) {
             juse().ditu_in = std::to_string(i);
             ditu::ditu_dis();
-            app::show_danger(layout);
+            layout::show_danger(layout);
             walk("standing on map " + std::to_string(i));
             // The boss panel of every boss next to it.
             for (int k = 0; k < 4; ++k) {
@@ -92,7 +92,7 @@ class LabelFit : public GameTest {
                 if (t < 0 || to_i(ditu::ditu_gouzao_sz[static_cast<size_t>(t)].gw_nandu) >= 0)
                     continue;
                 zhuye::qiehuan_ditu(k);
-                app::show_danger(layout);
+                layout::show_danger(layout);
                 walk("boss panel of map " + std::to_string(t));
                 globe::CanvasGroup_Transform_dis(layout.arry_but[+but::boss_panel], 0);
             }

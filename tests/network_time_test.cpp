@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "game_fixture.h"
+#include "outside/http_date.h"
 #include "platform/http.h"
-#include "screen/http_date.h"
 #include "state/globe.h"
 #include "state/save_store.h"
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "app/prefs.h"
 #include "game_fixture.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/prefs.h"
 #include "state/record_check.h"
 #include "state/save_store.h"
 #include "state/slots.h"
@@ -209,10 +209,10 @@ TEST_F(Offline, TheSwitchIsKeptInTheChoicesFile) {
     ASSERT_TRUE(host->press(layout.offline.choice));
     EXPECT_TRUE(fz::Offline::enabled);
     EXPECT_EQ(layout.offline.choice->labels().at(0)->text(), "离线收益:开");
-    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, true);
+    EXPECT_EQ(Prefs::load(dir.path).offline_progress, true);
     ASSERT_TRUE(host->press(layout.offline.choice));
-    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, false);
-    EXPECT_TRUE(app::Prefs::load(dir.path).sound) << "the other choices stay";
+    EXPECT_EQ(Prefs::load(dir.path).offline_progress, false);
+    EXPECT_TRUE(Prefs::load(dir.path).sound) << "the other choices stay";
 }
 
 TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {

@@ -1,5 +1,5 @@
 // The player's choices file: round trip, defaults, damaged files, keys of other versions.
-#include "app/prefs.h"
+#include "state/prefs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,30 +17,30 @@ namespace fs = std::filesystem;
 // read.
 TEST(Prefs, RoundTripKeepsChoicesAndOnlyTheKnownKeys) {
     TempDir dir;
-    write_file(dir.path + "/" + app::Prefs::file_name, R"({"sound":false,"later_key":[1,2]})");
-    app::Prefs p = app::Prefs::load(dir.path);
+    write_file(dir.path + "/" + Prefs::file_name, R"({"sound":false,"later_key":[1,2]})");
+    Prefs p = Prefs::load(dir.path);
     EXPECT_FALSE(p.sound);
     EXPECT_FALSE(p.fullscreen);
     EXPECT_FALSE(p.offline_progress.has_value());
     p.fullscreen = true;
     p.offline_progress = false;
     p.store(dir.path);
-    app::Prefs again = app::Prefs::load(dir.path);
+    Prefs again = Prefs::load(dir.path);
     EXPECT_FALSE(again.sound);
     EXPECT_TRUE(again.fullscreen);
     ASSERT_TRUE(again.offline_progress.has_value());
     EXPECT_FALSE(*again.offline_progress);
     EXPECT_EQ(
-        read_file(dir.path + "/" + app::Prefs::file_name),
+        read_file(dir.path + "/" + Prefs::file_name),
         "{\n  \"sound\": false,\n  \"fullscreen\": true,\n  \"offline_progress\": false\n}\n");
 }
 
 TEST(Prefs, MissingOrDamagedFileGivesDefaults) {
     for (const char* text : {"", "{", "[]", R"({"sound":"yes"})", "\xff\xfe"}) {
         TempDir dir;
-        if (*text) write_file(dir.path + "/" + app::Prefs::file_name, text);
+        if (*text) write_file(dir.path + "/" + Prefs::file_name, text);
         platform::LogCapture log;
-        app::Prefs p = app::Prefs::load(dir.path);
+        Prefs p = Prefs::load(dir.path);
         EXPECT_TRUE(p.sound) << text;
         EXPECT_FALSE(p.fullscreen) << text;
         EXPECT_EQ(log.count("[warning]"), *text ? 1 : 0) << text;
@@ -78,20 +78,20 @@ TEST(Prefs, FilesPastTheBoundsAreIgnoredUnread) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string path = dir.path + "/" + app::Prefs::file_name;
+        const std::string path = dir.path + "/" + Prefs::file_name;
         c.make(path);
         const auto size = fs::file_size(path);
         platform::LogCapture log;
-        app::Prefs p = app::Prefs::load(dir.path);
+        Prefs p = Prefs::load(dir.path);
         EXPECT_TRUE(p.sound) << "the defaults";
         EXPECT_EQ(log.count("[warning]"), 1);
         EXPECT_EQ(fs::file_size(path), size) << "kept as it is";
     }
     // Within the bounds, a nested value of another version is read and not written back.
     TempDir dir;
-    const std::string path = dir.path + "/" + app::Prefs::file_name;
+    const std::string path = dir.path + "/" + Prefs::file_name;
     write_file(path, R"({"sound":false,"x":)" + std::string(31, '[') + std::string(31, ']') + "}");
-    app::Prefs p = app::Prefs::load(dir.path);
+    Prefs p = Prefs::load(dir.path);
     EXPECT_FALSE(p.sound);
     p.store(dir.path);
     EXPECT_LT(fs::file_size(path), 100u);

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/front.h"
-#include "app/front/canvas.h"
-#include "app/front/hit_test.h"
-#include "app/layout.h"
+#include "front/canvas.h"
+#include "front/hit_test.h"
 #include "game_fixture.h"
+#include "layout/layout.h"
 #include "state/globe.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
@@ -18,10 +18,10 @@
 namespace fz::test {
 
 namespace {
-using app::Canvas;
+using front::Canvas;
 
-app::FontFile font() {
-    return app::find_cjk_font("");
+front::FontFile font() {
+    return front::find_cjk_font("");
 }
 
 SDL_Color pixel(SDL_Surface* s, int x, int y) {
@@ -48,11 +48,11 @@ struct OneLabel {
     ui::Node root{"root"};
     ui::Node* text;
     explicit OneLabel(const std::string& s, float size = 120) {
-        root.w = app::kDesignW;
-        root.h = app::kDesignH;
+        root.w = layout::kDesignW;
+        root.h = layout::kDesignH;
         ui::Node* back = root.add("back");
-        back->w = app::kDesignW;
-        back->h = app::kDesignH;
+        back->w = layout::kDesignW;
+        back->h = layout::kDesignH;
         back->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
         text = root.add("text");
         text->w = 1000;
@@ -79,16 +79,16 @@ class Screenshot : public GameTest {};
 TEST_F(Screenshot, ABootedGameGivesAPictureOfTheWindowsSize) {
     boot();
     std::string path = dir.path + "/shot.png";
-    app::write_screenshot(*host, path, settings);
+    front::write_screenshot(*host, path, settings);
     SDL_Surface* png = IMG_Load(path.c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(png);
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, app::kShotW);
-    EXPECT_EQ(shot->h, app::kShotH);
+    EXPECT_EQ(shot->w, front::kShotW);
+    EXPECT_EQ(shot->h, front::kShotH);
     // The opening panel is up: its start button (design (0, -330)) is drawn in cinnabar.
-    SDL_Color start = pixel(shot, app::kShotW / 2, app::kShotH / 2 + 165);
+    SDL_Color start = pixel(shot, front::kShotW / 2, front::kShotH / 2 + 165);
     EXPECT_GT(start.r, start.g + 60);
     EXPECT_GT(ink(shot), 2000);  // title, captions and the button, not an empty frame
     SDL_FreeSurface(shot);
@@ -96,7 +96,7 @@ TEST_F(Screenshot, ABootedGameGivesAPictureOfTheWindowsSize) {
 
 TEST_F(Screenshot, AnUnwritableTargetIsAnErrorNotACrash) {
     boot();
-    EXPECT_THROW(app::write_screenshot(*host, dir.path + "/no/such/folder/shot.png", settings),
+    EXPECT_THROW(front::write_screenshot(*host, dir.path + "/no/such/folder/shot.png", settings),
                  std::runtime_error);
 }
 
@@ -106,7 +106,7 @@ TEST_F(TextCacheTest, AnUnchangedFrameRendersNoTextAndAChangedLabelRendersOnce) 
     boot();
     cmd("click but[24]");
     ticks(60);
-    Canvas canvas(app::kShotW, app::kShotH, font());
+    Canvas canvas(front::kShotW, front::kShotH, font());
     auto& cache = canvas.scene().texts();
     // Combat numbers float and hide with the ticks: hold the game still between frames.
     canvas.draw(host->root());
@@ -126,9 +126,9 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     ASSERT_NE(r, nullptr);
     {
-        app::FontSet fonts(font());
-        app::TextCache cache(r, fonts, 2);
-        auto key = [](const char* t) { return app::TextKey{t, 20, false, 0, 1, 0}; };
+        front::FontSet fonts(font());
+        front::TextCache cache(r, fonts, 2);
+        auto key = [](const char* t) { return front::TextKey{t, 20, false, 0, 1, 0}; };
         // One text a frame, as a changing label would ask for them.
         auto frame = [&](const char* t) {
             cache.begin_frame();
@@ -148,9 +148,9 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
         // Within one frame nothing it uses is dropped, whatever the budget: the frame's
         // display list still points at the textures.
         cache.begin_frame();
-        const app::TextImage* a = cache.get(key("一"));
-        const app::TextImage* b = cache.get(key("二"));
-        const app::TextImage* c = cache.get(key("三"));
+        const front::TextImage* a = cache.get(key("一"));
+        const front::TextImage* b = cache.get(key("二"));
+        const front::TextImage* c = cache.get(key("三"));
         ASSERT_TRUE(a && b && c);
         EXPECT_EQ(cache.size(), 3u);
         EXPECT_NE(a->texture, nullptr);
@@ -266,7 +266,7 @@ TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
     };
     for (const Case& c : cases) {
         std::vector<SDL_Rect> parts;
-        app::uncovered(c.r, c.covers, parts);
+        front::uncovered(c.r, c.covers, parts);
         // Pixel by pixel: inside a part exactly once where no cover is, and never under one.
         for (int y = c.r.y - 1; y <= c.r.y + c.r.h; ++y)
             for (int x = c.r.x - 1; x <= c.r.x + c.r.w; ++x) {
@@ -280,7 +280,7 @@ TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
     }
     // Past the budget of parts the rest is handed back whole: more paint, never less.
     std::vector<SDL_Rect> parts;
-    app::uncovered({0, 0, 40, 12}, cases[7].covers, parts, 4);
+    front::uncovered({0, 0, 40, 12}, cases[7].covers, parts, 4);
     long area = 0;
     for (const SDL_Rect& p : parts) area += static_cast<long>(p.w) * p.h;
     EXPECT_LE(parts.size(), 8u);
@@ -302,13 +302,13 @@ int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
 struct PlainTarget {
     SDL_Surface* surface;
     SDL_Renderer* renderer;
-    std::unique_ptr<app::FontSet> fonts;
-    std::unique_ptr<app::SceneRenderer> scene;
+    std::unique_ptr<front::FontSet> fonts;
+    std::unique_ptr<front::SceneRenderer> scene;
     PlainTarget(int w, int h) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        fonts = std::make_unique<app::FontSet>(font());
-        scene = std::make_unique<app::SceneRenderer>(renderer, *fonts);
+        fonts = std::make_unique<front::FontSet>(font());
+        scene = std::make_unique<front::SceneRenderer>(renderer, *fonts);
     }
     ~PlainTarget() {
         scene.reset();
@@ -328,14 +328,14 @@ TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel)
     // A panel over the fight, translucent shade included, and cards fading.
     globe::text_dis_f("金币不足!", 80);
     ticks(3);
-    Canvas fast(app::kShotW, app::kShotH, font());
+    Canvas fast(front::kShotW, front::kShotH, font());
     fast.draw(host->root());
-    Canvas all(app::kShotW, app::kShotH, font());
+    Canvas all(front::kShotW, front::kShotH, font());
     all.scene().skip_covered = false;
     all.draw(host->root());
-    PlainTarget plain(app::kShotW, app::kShotH);
+    PlainTarget plain(front::kShotW, front::kShotH);
     plain.scene->skip_covered = false;
-    plain.scene->draw(host->root(), app::kShotW, app::kShotH);
+    plain.scene->draw(host->root(), front::kShotW, front::kShotH);
     SDL_RenderFlush(plain.renderer);
     EXPECT_EQ(differing_pixels(fast.surface(), all.surface()), 0);
     EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
@@ -343,7 +343,7 @@ TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel)
     cmd("click but[14]");  // the shop: a translucent shade over everything
     ticks(2);
     fast.draw(host->root());
-    plain.scene->draw(host->root(), app::kShotW, app::kShotH);
+    plain.scene->draw(host->root(), front::kShotW, front::kShotH);
     SDL_RenderFlush(plain.renderer);
     EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
 }
@@ -357,11 +357,11 @@ struct FloatingScene {
     ui::Node root{"root"};
     ui::Node *panel, *number, *plain, *message;
     FloatingScene() {
-        root.w = app::kDesignW;
-        root.h = app::kDesignH;
+        root.w = layout::kDesignW;
+        root.h = layout::kDesignH;
         ui::Node* screen = root.add("screen");
-        screen->w = app::kDesignW;
-        screen->h = app::kDesignH;
+        screen->w = layout::kDesignW;
+        screen->h = layout::kDesignH;
         screen->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
         panel = screen->add("panel");
         panel->w = 600;
@@ -450,13 +450,13 @@ TEST(FloatingDrawing, ALightNumberOverALightCardKeepsADarkOutline) {
 // --- the font -----------------------------------------------------------------------------
 
 TEST(Font, TheChosenFontDrawsTheRomanNumeralsItselfAndTheFallbackSpellsThem) {
-    app::FontSet chosen(font());
+    front::FontSet chosen(font());
     // Zen Hei holds real glyphs for every numeral the sword names use.
     for (const char* name : {"绝世好剑Ⅱ", "绝世好剑Ⅳ", "绝世好剑Ⅴ", "绝世好剑Ⅵ"})
         EXPECT_EQ(chosen.drawable(name), name) << chosen.file().path;
     const char* micro = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (!std::filesystem::exists(micro)) GTEST_SKIP() << "no WenQuanYi Micro Hei to compare";
-    app::FontSet fallback(app::FontFile{micro, 0});
+    front::FontSet fallback(front::FontFile{micro, 0});
     EXPECT_EQ(fallback.drawable("绝世好剑Ⅴ"), "绝世好剑V");
     EXPECT_EQ(fallback.drawable("绝世好剑Ⅵ"), "绝世好剑Ⅵ");  // its Ⅵ has a glyph
 }
@@ -467,33 +467,33 @@ TEST_F(Damage, OnlyWhatChangedIsRepaintedAndThePartialPictureEqualsTheFullOne) {
     boot();
     cmd("click but[24]");
     ticks(30);
-    Canvas canvas(app::kShotW, app::kShotH, font());
+    Canvas canvas(front::kShotW, front::kShotH, font());
     auto& scene = canvas.scene();
-    scene.layout(host->root(), app::kShotW, app::kShotH);
+    scene.layout(host->root(), front::kShotW, front::kShotH);
     ASSERT_EQ(scene.damage().size(), 1u);  // a first frame is all new
     scene.paint(nullptr);
-    scene.layout(host->root(), app::kShotW, app::kShotH);
+    scene.layout(host->root(), front::kShotW, front::kShotH);
     EXPECT_TRUE(scene.damage().empty());
 
     // The clock ticks on: the repaint covers the clock and little else.
     layout.arry_text[+text::clock]->set_text("游戏时间:99999");
-    scene.layout(host->root(), app::kShotW, app::kShotH);
+    scene.layout(host->root(), front::kShotW, front::kShotH);
     auto rects = scene.damage();
     ASSERT_FALSE(rects.empty());
     long area = 0;
     for (const SDL_Rect& r : rects) area += static_cast<long>(r.w) * r.h;
-    EXPECT_LT(area, app::kShotW * app::kShotH / 50);
+    EXPECT_LT(area, front::kShotW * front::kShotH / 50);
     for (const SDL_Rect& r : rects) scene.paint(&r);
     // A fight goes on: cards lunge, numbers rise, cards fade, bars shrink.
     for (int frame = 0; frame < 40; ++frame) {
         ticks(2);
-        scene.layout(host->root(), app::kShotW, app::kShotH);
+        scene.layout(host->root(), front::kShotW, front::kShotH);
         for (const SDL_Rect& r : scene.damage()) scene.paint(&r);
     }
     canvas.flush();
 
     // Painting only the damage leaves exactly the picture a full repaint gives.
-    Canvas full(app::kShotW, app::kShotH, font());
+    Canvas full(front::kShotW, front::kShotH, font());
     full.draw(host->root());
     SDL_Surface* a = canvas.surface();
     SDL_Surface* b = full.surface();
@@ -508,17 +508,17 @@ TEST_F(Damage, OnlyWhatChangedIsRepaintedAndThePartialPictureEqualsTheFullOne) {
 
 TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
     OneLabel scene("方志");
-    uint64_t a = app::scene_signature(scene.root, 540, 960);
-    EXPECT_EQ(app::scene_signature(scene.root, 540, 960), a);
-    EXPECT_NE(app::scene_signature(scene.root, 1080, 1920), a);
+    uint64_t a = front::scene_signature(scene.root, 540, 960);
+    EXPECT_EQ(front::scene_signature(scene.root, 540, 960), a);
+    EXPECT_NE(front::scene_signature(scene.root, 1080, 1920), a);
     scene.text->set_text("三国");
-    uint64_t b = app::scene_signature(scene.root, 540, 960);
+    uint64_t b = front::scene_signature(scene.root, 540, 960);
     EXPECT_NE(b, a);
     scene.text->pos.x = 5;
-    EXPECT_NE(app::scene_signature(scene.root, 540, 960), b);
+    EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
     scene.text->pos.x = 0;
     scene.text->set_active(false);
-    EXPECT_NE(app::scene_signature(scene.root, 540, 960), b);
+    EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
 }
 
 // --- hit test ---------------------------------------------------------------------------
@@ -579,15 +579,15 @@ TEST(HitTest, TheTopmostButtonWhoseGroupsTakeInputWins) {
     };
     for (const Case& c : cases) {
         ui::Node* want = c.expect ? b.*(c.expect) : nullptr;
-        EXPECT_EQ(app::hit_test(b.root, c.x, c.y), want) << c.where;
+        EXPECT_EQ(front::hit_test(b.root, c.x, c.y), want) << c.where;
     }
     // Once shown, the full-screen panel takes the point from the button under it ...
     b.hidden->group = ui::PanelGroup{};
-    EXPECT_EQ(app::hit_test(b.root, -200, 0), b.hidden_button);
-    EXPECT_EQ(app::hit_test(b.root, 0, -800), b.hidden);
+    EXPECT_EQ(front::hit_test(b.root, -200, 0), b.hidden_button);
+    EXPECT_EQ(front::hit_test(b.root, 0, -800), b.hidden);
     // ... and an inactive control is not there at all.
     b.hidden_button->set_active(false);
-    EXPECT_EQ(app::hit_test(b.root, -200, 0), b.hidden);
+    EXPECT_EQ(front::hit_test(b.root, -200, 0), b.hidden);
 }
 
 TEST(HitTest, APressShrinksOnDownAndClicksOnlyOnReleaseOverTheSameButton) {
@@ -596,7 +596,7 @@ TEST(HitTest, APressShrinksOnDownAndClicksOnlyOnReleaseOverTheSameButton) {
     int clicks = 0;
     b.over->button->on_click.push_back([&] { ++clicks; });
     auto* presses = b.over->add_behaviour(std::make_unique<Presses>());
-    app::Pointer p;
+    front::Pointer p;
     p.down(b.root, 300, 100);
     EXPECT_EQ(presses->downs, 1);
     EXPECT_FALSE(p.up(host, b.root, -200, 0));  // slid off before letting go
@@ -620,30 +620,30 @@ TEST_F(ScreenHitTest, TheStartButtonFirstThenTheScreenAndNeverAHiddenPanel) {
     ui::Node* start = layout.arry_but[+but::start];
     ui::Node* shop_button = layout.arry_but[+but::open_shop];
     // The opening panel covers the whole screen: only its start button is there.
-    EXPECT_EQ(app::hit_test(root, start->pos.x, start->pos.y), start);
-    EXPECT_EQ(app::hit_test(root, -350, -826), layout.arry_but[+but::opening]);
+    EXPECT_EQ(front::hit_test(root, start->pos.x, start->pos.y), start);
+    EXPECT_EQ(front::hit_test(root, -350, -826), layout.arry_but[+but::opening]);
 
-    app::Pointer p;
+    front::Pointer p;
     p.down(root, start->pos.x, start->pos.y);
     EXPECT_TRUE(p.up(*host, root, start->pos.x, start->pos.y));
     EXPECT_EQ(layout.arry_but[+but::opening]->alpha(), 0.0f);
     // Every panel is hidden now, and none of them stands in the way.
-    EXPECT_EQ(app::hit_test(root, -350, -826), shop_button);
+    EXPECT_EQ(front::hit_test(root, -350, -826), shop_button);
     ui::Node* bag0 = layout.arry_image[+image::bag]->buttons().at(0);
-    EXPECT_EQ(app::hit_test(root, -425, -336), bag0);
+    EXPECT_EQ(front::hit_test(root, -425, -336), bag0);
 
     // The shop opens over everything: a tap beside its card closes it, a tap on the card
     // does nothing, a tap on an offer opens that offer.
     p.down(root, -350, -826);
     p.up(*host, root, -350, -826);
     ASSERT_EQ(layout.arry_but[+but::shop]->alpha(), 1.0f);
-    EXPECT_EQ(app::hit_test(root, -350, -826), layout.arry_but[+but::shop]);
-    EXPECT_EQ(app::hit_test(root, 0, -580), nullptr);
+    EXPECT_EQ(front::hit_test(root, -350, -826), layout.arry_but[+but::shop]);
+    EXPECT_EQ(front::hit_test(root, 0, -580), nullptr);
     ticks(1);  // the list arranges its offers on the tick
     ui::Node* offer = layout.funqin_sz[+box::shop_list]->buttons().at(0);
     float oy = layout.arry_but[+but::shop]->pos.y + layout.funqin_sz[+box::shop_list]->pos.y +
                offer->pos.y;
-    EXPECT_EQ(app::hit_test(root, offer->pos.x, oy), offer);
+    EXPECT_EQ(front::hit_test(root, offer->pos.x, oy), offer);
 }
 
 }  // namespace fz::test

@@ -1,16 +1,16 @@
 // What the screen adds for the player: the danger of the maps around and of a boss, the
 // defeat mark, the sound and full-screen switches kept across starts, Esc, the press of
 // list entries and the hints of empty places.
-#include "app/comforts.h"
-#include "app/front/hit_test.h"
-#include "app/layout_extras.h"
-#include "app/prefs.h"
 #include "battle/battle.h"
 #include "battle/lanes.h"
+#include "front/hit_test.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
+#include "layout/comforts.h"
+#include "layout/layout_extras.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
+#include "state/prefs.h"
 #include "state/slots.h"
 
 namespace fz::test {
@@ -18,7 +18,7 @@ namespace fz::test {
 namespace {
 class ScreenComforts : public GameTest {
   protected:
-    app::ScreenExtras& x() { return *layout.extras; }
+    layout::ScreenExtras& x() { return *layout.extras; }
     std::string level_under(int dir) {
         return x().neighbour_levels.at(static_cast<size_t>(dir))->text();
     }
@@ -85,16 +85,16 @@ TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {
     Node* hero = layout.arry_but[+but::hero];
     EXPECT_EQ(mark->pos.x, hero->pos.x);
     EXPECT_EQ(mark->parent(), hero->parent());
-    ticks(app::kDefeatTicks / 2);
+    ticks(layout::kDefeatTicks / 2);
     EXPECT_EQ(mark->group->alpha, 1) << "still up while the next fight comes in";
-    ticks(app::kDefeatTicks / 2 + 1);
+    ticks(layout::kDefeatTicks / 2 + 1);
     EXPECT_EQ(mark->group->alpha, 0) << "gone after a while";
     EXPECT_FALSE(mark->group->interactable) << "it never stands in a press's way";
 }
 
 TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
     boot();
-    app::ComfortSwitches& c = *x().comforts;
+    layout::ComfortSwitches& c = *x().comforts;
     auto caption = [](ui::Node* b) { return b->labels().at(0)->text(); };
     EXPECT_EQ(caption(c.sound_button), "音效:开");
     EXPECT_EQ(caption(c.fullscreen_button), "全屏:关");
@@ -108,34 +108,34 @@ TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
     c.toggle_fullscreen();  // what F11 does
     EXPECT_EQ(caption(c.fullscreen_button), "全屏:开");
     EXPECT_TRUE(applied_full);
-    app::Prefs kept = app::Prefs::load(dir.path);
+    Prefs kept = Prefs::load(dir.path);
     EXPECT_FALSE(kept.sound);
     EXPECT_TRUE(kept.fullscreen);
 
     // The next start shows them as they were left, and keeps the file's other choices.
-    app::Prefs p = kept;
+    Prefs p = kept;
     p.offline_progress = false;
     p.store(dir.path);
     boot();
     EXPECT_EQ(caption(x().comforts->sound_button), "音效:关");
     EXPECT_EQ(caption(x().comforts->fullscreen_button), "全屏:开");
     x().comforts->toggle_sound();
-    EXPECT_EQ(app::Prefs::load(dir.path).offline_progress, std::optional<bool>(false));
+    EXPECT_EQ(Prefs::load(dir.path).offline_progress, std::optional<bool>(false));
 
     // --mute is for one start: the switch shows the sound off, the kept choice stays on.
     settings.mute = true;
     boot();
     EXPECT_EQ(caption(x().comforts->sound_button), "音效:关");
-    EXPECT_TRUE(app::Prefs::load(dir.path).sound);
+    EXPECT_TRUE(Prefs::load(dir.path).sound);
 }
 
 TEST_F(ScreenComforts, EscClosesTheTopmostPanelAndNothingElse) {
     boot();
     // The opening panel is no panel to close: Esc does not start the game.
-    EXPECT_FALSE(app::close_topmost_panel(*host, layout));
+    EXPECT_FALSE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[25]"), "1");
     cmd("click but[24]");
-    EXPECT_FALSE(app::close_topmost_panel(*host, layout)) << "nothing open";
+    EXPECT_FALSE(layout::close_topmost_panel(*host, layout)) << "nothing open";
     int played = audio().clicks;
 
     // An offer's detail over the shop: the detail goes first, then the shop.
@@ -143,23 +143,23 @@ TEST_F(ScreenComforts, EscClosesTheTopmostPanelAndNothingElse) {
     ticks(1);
     cmd("click box[3]/button[0]");
     ASSERT_EQ(cmd("alpha but[15]"), "1");
-    EXPECT_TRUE(app::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[15]"), "0");
     EXPECT_EQ(cmd("alpha but[12]"), "1");
-    EXPECT_TRUE(app::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[12]"), "0");
     EXPECT_GT(audio().clicks, played) << "closed as a press would";
 
     // The help closes by its own button; the stage message leads to the resume cover.
     cmd("click but[27]");
-    EXPECT_TRUE(app::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[29]"), "0");
     globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 1);
     globe::battle_bool = false;
-    EXPECT_TRUE(app::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha image[5]"), "0");
     EXPECT_EQ(cmd("alpha but[31]"), "1");
-    EXPECT_TRUE(app::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(cmd("alpha but[31]"), "0");
     EXPECT_TRUE(globe::battle_bool);
 }
@@ -189,7 +189,7 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
                    layout.funqin_sz[+box::item_list]->pos.x + entry->pos.x;
         float ey = layout.funqin_sz[+box::item_list]->parent()->pos.y +
                    layout.funqin_sz[+box::item_list]->pos.y + entry->pos.y;
-        app::Pointer p;
+        front::Pointer p;
         p.down(host->root(), ex, ey);
         ASSERT_EQ(p.pressed(), entry);
         EXPECT_LT(entry->scale.x, 1.0f);

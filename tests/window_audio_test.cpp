@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/front/audio_sdl.h"
+#include "front/audio_sdl.h"
 
 namespace fz::test {
 
@@ -39,7 +39,8 @@ TEST(WindowSounds, TheClipsAreShortAudibleAndDieAway) {
         std::function<std::vector<int16_t>(int)> make;
         double seconds;
     };
-    const Clip clips[] = {{"click", app::synth_click, 0.05}, {"attack", app::synth_attack, 0.16}};
+    const Clip clips[] = {{"click", front::synth_click, 0.05},
+                          {"attack", front::synth_attack, 0.16}};
     for (const Clip& c : clips) {
         auto pcm = c.make(44100);
         ASSERT_EQ(pcm.size(), static_cast<size_t>(c.seconds * 44100)) << c.name;
@@ -57,7 +58,7 @@ TEST(WindowSounds, TheClipsAreShortAudibleAndDieAway) {
 TEST(WindowSounds, TheMixerPlaysOnADeviceAndMutesAtOnce) {
     Env driver("SDL_AUDIODRIVER", "dummy");
     {
-        app::MixerAudio audio(false);
+        front::MixerAudio audio(false);
         ASSERT_TRUE(audio.ready());
         audio.play(platform::Sound::click);
         audio.play(platform::Sound::attack);
@@ -68,7 +69,7 @@ TEST(WindowSounds, TheMixerPlaysOnADeviceAndMutesAtOnce) {
         EXPECT_EQ(Mix_Playing(-1), 0);
     }
     // Started muted, the device opens only when sound is switched on.
-    app::MixerAudio later(true);
+    front::MixerAudio later(true);
     EXPECT_FALSE(later.ready());
     later.set_muted(false);
     EXPECT_TRUE(later.ready());
@@ -76,8 +77,8 @@ TEST(WindowSounds, TheMixerPlaysOnADeviceAndMutesAtOnce) {
 
 TEST(WindowSounds, WithoutADeviceTheGameGoesOnInSilence) {
     Env driver("SDL_AUDIODRIVER", "no-such-driver");
-    app::MixerAudio* mixer = reinterpret_cast<app::MixerAudio*>(1);
-    auto audio = app::make_window_audio(false, &mixer);
+    front::MixerAudio* mixer = reinterpret_cast<front::MixerAudio*>(1);
+    auto audio = front::make_window_audio(false, &mixer);
     EXPECT_EQ(mixer, nullptr);
     auto* silent = dynamic_cast<platform::SilentAudio*>(audio.get());
     ASSERT_NE(silent, nullptr);

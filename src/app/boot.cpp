@@ -1,15 +1,15 @@
 // One way to start the game, shared by the window, the console and the tests.
 #include "app/boot.h"
 
-#include "app/comforts.h"
-#include "app/decorations.h"
-#include "app/layout.h"
-#include "app/layout_extras.h"
-#include "app/prefs.h"
 #include "app/services.h"
+#include "layout/comforts.h"
+#include "layout/decorations.h"
+#include "layout/layout.h"
+#include "layout/layout_extras.h"
 #include "platform/log.h"
 #include "screen/offline.h"
 #include "state/globe.h"
+#include "state/prefs.h"
 #include "state/save_store.h"
 
 namespace fz::app {
@@ -30,13 +30,14 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     Offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
     install_services(host, s);
 
-    ScreenLayout layout = build_screen(host.root());
-    decorate(layout);
+    ScreenLayout layout = layout::build_screen(host.root());
+    layout::decorate(layout);
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
-    wire_design_controls(layout);
-    wire_extras(layout);
-    set_up_comforts(layout, s, s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
+    layout::wire_design_controls(layout);
+    layout::wire_extras(layout);
+    layout::set_up_comforts(layout, s.mute,
+                            s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });

@@ -6,14 +6,14 @@
 #include "app/settings.h"
 #include "platform/host.h"
 
-namespace fz::app {
+namespace fz::front {
 
 // Runs the game in a window until it is closed; gives the exit code.
-int run_window(const Settings& settings);
+int run_window(const app::Settings& settings);
 // Draws the screen as the window would and writes it as PNG; throws on failure.
-void write_screenshot(platform::Host& host, const std::string& path, const Settings& settings);
+void write_screenshot(platform::Host& host, const std::string& path, const app::Settings& settings);
 // A message box saying that the game already runs on `folder`; returns when it is closed.
 // Nothing happens where no box can be shown.
 void show_folder_busy(const std::string& folder);
 
-}  // namespace fz::app
+}  // namespace fz::front

@@ -187,17 +187,21 @@ Front open_front() {
     return front;
 }
 
-const Front& front() {
+const Front& the_module() {
     static const Front loaded = open_front();
     return loaded;
 }
 
 }  // namespace
 
+}  // namespace fz::app
+
+namespace fz::front {
+
 // Hidden: the executable exports its symbols to the module, and the module's own calls to
 // these names must reach the real front-end, not come back here.
-[[gnu::visibility("hidden")]] int run_window(const Settings& settings) {
-    const Front& f = front();
+[[gnu::visibility("hidden")]] int run_window(const app::Settings& settings) {
+    const app::Front& f = app::the_module();
     if (!f.error.empty()) {
         std::cerr << "fangzhi: " << f.error << "; run fangzhi --headless\n";
         return 1;
@@ -206,16 +210,16 @@ const Front& front() {
 }
 
 [[gnu::visibility("hidden")]] void write_screenshot(platform::Host& host, const std::string& path,
-                                                    const Settings& settings) {
-    const Front& f = front();
+                                                    const app::Settings& settings) {
+    const app::Front& f = app::the_module();
     if (!f.error.empty()) throw std::runtime_error(f.error);
     std::string error;
     if (!f.write_screenshot(&host, &path, &settings, &error)) throw std::runtime_error(error);
 }
 
 [[gnu::visibility("hidden")]] void show_folder_busy(const std::string& folder) {
-    const Front& f = front();
+    const app::Front& f = app::the_module();
     if (f.show_folder_busy) f.show_folder_busy(&folder);
 }
 
-}  // namespace fz::app
+}  // namespace fz::front

@@ -10,11 +10,11 @@
 #include "app/console.h"
 #include "app/folder_guard.h"
 #include "app/front.h"
-#include "app/prefs.h"
 #include "app/save_tool.h"
 #include "app/settings.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "state/prefs.h"
 
 using namespace fz;
 
@@ -38,7 +38,7 @@ int headless(const app::Settings& s) {
     }
     if (!s.screenshot.empty()) {
         bool ok = platform::Host::guard("screenshot",
-                                        [&] { app::write_screenshot(host, s.screenshot, s); });
+                                        [&] { front::write_screenshot(host, s.screenshot, s); });
         if (!ok) return 1;
     }
     return 0;
@@ -165,7 +165,7 @@ int start_game(app::Settings& s, const Choices& c) {
         s.offline_progress = c.offline_progress == "on";
     } else {
         // The player's own choice, kept in the data folder; the command line outranks it.
-        s.offline_progress = app::Prefs::load(app::data_folder(s)).offline_progress;
+        s.offline_progress = Prefs::load(app::data_folder(s)).offline_progress;
     }
     if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";
@@ -175,7 +175,7 @@ int start_game(app::Settings& s, const Choices& c) {
     platform::FolderLock lock(app::data_folder(s));
     if (lock.busy()) {
         std::cerr << "fangzhi: " << app::busy_line(lock, "this one does not start") << "\n";
-        if (!s.headless) app::show_folder_busy(lock.folder());
+        if (!s.headless) front::show_folder_busy(lock.folder());
         return app::kFolderBusy;
     }
     if (lock.refused()) {
@@ -184,7 +184,7 @@ int start_game(app::Settings& s, const Choices& c) {
     }
     if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());
     if (s.headless) return headless(s);
-    return app::run_window(s);
+    return front::run_window(s);
 }
 }  // namespace
 

@@ -2,16 +2,17 @@
 // for the age-verification and login services.
 #include "app/services.h"
 
-#include "app/local_services.h"
+#include "outside/local_services.h"
+#include "outside/outside_services.h"
 #include "platform/http.h"
-#include "screen/outside_services.h"
 
 namespace fz::app {
 
 void install_services(platform::Host& host, const Settings& s) {
     host.set_http(platform::make_curl_http(host, s.http_timeouts));
-    OutsideServices::age = make_local_age_service(s.age_code, s.age_limit);
-    OutsideServices::login = make_local_login_service(s);
+    OutsideServices::age = outside::make_local_age_service(s.age_code, s.age_limit);
+    OutsideServices::login = outside::make_local_login_service(
+        {s.login_token, s.login_interactive, s.login_profile, s.login_fetch});
     OutsideServices::age_client_id = s.age_client_id;
     OutsideServices::login_client_id = s.login_client_id;
 }

@@ -5,17 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "outside/local_services.h"
 #include "platform/http.h"
 
 namespace fz::app {
 
-// How the local login service answers one awaited call: done, or failed, with a code and a
-// message when the service itself failed.
-struct LoginAnswer {
-    bool ok = true;
-    std::optional<int> code;
-    std::string message;
-};
+using outside::LoginAnswer;
 // "ok", "fail" or "fail:CODE:MESSAGE"; none when the text is none of these.
 std::optional<LoginAnswer> parse_login_answer(const std::string& text);
 

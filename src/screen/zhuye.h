@@ -12,7 +12,7 @@
 #include "screen/offline.h"
 #include "state/shuxing_obj.h"
 
-namespace fz::app {
+namespace fz::layout {
 struct ScreenExtras;
 }
 
@@ -27,7 +27,7 @@ struct ScreenLayout {
     std::vector<Node*> arry_text;
     std::vector<Node*> funqin_sz;
     // The design's own controls beyond the slots; the logic never reads them.
-    std::shared_ptr<app::ScreenExtras> extras;
+    std::shared_ptr<layout::ScreenExtras> extras;
     // Named controls outside the arrays.
     OfflineControls offline;
 };
@@ -77,7 +77,7 @@ struct zhuye {
     static bool wuqi_hg(int zid);
     static void wuqi_xiaohui(int zid);
 
-    // Network time (screen/network_time.cpp) and the age check (screen/age_check.cpp).
+    // Network time and the age check (outside/), with the login flow that ends in it.
     static void net_work();
     static void shimingrenzheng();
     static void shiming_fun();

@@ -1,8 +1,12 @@
 // zhuye's operations whose work belongs to a lower subsystem: the battle director and set-up
-// (battle), the map moves (world) and the forge (gear). Each hands over what only the screen
+// (battle), the map moves (world), the forge (gear), and the network time, age check and
+// login (outside). Each hands over what only the screen
 // has: its controls, the character it computes and shows, the neighbour it keeps.
 #include "battle/setup.h"
 #include "gear/forge.h"
+#include "outside/age_check.h"
+#include "outside/network_time.h"
+#include "screen/offline.h"
 #include "screen/zhuye.h"
 #include "world/map_switch.h"
 
@@ -55,6 +59,18 @@ bool zhuye::wuqi_hg(int zid) {
 }
 void zhuye::wuqi_xiaohui(int zid) {
     forge::wuqi_xiaohui(zid);
+}
+
+void zhuye::net_work() {
+    outside::fetch_network_time(url, Offline::network_time_arrived);
+}
+void zhuye::shimingrenzheng() {
+    if (!shiming) return;
+    outside::start_age_check();
+}
+void zhuye::shiming_fun() {
+    if (!shiming) return;
+    outside::start_login([] { shimingrenzheng(); });
 }
 
 }  // namespace fz

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check_layers.sh on copies of the tree and on small built fixtures: today's tree
 # passes; a planted upward or sideways include, an upward link, a member defined below its
-# class, SDL or a front-end header or symbol used outside src/app/front/, and a listed
+# class, SDL or a front-end header or symbol used outside src/front/, and a listed
 # breach that is gone each fail, naming the file.
 # Usage: check_layers_test.sh SOURCE_DIR CXX
 set -euo pipefail
@@ -56,18 +56,18 @@ printf '#include <SDL2/SDL.h>\n' >>"$W/tree/src/battle/card.cpp"
 fails "$W/tree" "" "upward include: src/battle/card.cpp:"
 
 copy  # SDL belongs to the window front-end alone, even within app/
-sed -i '0,/^#include "/s//#include <SDL.h>\n#include "/' "$W/tree/src/app/layout.cpp"
-fails "$W/tree" "" "front-end outside src/app/front/: src/app/layout.cpp:"
+sed -i '0,/^#include "/s//#include <SDL.h>\n#include "/' "$W/tree/src/layout/layout.cpp"
+fails "$W/tree" "" "front-end outside src/front/: src/layout/layout.cpp:"
 
 copy  # so do the front-end's headers: a headless file that includes one maps SDL
-printf '#include "app/front/canvas.h"\n' >>"$W/tree/src/app/console.cpp"
-fails "$W/tree" "" "front-end outside src/app/front/: src/app/console.cpp:"
+printf '#include "front/canvas.h"\n' >>"$W/tree/src/app/console.cpp"
+fails "$W/tree" "" "front-end outside src/front/: src/app/console.cpp:"
 
 copy  # no listing excuses it
-printf '#include "app/front/hit_test.h"\n' >>"$W/tree/src/app/boot.h"
-printf 'include src/app/boot.h -> src/app/front/hit_test.h  # planted\n' \
+printf '#include "front/hit_test.h"\n' >>"$W/tree/src/app/boot.h"
+printf 'include src/app/boot.h -> src/front/hit_test.h  # planted\n' \
     >>"$W/tree/scripts/layer_exceptions.txt"
-fails "$W/tree" "" "front-end outside src/app/front/: src/app/boot.h:"
+fails "$W/tree" "" "front-end outside src/front/: src/app/boot.h:"
 
 copy  # a listed breach that went away (or never was) must leave the list too
 printf 'include src/state/dang.cpp -> src/world/ditu.h  # planted\n' >>"$W/tree/scripts/layer_exceptions.txt"
@@ -126,8 +126,8 @@ fails "$F" "$B" "no objects of the game"
 # --- the front-end's link, on a second fixture: the loader defines the module's entry point
 # itself, so only a symbol defined nowhere but in the front-end counts ---
 G=$W/front
-mkdir -p "$G/src/app/front" "$G/scripts"
-cat >"$G/src/app/front/draw.cpp" <<'EOF'
+mkdir -p "$G/src/front" "$G/src/app" "$G/scripts"
+cat >"$G/src/front/draw.cpp" <<'EOF'
 int draw_frame() { return 1; }
 int run_window() { return draw_frame(); }
 EOF
@@ -147,11 +147,11 @@ obj() {  # obj TARGET SOURCE: compiles src/SOURCE.cpp where CMake puts TARGET's 
     mkdir -p "$G/build/CMakeFiles/$1.dir/src/$(dirname "$2")"
     "$CXX" -std=c++20 -c "$G/src/$2.cpp" -o "$G/build/CMakeFiles/$1.dir/src/$2.cpp.o"
 }
-obj fangzhi_front_objs app/front/draw
+obj fangzhi_front_objs front/draw
 obj fangzhi app/loader
 obj fangzhi app/main
 passes "$G" "$G/build"
 obj fangzhi_app_base app/console
-fails "$G" "$G/build" "front-end outside src/app/front/: src/app/console.cpp uses draw_frame() of src/app/front/draw.cpp"
+fails "$G" "$G/build" "front-end outside src/front/: src/app/console.cpp uses draw_frame() of src/front/draw.cpp"
 
 echo "check_layers_test: every planted breach was caught"

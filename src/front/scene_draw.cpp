@@ -1,0 +1,500 @@
+// Laying out the scene graph as a display list, and painting it (all of it, or only inside
+// a clip).
+#include "front/scene_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "front/hasher.h"
+#include "widgets/floating_text.h"
+
+namespace fz::front {
+
+namespace {
+constexpr float kFrameCorner = 14;  // design units; matches the rounded panels they outline
+constexpr SDL_Color kLetterbox{8, 9, 12, 255};
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color to_sdl(ui::Color c, float alpha) {
+    return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+float luminance(ui::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Does this layer paint the whole design area with an opaque rectangle (at full opacity)?
+bool opaque_cover(const ui::Node& layer) {
+    return layer.active_self() && (!layer.group || layer.group->alpha >= 1) && layer.image &&
+           layer.image->shape == ui::Shape::rect && layer.image->color.a >= 1 && layer.pos.x == 0 &&
+           layer.pos.y == 0 && layer.scale.x == 1 && layer.scale.y == 1 &&
+           layer.w >= layout::kDesignW && layer.h >= layout::kDesignH;
+}
+
+bool plain_root(const ui::Node& root) {
+    return !root.group && root.pos.x == 0 && root.pos.y == 0 && root.scale.x == 1 &&
+           root.scale.y == 1;
+}
+}  // namespace
+
+size_t first_visible_layer(const ui::Node& root) {
+    if (!plain_root(root)) return 0;
+    // The last layer that covers everything hides every layer before it (the opening panel
+    // hides the whole game under it).
+    for (size_t i = root.children().size(); i-- > 0;)
+        if (opaque_cover(*root.children()[i])) return i;
+    return 0;
+}
+
+namespace {
+bool covers_design(const ui::Node& root) {
+    return plain_root(root) && !root.children().empty() &&
+           opaque_cover(*root.children()[first_visible_layer(root)]);
+}
+}  // namespace
+
+bool is_floating(const ui::Node& n) {
+    return n.label && n.get<text_dis>() != nullptr;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target)
+    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer, target) {}
+
+void SceneRenderer::forget_textures() {
+    texts_.clear();
+    shapes_.clear();
+    items_.clear();
+    have_before_ = false;
+}
+
+void SceneRenderer::draw(ui::Node& root, int out_w, int out_h) {
+    layout(root, out_w, out_h);
+    paint(nullptr);
+}
+
+void SceneRenderer::push_item(DrawItem& it) {
+    if (item_clip_ >= 0) {
+        const SDL_Rect& c = clips_[static_cast<size_t>(item_clip_)];
+        if (!SDL_IntersectRect(&it.bounds, &c, &it.bounds)) return;
+        it.clipped = true;
+        it.clip = c;
+        // The same thing under another clip paints other pixels.
+        Hasher h;
+        h.pod(it.look);
+        h.pod(c);
+        it.look = h.h;
+    }
+    items_.push_back(it);
+}
+
+void SceneRenderer::add_fill(SDL_Rect r, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawItem it;
+    it.kind = DrawItem::Kind::fill;
+    it.bounds = r;
+    it.box = PxRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+                    static_cast<float>(r.y + r.h)};
+    it.color = c;
+    Hasher h;
+    h.pod(it.kind);
+    h.pod(r);
+    h.pod(c);
+    it.look = h.h;
+    items_.push_back(it);
+}
+
+void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
+    before_.clear();
+    for (const DrawItem& it : items_) before_.push_back(Seen{it.look, it.bounds});
+    have_before_ = !items_.empty() && before_w_ == out_w && before_h_ == out_h;
+    before_w_ = out_w;
+    before_h_ = out_h;
+    items_.clear();
+    clips_.clear();
+    last_clip_ = -1;
+    item_clip_ = -1;
+    texts_.begin_frame();
+    view_ = Viewport::fit(out_w, out_h);
+    last = {};
+    if (covers_design(root)) {
+        // The first layer paints every pixel of the design area: only the bars need paint.
+        int x0 = static_cast<int>(std::lround(view_.px(-layout::kDesignW / 2)));
+        int x1 = static_cast<int>(std::lround(view_.px(layout::kDesignW / 2)));
+        int y0 = static_cast<int>(std::lround(view_.py(layout::kDesignH / 2)));
+        int y1 = static_cast<int>(std::lround(view_.py(-layout::kDesignH / 2)));
+        add_fill({0, 0, out_w, y0}, kLetterbox);
+        add_fill({0, y1, out_w, out_h - y1}, kLetterbox);
+        add_fill({0, y0, x0, y1 - y0}, kLetterbox);
+        add_fill({x1, y0, out_w - x1, y1 - y0}, kLetterbox);
+    } else {
+        add_fill({0, 0, out_w, out_h}, kLetterbox);
+    }
+    if (!root.active_self()) return;
+    Xform top;
+    top.alpha = root.group ? root.group->alpha : 1.0f;
+    // Each child of the root is a layer (the screen, then each panel); floating numbers are
+    // laid out once their layer is done, so no later card of the same layer covers them.
+    std::vector<Deferred> deferred;
+    for (size_t i = first_visible_layer(root); i < root.children().size(); ++i) {
+        ui::Node& layer = *root.children()[i];
+        deferred.clear();
+        walk(layer, top, &deferred);
+        for (size_t i = 0; i < deferred.size(); ++i)
+            walk(*deferred[i].node, deferred[i].parent, nullptr);
+    }
+}
+
+void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
+    if (!n.active_self()) return;
+    Xform me;
+    me.x = parent.x + n.pos.x * parent.sx;
+    me.y = parent.y + n.pos.y * parent.sy;
+    me.sx = parent.sx * n.scale.x;
+    me.sy = parent.sy * n.scale.y;
+    me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
+    me.floating = parent.floating;
+    me.clip = parent.clip;
+    if (me.alpha <= 0) return;
+    if (defer && is_floating(n)) {
+        defer->push_back(Deferred{&n, parent});
+        return;
+    }
+    if (n.clips_floating) {
+        float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+        int x0 = static_cast<int>(std::lround(view_.px(me.x - w / 2)));
+        int y0 = static_cast<int>(std::lround(view_.py(me.y + h / 2)));
+        int x1 = static_cast<int>(std::lround(view_.px(me.x + w / 2)));
+        int y1 = static_cast<int>(std::lround(view_.py(me.y - h / 2)));
+        clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        me.clip = last_clip_ = static_cast<int>(clips_.size()) - 1;
+    }
+    if (!me.floating && is_floating(n)) {
+        me.floating = true;
+        if (me.clip < 0) me.clip = last_clip_;
+    }
+    item_clip_ = me.floating ? me.clip : -1;
+    if (n.image) add_image(n, me, parent);
+    if (n.label) add_label(n, me);
+    for (auto& c : n.children()) walk(*c, me, defer);
+}
+
+void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& parent) {
+    const ui::Image& img = *n.image;
+    if (img.shape == ui::Shape::none || img.color.a <= 0) return;
+    float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+    if (w <= 0 || h <= 0) return;
+    float cx = me.x;
+    // A bar keeps its left edge where it would be at full width and grows to the right.
+    if (img.left_pivot) cx = me.x - n.w * std::abs(parent.sx) / 2 + w / 2;
+    DrawItem it;
+    it.box = PxRect{view_.px(cx - w / 2), view_.py(me.y + h / 2), view_.px(cx + w / 2),
+                    view_.py(me.y - h / 2)};
+    it.color = to_sdl(img.color, 1);
+    it.fade = channel(me.alpha);
+    if (it.color.a == 0 || it.fade == 0) return;
+    float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
+    switch (img.shape) {
+        case ui::Shape::rect:
+            it.kind = DrawItem::Kind::fill;
+            break;
+        case ui::Shape::rounded:
+            it.kind = DrawItem::Kind::rounded;
+            it.radius = img.radius * unit;
+            break;
+        case ui::Shape::circle:
+            it.kind = DrawItem::Kind::circle;
+            break;
+        case ui::Shape::frame: {
+            it.kind = DrawItem::Kind::frame;
+            // A frame the size of its rounded parent outlines it: it takes the parent's corners.
+            float corner = kFrameCorner;
+            const ui::Node* p = n.parent();
+            if (p && p->image && p->image->shape == ui::Shape::rounded &&
+                std::abs(p->w - n.w) < 1 && std::abs(p->h - n.h) < 1)
+                corner = p->image->radius;
+            it.radius = corner * unit;
+            it.width = std::max(1.0f, img.radius * unit);
+            break;
+        }
+        case ui::Shape::none:
+            return;
+    }
+    int x0 = static_cast<int>(std::floor(it.box.x0)) - 1,
+        y0 = static_cast<int>(std::floor(it.box.y0)) - 1;
+    int x1 = static_cast<int>(std::ceil(it.box.x1)) + 1,
+        y1 = static_cast<int>(std::ceil(it.box.y1)) + 1;
+    it.bounds = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    Hasher hs;
+    hs.pod(it.kind);
+    hs.pod(it.box);
+    hs.pod(it.color);
+    hs.pod(it.fade);
+    hs.pod(it.radius);
+    hs.pod(it.width);
+    it.look = hs.h;
+    push_item(it);
+    ++last.images;
+}
+
+void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::text;
+    it.texture = t;
+    float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : quad) {
+        it.quad[&v - quad] = v;
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    it.bounds = SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0,
+                         static_cast<int>(std::ceil(y1)) + 1 - iy0};
+    Hasher hs;
+    hs.pod(look);
+    for (const SDL_Vertex& v : quad) {
+        hs.pod(v.position);
+        hs.pod(v.color);
+    }
+    it.look = hs.h;
+    push_item(it);
+}
+
+const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
+                                            int wrap, SDL_Color color, int& used_px) {
+    TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
+    const TextImage* t = texts_.get(key);
+    used_px = px;
+    // A text too long for its box is set smaller instead of spilling over its neighbours.
+    for (int tries = 0; t && tries < 4; ++tries) {
+        float over = 1;
+        if (!l.wrap && box_w > 0 && static_cast<float>(t->w) > box_w + 1)
+            over = box_w / static_cast<float>(t->w);
+        if (l.wrap && box_h > 0 && static_cast<float>(t->h) > box_h + 1)
+            over = std::sqrt(box_h / static_cast<float>(t->h));
+        if (over >= 1) break;
+        int smaller = std::min(key.px - 1, static_cast<int>(static_cast<float>(key.px) * over));
+        if (smaller < 6) break;
+        key.px = smaller;
+        t = texts_.get(key);
+        used_px = smaller;
+    }
+    return t;
+}
+
+void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
+    const ui::Label& l = *n.label;
+    if (l.text.empty()) return;
+    int px = static_cast<int>(std::lround(l.font_size * view_.scale * std::abs(me.sy)));
+    if (px < 4) return;
+    px = std::min(px, 512);
+    float box_w = n.w * std::abs(me.sx) * view_.scale;
+    float box_h = n.h * std::abs(me.sy) * view_.scale;
+    int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
+    const SDL_Color color = to_sdl(l.color, 1);
+    const Uint8 fade = channel(me.alpha);
+    int used_px = px;
+    const TextImage* t = fitted_text(l, box_w, box_h, px, wrap, color, used_px);
+    if (!t) return;
+    TextKeyHash key_hash;
+
+    // Place the block in its box (pixels), snapped to whole pixels so glyphs stay sharp.
+    float cx = view_.px(me.x), cy = view_.py(me.y);
+    float x0 = cx - static_cast<float>(t->w) / 2;
+    if (box_w > 0 && l.align == ui::Align::left) x0 = cx - box_w / 2;
+    if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
+    x0 = std::round(x0);
+    float y0 = std::round(cy - static_cast<float>(t->h) / 2);
+    float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+
+    if (me.floating) {
+        // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
+        int ring = std::max(1, used_px / 14);
+        bool dark = luminance(l.color) < 0.3f;
+        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
+        oc.a = channel(l.color.a * 0.85f);
+        TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
+        if (const TextImage* o = texts_.get(okey)) {
+            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2,
+                  oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
+            const float ox[4] = {ox0, ox0 + static_cast<float>(o->w),
+                                 ox0 + static_cast<float>(o->w), ox0};
+            const float oy[4] = {oy0, oy0, oy0 + static_cast<float>(o->h),
+                                 oy0 + static_cast<float>(o->h)};
+            SDL_Vertex q[4];
+            for (int i = 0; i < 4; ++i)
+                q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
+            add_text(o->texture, q, key_hash(okey));
+        }
+    }
+
+    // The quad goes through the label's behaviours in the node's own frame (y up, origin at
+    // the node's centre), the way a gradient expects its vertices; label colour first.
+    std::vector<ui::Vertex>& mesh = mesh_;
+    mesh.assign(4, ui::Vertex{});
+    const float s = view_.scale;
+    const float lx[4] = {(x0 - cx) / s, (x1 - cx) / s, (x1 - cx) / s, (x0 - cx) / s};
+    const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
+    for (size_t i = 0; i < 4; ++i)
+        mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
+    for (auto& b : n.behaviours())
+        if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
+    if (mesh.size() < 4) return;
+
+    bool recoloured = false;
+    for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
+    SDL_Texture* tex = t->texture;
+    uint64_t look =
+        key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+    SDL_Color vc[4];
+    if (recoloured) {
+        // The vertices carry the colour now: white glyphs, tinted by them.
+        TextKey wkey{
+            l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+        const TextImage* w = texts_.get(wkey);
+        if (!w) return;
+        tex = w->texture;
+        look = key_hash(wkey);
+        for (size_t i = 0; i < 4; ++i)
+            vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b,
+                              static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
+    } else {
+        for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
+    }
+    SDL_Vertex q[4];
+    for (size_t i = 0; i < 4; ++i)
+        q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
+    add_text(tex, q, look);
+    ++last.labels;
+}
+
+void SceneRenderer::pieces_of(const DrawItem& it) {
+    switch (it.kind) {
+        case DrawItem::Kind::fill:
+            shapes_.rect(it.box, it.color, it.fade, pieces_);
+            break;
+        case DrawItem::Kind::rounded:
+            shapes_.rounded(it.box, it.radius, it.color, it.fade, pieces_);
+            break;
+        case DrawItem::Kind::circle:
+            shapes_.circle(it.box, it.color, it.fade, pieces_);
+            break;
+        case DrawItem::Kind::frame:
+            shapes_.frame(it.box, it.radius, it.width, it.color, it.fade, pieces_);
+            break;
+        case DrawItem::Kind::text:
+            // A text is one piece that never hides anything (its edges are soft).
+            pieces_.push_back(Piece{it.bounds, SDL_Color{0, 0, 0, 0}, nullptr, 0});
+            break;
+    }
+    piece_item_.resize(pieces_.size(), &it);
+}
+
+namespace {
+// Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
+bool hides(const DrawItem& it, const SDL_Rect& r) {
+    if (it.color.a != 255 || it.fade != 255 || it.clipped) return false;
+    int x0 = static_cast<int>(std::lround(it.box.x0)),
+        y0 = static_cast<int>(std::lround(it.box.y0));
+    int x1 = static_cast<int>(std::lround(it.box.x1)),
+        y1 = static_cast<int>(std::lround(it.box.y1));
+    auto within = [&r](int a0, int b0, int a1, int b1) {
+        return r.x >= a0 && r.y >= b0 && r.x + r.w <= a1 && r.y + r.h <= b1;
+    };
+    if (it.kind == DrawItem::Kind::fill) return within(x0, y0, x1, y1);
+    if (it.kind != DrawItem::Kind::rounded) return false;
+    int rad = static_cast<int>(std::ceil(it.radius));
+    return within(x0 + rad, y0, x1 - rad, y1) || within(x0, y0 + rad, x1, y1 - rad);
+}
+}  // namespace
+
+namespace {
+// Covers smaller than this hide too little to pay for the tests against them.
+constexpr int kMinCover = 256;  // pixels
+
+bool inside_any(const SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
+    for (const SDL_Rect& c : covers)
+        if (r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h)
+            return true;
+    return false;
+}
+}  // namespace
+
+void SceneRenderer::paint(const SDL_Rect* clip) {
+    SDL_Rect all{0, 0, before_w_, before_h_};
+    const SDL_Rect area = clip ? *clip : all;
+    // Start at the last item that hides the whole area under it: the layers under a card
+    // or panel never show through.
+    size_t from = 0;
+    for (size_t i = items_.size(); i-- > 0;)
+        if (hides(items_[i], area)) {
+            from = i;
+            break;
+        }
+    shapes_.begin_paint();
+    pieces_.clear();
+    piece_item_.clear();
+    for (size_t i = from; i < items_.size(); ++i)
+        if (SDL_HasIntersection(&items_[i].bounds, &area)) pieces_of(items_[i]);
+
+    // From the front to the back: what an opaque fill in front covers is not painted behind
+    // it. Overdraw is most of a frame's cost in the software renderer.
+    covers_.clear();
+    visible_.clear();
+    for (size_t k = pieces_.size(); k-- > 0;) {
+        const Piece& p = pieces_[k];
+        const DrawItem& item = *piece_item_[k];
+        SDL_Rect at;
+        if (!SDL_IntersectRect(&p.at, &area, &at)) continue;
+        if (item.clipped && !SDL_IntersectRect(&at, &item.clip, &at)) continue;
+        const DrawItem* clipped = item.clipped ? &item : nullptr;
+        if (p.mask || item.kind == DrawItem::Kind::text) {
+            if (!inside_any(at, covers_)) visible_.push_back(Visible{k, at, clipped});
+            continue;
+        }
+        parts_.clear();
+        uncovered(at, covers_, parts_);
+        for (const SDL_Rect& r : parts_) visible_.push_back(Visible{k, r, clipped});
+        if (skip_covered && p.opaque() && at.w * at.h >= kMinCover) covers_.push_back(at);
+    }
+
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(r_, &area);
+    const DrawItem* in_clip = nullptr;  // whose clip the renderer holds now
+    for (size_t v = visible_.size(); v-- > 0;) {
+        const Visible& vis = visible_[v];
+        const Piece& p = pieces_[vis.piece];
+        const DrawItem& item = *piece_item_[vis.piece];
+        const bool through_renderer =
+            p.mask || item.kind == DrawItem::Kind::text || !shapes_.direct();
+        SDL_Rect bound = area;
+        if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
+        if (through_renderer && vis.clipped != in_clip &&
+            !(vis.clipped && in_clip && SDL_RectEquals(&vis.clipped->clip, &in_clip->clip))) {
+            SDL_RenderSetClipRect(r_, &bound);
+            in_clip = vis.clipped;
+        }
+        if (item.kind == DrawItem::Kind::text) {
+            SDL_RenderGeometry(r_, item.texture, item.quad, 4, kQuad, 6);
+        } else if (p.mask) {
+            shapes_.paint(p, bound);
+        } else {
+            Piece part = p;
+            part.at = vis.at;
+            shapes_.paint(part, bound);
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+}  // namespace fz::front

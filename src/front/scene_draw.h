@@ -1,0 +1,151 @@
+// Draws the scene graph: depth first, children after their parent, panel opacity
+// multiplied down the tree; images as tinted shapes, labels from the text cache. A frame is
+// first laid out as a display list, so a window can repaint only what changed since the
+// last one.
+//
+// What a layout marks for the drawing (the drawing knows no game rules, only these):
+// - A floating label is a label carrying the floating-text behaviour `text_dis` (combat
+//   numbers, rewards, drop notices, floating messages). It is drawn, with everything under
+//   it, after the rest of its layer (so no later card of the layer covers it), and every
+//   label in it gets a contrasting outline.
+// - A clipping panel is a node with `clips_floating` set (the battle panel). Floating labels
+//   under it are drawn only inside its rectangle; a floating label under no clipping panel
+//   (the messages, which live in a layer of their own) is clipped to the clipping panel
+//   last laid out before it in hierarchy order, when there is one. Nothing else is clipped.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "front/fonts.h"
+#include "front/shapes.h"
+#include "front/text_cache.h"
+#include "front/viewport.h"
+#include "platform/ui.h"
+
+namespace fz::front {
+
+// One thing to paint, in pixels of the output.
+struct DrawItem {
+    enum class Kind { fill, rounded, circle, frame, text };
+    Kind kind = Kind::fill;
+    SDL_Rect bounds{};  // every pixel it may touch
+    uint64_t look = 0;  // equal looks paint equal pixels
+    PxRect box;
+    SDL_Color color{};
+    Uint8 fade = 255;
+    float radius = 0, width = 0;
+    SDL_Texture* texture = nullptr;
+    SDL_Vertex quad[4]{};
+    bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
+    SDL_Rect clip{};
+};
+
+class SceneRenderer {
+  public:
+    // `target`: the surface a software renderer draws on, when there is one (faster fills).
+    SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target = nullptr);
+
+    // Lays out and paints the whole scene, letterboxed into an output of w x h pixels.
+    void draw(ui::Node& root, int out_w, int out_h);
+
+    // The same in steps: lay out the frame, ask what changed since the frame laid out before
+    // it, paint only inside `clip` (nullptr: everywhere).
+    void layout(ui::Node& root, int out_w, int out_h);
+    std::vector<SDL_Rect> damage() const;
+    void paint(const SDL_Rect* clip);
+
+    // The renderer lost its textures (device reset): everything is made again on demand.
+    void forget_textures();
+
+    // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
+    // to compare).
+    bool skip_covered = true;
+
+    TextCache& texts() { return texts_; }
+    const Viewport& viewport() const { return view_; }
+    const std::vector<DrawItem>& items() const { return items_; }
+
+    struct Counts {
+        int images = 0;
+        int labels = 0;
+    };
+    Counts last;  // what the last layout holds
+
+  private:
+    struct Xform {
+        float x = 0, y = 0;    // centre, design units
+        float sx = 1, sy = 1;  // accumulated scale
+        float alpha = 1;
+        bool floating = false;  // on or under a floating label
+        int clip = -1;          // its clipping panel in clips_, -1: none
+    };
+    struct Deferred {
+        ui::Node* node;
+        Xform parent;
+    };
+    void walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer);
+    void add_image(const ui::Node& n, const Xform& me, const Xform& parent);
+    void add_label(ui::Node& n, const Xform& me);
+    void add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look);
+    void add_fill(SDL_Rect r, SDL_Color c);
+    // Puts an item on the display list, clipped to the node's clipping panel if it has one.
+    void push_item(DrawItem& it);
+    const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int wrap,
+                                 SDL_Color color, int& used_px);
+    void pieces_of(const DrawItem& item);
+
+    SDL_Renderer* r_;
+    FontSet& fonts_;
+    TextCache texts_;
+    ShapePainter shapes_;
+    Viewport view_;
+    std::vector<DrawItem> items_;
+    struct Seen {
+        uint64_t look;
+        SDL_Rect bounds;
+    };
+    std::vector<Seen> before_;      // the previous layout, for damage()
+    std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
+    // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
+    // found so far from the front, and what is left to paint of each piece.
+    struct Visible {
+        size_t piece;
+        SDL_Rect at;
+        const DrawItem* clipped;  // the item whose clip applies, nullptr: none
+    };
+    std::vector<const DrawItem*> piece_item_;
+    std::vector<SDL_Rect> clips_;  // the clipping panels of this layout, in pixels
+    int last_clip_ = -1;
+    int item_clip_ = -1;  // the clip of the items of the node being laid out
+    std::vector<Piece> pieces_;
+    std::vector<SDL_Rect> covers_, parts_;
+    std::vector<Visible> visible_;
+    struct LookCount {
+        uint64_t look;
+        int count;
+    };
+    mutable std::vector<LookCount> looks_;  // damage()'s table, kept for its capacity
+    bool have_before_ = false;
+    int before_w_ = 0, before_h_ = 0;
+};
+
+// A fingerprint of everything a draw would paint (plus the output size): equal values mean
+// an identical picture, so the window can skip the frame.
+uint64_t scene_signature(const ui::Node& root, int out_w, int out_h);
+
+// Index of the first child of the root that can show: the last layer that paints the whole
+// design area opaquely hides all before it.
+size_t first_visible_layer(const ui::Node& root);
+
+// A label that floats (combat numbers, messages): drawn above the rest of its layer, with
+// an outline, clipped to its clipping panel.
+bool is_floating(const ui::Node& n);
+
+// Merges damage rectangles that overlap or nearly touch, so few repaints cover them; many
+// small ones become their bounding box.
+std::vector<SDL_Rect> merge_damage(std::vector<SDL_Rect> rects, int max_rects = 48);
+
+}  // namespace fz::front

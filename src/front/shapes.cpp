@@ -1,0 +1,271 @@
+// Shape painting from rectangle fills and cached coverage masks.
+#include "front/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fz::front {
+
+namespace {
+constexpr size_t kMaxMasks = 1024;  // sizes seen in a session are few; this only guards growth
+
+int snap(float v) {
+    return static_cast<int>(std::lround(v));
+}
+}  // namespace
+
+float coverage(float d, float r) {
+    return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+}
+
+ShapePainter::ShapePainter(SDL_Renderer* r, SDL_Surface* target) : r_(r), target_(target) {
+    // Straight writes need plain 32-bit pixels with whole-byte channels, always in memory.
+    if (target_) {
+        const SDL_PixelFormat* f = target_->format;
+        if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(target_) || f->Rloss || f->Gloss || f->Bloss ||
+            (f->Amask && f->Aloss) || !target_->pixels)
+            target_ = nullptr;
+    }
+}
+
+ShapePainter::~ShapePainter() {
+    clear();
+}
+
+void ShapePainter::begin_paint() {
+    // Only here, before any piece of the paint points at a mask.
+    if (masks_.size() >= kMaxMasks) clear();
+}
+
+void ShapePainter::clear() {
+    for (auto& [k, t] : masks_) SDL_DestroyTexture(t);
+    masks_.clear();
+}
+
+SDL_Texture* ShapePainter::mask(Mask kind, int a, int b, int corner, SDL_Color c) {
+    Uint32 rgba = (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a;
+    MaskKey key{kind, a, b, corner, rgba};
+    if (auto it = masks_.find(key); it != masks_.end()) return it->second;
+    // corner: a quarter disc of radius a for corner 0 top-left, 1 top-right, 2 bottom-right,
+    // 3 bottom-left; ring: the same quarter with a hole of radius a - b; disc: an ellipse
+    // filling an a x b mask. Each corner has its own mask: flipping at draw time makes the
+    // software renderer copy the texture on every call.
+    int w = a, h = kind == Mask::disc ? b : a;
+    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float cov = 0;
+            if (kind == Mask::disc) {
+                float rx = static_cast<float>(w) / 2, ry = static_cast<float>(h) / 2;
+                float dx = (static_cast<float>(x) + 0.5f - rx) / rx,
+                      dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+                float dn = std::sqrt(dx * dx + dy * dy);
+                cov = std::clamp((1 - dn) * std::min(rx, ry) + 0.5f, 0.0f, 1.0f);
+            } else {
+                // Distance from the arc's centre, which lies at the corner of the mask that
+                // points into the shape.
+                int mx = corner == 1 || corner == 2 ? w - 1 - x : x;
+                int my = corner >= 2 ? h - 1 - y : y;
+                float dx = static_cast<float>(a - mx) - 0.5f,
+                      dy = static_cast<float>(a - my) - 0.5f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                cov = coverage(d, static_cast<float>(a));
+                if (kind == Mask::ring)
+                    cov = std::min(cov, 1 - coverage(d, static_cast<float>(a - b)));
+            }
+            auto alpha = static_cast<Uint32>(cov * static_cast<float>(c.a) + 0.5f);
+            px[static_cast<size_t>(y * w + x)] =
+                (alpha << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+        }
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    masks_.emplace(key, t);
+    return t;
+}
+
+void ShapePainter::corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c,
+                           Uint8 fade, std::vector<Piece>& out) {
+    const SDL_Rect at[4] = {
+        {x0, y0, r, r}, {x1 - r, y0, r, r}, {x1 - r, y1 - r, r, r}, {x0, y1 - r, r, r}};
+    for (int k = 0; k < 4; ++k)
+        if (SDL_Texture* t = mask(kind, r, b, k, c)) out.push_back(Piece{at[k], c, t, fade});
+}
+
+namespace {
+SDL_Color faded(SDL_Color c, Uint8 fade) {
+    return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>((c.a * fade + 127) / 255)};
+}
+
+void fill_piece(int x, int y, int w, int h, SDL_Color c, std::vector<Piece>& out) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    out.push_back(Piece{SDL_Rect{x, y, w, h}, c, nullptr, 255});
+}
+}  // namespace
+
+void ShapePainter::rect(PxRect b, SDL_Color c, Uint8 fade, std::vector<Piece>& out) {
+    int x0 = snap(b.x0), y0 = snap(b.y0);
+    fill_piece(x0, y0, snap(b.x1) - x0, snap(b.y1) - y0, faded(c, fade), out);
+}
+
+void ShapePainter::rounded(PxRect b, float radius, SDL_Color c, Uint8 fade,
+                           std::vector<Piece>& out) {
+    if (c.a == 0 || fade == 0) return;
+    int x0 = snap(b.x0), y0 = snap(b.y0), x1 = snap(b.x1), y1 = snap(b.y1);
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    SDL_Color f = faded(c, fade);
+    int r = std::min({snap(radius), w / 2, h / 2});
+    // Corners of two or three pixels hardly show; a plain fill saves six pieces.
+    if (r < 3) {
+        fill_piece(x0, y0, w, h, f, out);
+        return;
+    }
+    // Pieces that never overlap, so a translucent shape blends once everywhere.
+    fill_piece(x0 + r, y0, w - 2 * r, h, f, out);
+    fill_piece(x0, y0 + r, r, h - 2 * r, f, out);
+    fill_piece(x1 - r, y0 + r, r, h - 2 * r, f, out);
+    corners(Mask::corner, 0, x0, y0, x1, y1, r, c, fade, out);
+}
+
+void ShapePainter::circle(PxRect b, SDL_Color c, Uint8 fade, std::vector<Piece>& out) {
+    if (c.a == 0 || fade == 0) return;
+    int x0 = snap(b.x0), y0 = snap(b.y0), w = snap(b.x1) - x0, h = snap(b.y1) - y0;
+    if (w <= 0 || h <= 0) return;
+    if (SDL_Texture* t = mask(Mask::disc, w, h, 0, c))
+        out.push_back(Piece{SDL_Rect{x0, y0, w, h}, c, t, fade});
+}
+
+void ShapePainter::frame(PxRect b, float corner, float width, SDL_Color c, Uint8 fade,
+                         std::vector<Piece>& out) {
+    if (c.a == 0 || fade == 0) return;
+    int x0 = snap(b.x0), y0 = snap(b.y0), x1 = snap(b.x1), y1 = snap(b.y1);
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    SDL_Color f = faded(c, fade);
+    int t = std::clamp(snap(width), 1, std::max(1, std::min(w, h) / 2));
+    int r = std::clamp(snap(corner), t, std::max(t, std::min(w, h) / 2));
+    fill_piece(x0 + r, y0, w - 2 * r, t, f, out);
+    fill_piece(x0 + r, y1 - t, w - 2 * r, t, f, out);
+    fill_piece(x0, y0 + r, t, h - 2 * r, f, out);
+    fill_piece(x1 - t, y0 + r, t, h - 2 * r, f, out);
+    corners(Mask::ring, t, x0, y0, x1, y1, r, c, fade, out);
+}
+
+void ShapePainter::paint(const Piece& p, const SDL_Rect& clip) {
+    if (p.mask) {
+        SDL_SetTextureAlphaMod(p.mask, p.fade);
+        SDL_RenderCopy(r_, p.mask, nullptr, &p.at);
+        return;
+    }
+    if (p.color.a == 0) return;
+    if (target_) {
+        SDL_Rect at;
+        if (SDL_IntersectRect(&p.at, &clip, &at)) fill_direct(at, p.color);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(r_, p.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, p.color.r, p.color.g, p.color.b, p.color.a);
+    SDL_RenderFillRect(r_, &p.at);
+}
+
+void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
+    SDL_Rect bounds{0, 0, target_->w, target_->h}, at;
+    if (!SDL_IntersectRect(&r, &bounds, &at)) return;
+    // Whatever the renderer still holds goes first, so the order of the pieces stays.
+    SDL_RenderFlush(r_);
+    const SDL_PixelFormat* f = target_->format;
+    auto* row =
+        static_cast<Uint8*>(target_->pixels) + static_cast<ptrdiff_t>(at.y) * target_->pitch;
+    // SDL's own fill streams past the cache, which costs several times more than plain
+    // stores for the small and mid-sized rectangles a frame is made of.
+    if (c.a == 255) {
+        const Uint32 v = SDL_MapRGBA(f, c.r, c.g, c.b, 255);
+        for (int y = 0; y < at.h; ++y, row += target_->pitch)
+            std::fill_n(reinterpret_cast<Uint32*>(row) + at.x, at.w, v);
+        return;
+    }
+    // The same arithmetic as SDL's blended fill (premultiplied colour, then
+    // dst * (255 - a) / 255 + src per channel), so either way gives the same pixels; done on
+    // two channels at a time in 16-bit lanes, where x / 255 is (x + 1 + (x >> 8)) >> 8 for
+    // every product that can occur.
+    const Uint32 a = c.a, inva = 255 - a;
+    const Uint32 keep = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+    const Uint32 src = ((c.r * a / 255) << f->Rshift) | ((c.g * a / 255) << f->Gshift) |
+                       ((c.b * a / 255) << f->Bshift) | (f->Amask ? a << f->Ashift : 0);
+    constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane: the same sums, done by SSE2
+    // (which every x86-64 processor has). A fading card blends a lot of pixels.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inva));
+    const __m128i src4 = _mm_set1_epi32(static_cast<int>(src));
+    const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep));
+    auto div255 = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+#endif
+    for (int y = 0; y < at.h; ++y, row += target_->pitch) {
+        Uint32* px = reinterpret_cast<Uint32*>(row) + at.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= at.w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+            __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv16));
+            __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv16));
+            __m128i out = _mm_and_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), src4), keep4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), out);
+        }
+#endif
+        for (; x < at.w; ++x) {
+            const Uint32 d = px[x];
+            Uint32 lo = (d & kLanes) * inva, hi = ((d >> 8) & kLanes) * inva;
+            lo = ((lo + kOnes + ((lo >> 8) & kLanes)) >> 8) & kLanes;
+            hi = ((hi + kOnes + ((hi >> 8) & kLanes)) >> 8) & kLanes;
+            px[x] = (((hi << 8) | lo) + src) & keep;
+        }
+    }
+}
+
+void uncovered(const SDL_Rect& r, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out,
+               size_t max_parts) {
+    struct Part {
+        SDL_Rect r;
+        size_t next;  // the first cover not yet cut away from it
+    };
+    // A small stack of its own: this runs for every piece of every frame.
+    Part stack[64];
+    size_t top = 0, made = 0;
+    stack[top++] = Part{r, 0};
+    while (top > 0) {
+        Part p = stack[--top];
+        const SDL_Rect& a = p.r;
+        size_t k = p.next;
+        for (; k < covers.size(); ++k) {
+            const SDL_Rect& c = covers[k];
+            if (c.x < a.x + a.w && a.x < c.x + c.w && c.y < a.y + a.h && a.y < c.y + c.h) break;
+        }
+        // Uncovered, or split far enough: the rest is painted whole.
+        if (k == covers.size() || made + top + 4 > max_parts || top + 4 > std::size(stack)) {
+            out.push_back(a);
+            ++made;
+            continue;
+        }
+        const SDL_Rect& c = covers[k];
+        const int ax1 = a.x + a.w, ay1 = a.y + a.h, cx1 = c.x + c.w, cy1 = c.y + c.h;
+        const int my0 = std::max(a.y, c.y), my1 = std::min(ay1, cy1);
+        if (c.y > a.y) stack[top++] = Part{{a.x, a.y, a.w, c.y - a.y}, k + 1};
+        if (cy1 < ay1) stack[top++] = Part{{a.x, cy1, a.w, ay1 - cy1}, k + 1};
+        if (c.x > a.x) stack[top++] = Part{{a.x, my0, c.x - a.x, my1 - my0}, k + 1};
+        if (cx1 < ax1) stack[top++] = Part{{cx1, my0, ax1 - cx1, my1 - my0}, k + 1};
+    }
+}
+
+}  // namespace fz::front

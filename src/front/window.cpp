@@ -1,0 +1,399 @@
+// The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
+// clock, frames capped, skipped when nothing changed and repainted only where something did,
+// pointer presses, sound, F11, M and Esc.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/boot.h"
+#include "app/front.h"
+#include "front/audio_sdl.h"
+#include "front/damage_log.h"
+#include "front/fonts.h"
+#include "front/hit_test.h"
+#include "front/scene_draw.h"
+#include "front/window_icon.h"
+#include "layout/comforts.h"
+#include "layout/layout_extras.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+#include "screen/offline.h"
+
+namespace fz::front {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kStillFrames = 25;      // half a second without change ...
+constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
+constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
+
+int no_window(const char* why) {
+    std::cerr << "fangzhi: cannot open a window (" << why
+              << "); run `fangzhi --headless` to play on the console instead\n";
+    return 1;
+}
+
+struct SdlVideo {
+    bool ok;
+    SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~SdlVideo() { SDL_Quit(); }
+};
+
+// Keeps the log file open for the window's lifetime.
+struct LogFile {
+    explicit LogFile(const std::string& folder) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        platform::log_to_file(folder + "/fangzhi.log");
+    }
+    ~LogFile() { platform::log_to_file(""); }
+};
+
+// Initial size: as tall as the desktop comfortably allows, 9:16.
+void initial_size(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = std::min(960, usable.h * 9 / 10);
+    h = std::max(h, 480);
+    w = h * 9 / 16;
+}
+
+// Where frames go: the window's own surface, painted by the software renderer only where
+// the picture changed; or, where a platform offers no such surface, an accelerated
+// renderer that repaints whole frames.
+class Session {
+  public:
+    Session(SDL_Window* win, platform::Host& host, const ScreenLayout& layout, FontSet& fonts,
+            int fps)
+        : win_(win), host_(host), layout_(layout), fonts_(fonts), fps_(fps) {
+        make_target();
+    }
+    ~Session() { drop_target(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void run();
+    const char* target_name() const { return direct_ ? "window surface" : "accelerated renderer"; }
+
+  private:
+    void make_target();
+    void drop_target();
+    void output_size(int& w, int& h) const;
+    void handle(const SDL_Event& e);
+    // A window point (screen coordinates of the window) in design space.
+    void to_design(float wx, float wy, float& x, float& y) const;
+    void draw_if_changed();
+
+    SDL_Window* win_;
+    platform::Host& host_;
+    const ScreenLayout& layout_;
+    FontSet& fonts_;
+    int fps_;
+    bool direct_ = true;
+    SDL_Surface* surface_ = nullptr;  // the window's, not ours
+    SDL_Renderer* ren_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    Pointer pointer_;
+    bool running_ = true;
+    bool dirty_ = true;     // repaint everything
+    bool stirred_ = true;   // a tick ran or an event came since the last frame
+    bool moving_ = true;    // the last frame differed from the one before
+    int still_frames_ = 0;  // frames in a row that found nothing to repaint
+    uint64_t drawn_ = 0;
+    SDL_FingerID finger_ = 0;
+    bool finger_down_ = false;
+};
+
+void Session::drop_target() {
+    scene_.reset();  // its textures belong to the renderer
+    if (ren_) SDL_DestroyRenderer(ren_);
+    ren_ = nullptr;
+    surface_ = nullptr;
+}
+
+void Session::make_target() {
+    drop_target();
+    if (direct_) {
+        surface_ = SDL_GetWindowSurface(win_);
+        if (surface_) ren_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!ren_) {
+            platform::log_warning("no window surface ({}), drawing whole frames", SDL_GetError());
+            direct_ = false;
+            surface_ = nullptr;
+        }
+    }
+    if (!direct_) {
+        ren_ = SDL_CreateRenderer(win_, -1, 0);
+        if (!ren_)
+            throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
+    }
+    scene_ = std::make_unique<SceneRenderer>(ren_, fonts_, direct_ ? surface_ : nullptr);
+    dirty_ = true;
+}
+
+void Session::output_size(int& w, int& h) const {
+    if (direct_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(ren_, &w, &h);
+    }
+}
+
+void Session::to_design(float wx, float wy, float& x, float& y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    output_size(ow, oh);
+    // High-DPI: the picture may have more pixels than the window has points.
+    float px = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+    float py = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+    Viewport v = Viewport::fit(ow, oh);
+    x = v.design_x(px);
+    y = v.design_y(py);
+}
+
+void Session::handle(const SDL_Event& e) {
+    ui::Node& root = host_.root();
+    float x = 0, y = 0;
+    int ww = 1, wh = 1;
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancel();
+            // A new size gives the window a new surface.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && direct_) make_target();
+            dirty_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (scene_) scene_->forget_textures();
+            dirty_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            // The keys do what the switches on screen do, and the switches show it.
+            if (e.key.keysym.sym == SDLK_F11) {
+                layout_.extras->comforts->toggle_fullscreen();
+                dirty_ = true;
+            } else if (e.key.keysym.sym == SDLK_m) {
+                layout_.extras->comforts->toggle_sound();
+            } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                pointer_.cancel();
+                layout::close_topmost_panel(host_, layout_);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            to_design(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+            pointer_.down(root, x, y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            to_design(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+            pointer_.up(host_, root, x, y);
+            break;
+        case SDL_FINGERDOWN:
+            // One finger plays; a second one landing meanwhile is ignored.
+            if (finger_down_) break;
+            finger_down_ = true;
+            finger_ = e.tfinger.fingerId;
+            SDL_GetWindowSize(win_, &ww, &wh);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x,
+                      y);
+            pointer_.down(root, x, y);
+            break;
+        case SDL_FINGERUP:
+            if (!finger_down_ || e.tfinger.fingerId != finger_) break;
+            finger_down_ = false;
+            SDL_GetWindowSize(win_, &ww, &wh);
+            to_design(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x,
+                      y);
+            pointer_.up(host_, root, x, y);
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::draw_if_changed() {
+    int w = 0, h = 0;
+    output_size(w, h);
+    // Without a tick or an event since the last frame nothing can have moved.
+    if (!dirty_ && !stirred_) return;
+    stirred_ = false;
+    // A still screen is caught by the cheap fingerprint; while things move (a fight) every
+    // frame differs, and the layout's own comparison is all the check needed.
+    if (!dirty_ && !moving_) {
+        uint64_t sig = scene_signature(host_.root(), w, h);
+        if (sig == drawn_) {
+            ++still_frames_;
+            return;  // the picture on screen is still right
+        }
+    }
+    still_frames_ = 0;
+    scene_->layout(host_.root(), w, h);
+    if (direct_) {
+        std::vector<SDL_Rect> rects =
+            dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        moving_ = !rects.empty();
+        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        for (const SDL_Rect& r : rects) scene_->paint(&r);
+        SDL_RenderFlush(ren_);
+        if (!rects.empty() &&
+            SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
+            make_target();  // the surface went stale (a resize on its way): redraw on a new one
+            return;
+        }
+        if (!rects.empty()) log_presented(rects.data(), static_cast<int>(rects.size()));
+    } else {
+        std::vector<SDL_Rect> rects =
+            dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
+        moving_ = !rects.empty();
+        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        if (moving_) {
+            scene_->paint(nullptr);
+            SDL_RenderPresent(ren_);
+        }
+    }
+    dirty_ = false;
+}
+
+void Session::run() {
+    const Seconds step(platform::kFixedStep);
+    const Seconds frame(1.0 / fps_);
+    // After a stall (a suspended laptop, a dragged window) catch up at most this much.
+    const Seconds max_lag(0.25);
+    auto last = Clock::now();
+    auto next_frame = last;
+    Seconds lag(0);
+    while (running_) {
+        auto now = Clock::now();
+        // A still screen (the opening panel, a pause) needs no fifty wake-ups a second: the
+        // ticks then run in small batches, still exactly one per 0.02 s of wall clock. Input
+        // ends the wait at once, and the first change seen brings the pace back.
+        const bool still = still_frames_ > kStillFrames;
+        Seconds until = (still ? kStillPace : step) - lag - (now - last);
+        // While the picture moves, one wake-up serves both: the ticks that came due and the
+        // frame that shows them (each wake-up costs a round of the display's events).
+        if (!still) until = std::max(until, Seconds(next_frame - now));
+        SDL_Event e;
+        int ms = static_cast<int>(std::ceil(until.count() * 1000));
+        // While time away is played the loop never sleeps: a slice is waiting.
+        if (ms > 0 && !Offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+            handle(e);
+            stirred_ = true;
+        }
+        // The wait above pumped the display's events already: take the rest of the queue
+        // without another round trip to it.
+        while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(e);
+
+        now = Clock::now();
+        lag += now - last;
+        last = now;
+        if (lag > max_lag) lag = max_lag;
+        if (Offline::wants_time()) {
+            // Time away is played in slices between frames, so the window keeps answering;
+            // the wall clock's ticks wait meanwhile.
+            platform::Host::guard("time away", [] { Offline::service(kAwaySlice.count()); });
+            stirred_ = true;
+            lag = Seconds(0);
+        }
+        while (running_ && lag >= step) {
+            host_.tick();
+            stirred_ = true;
+            lag -= step;
+            if (host_.device().quit_requested) running_ = false;
+        }
+        if (running_ && now >= next_frame) {
+            next_frame += std::chrono::duration_cast<Clock::duration>(frame);
+            if (next_frame < now)
+                next_frame = now + std::chrono::duration_cast<Clock::duration>(frame);
+            draw_if_changed();
+        }
+    }
+}
+}  // namespace
+
+int run_window(const app::Settings& settings) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Sharp on high-density screens: Windows would otherwise scale a blurry bitmap up.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface is the platform's own framebuffer, not a GL texture in disguise:
+    // where GL is a software rasteriser (virtual machines, remote desktops) that costs far
+    // more than the few rectangles a frame repaints.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SdlVideo video;
+    if (!video.ok) return no_window(SDL_GetError());
+    // Without a display SDL settles for a driver that shows nothing: a window no one sees
+    // is no window, unless someone asked for that driver by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted))
+        return no_window("no display found");
+    FontFile font;
+    try {
+        font = find_cjk_font(settings.font);
+    } catch (const std::exception& e) {
+        std::cerr << "fangzhi: " << e.what() << "\n";
+        return 1;
+    }
+    int w = 540, h = 960;
+    initial_size(w, h);
+    SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return no_window(SDL_GetError());
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
+    SDL_SetWindowMinimumSize(window, 270, 480);
+    set_window_icon(window);
+
+    std::string folder =
+        settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
+    LogFile log(folder);
+    try {
+        FontSet fonts(font);
+        platform::Host host;
+        ScreenLayout layout = app::boot(host, settings);
+        // The switches start as the player left them (boot read the choices file).
+        layout::ComfortSwitches& comforts = *layout.extras->comforts;
+        MixerAudio* mixer = nullptr;
+        host.set_audio(make_window_audio(!comforts.sound, &mixer));
+        comforts.apply_sound = [mixer](bool on) {
+            if (mixer) mixer->set_muted(!on);
+            platform::log_info("sound {}", on ? "on" : "off");
+        };
+        comforts.apply_fullscreen = [window](bool on) {
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                platform::log_warning("full screen cannot change: {}", SDL_GetError());
+            else
+                platform::log_info("full screen {}", on ? "on" : "off");
+        };
+        if (comforts.fullscreen) comforts.apply_fullscreen(true);
+        Session session(window, host, layout, fonts, settings.fps);
+        platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
+                           font.path);
+        session.run();
+        Offline::abandon();
+        // Closing the window saves nothing: every change was saved when it happened.
+        platform::log_info("window closed");
+    } catch (const std::exception& e) {
+        platform::log_error("window: {}", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace fz::front

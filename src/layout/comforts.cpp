@@ -1,0 +1,81 @@
+// The switches' state and keeping, and Esc.
+#include "layout/comforts.h"
+
+#include "layout/layout_extras.h"
+#include "platform/log.h"
+#include "state/prefs.h"
+#include "state/slots.h"
+
+namespace fz::layout {
+
+namespace {
+void keep(const ComfortSwitches& c) {
+    if (c.data_dir.empty()) return;
+    try {
+        // Read again first: another part of the game may have changed the file meanwhile.
+        Prefs p = Prefs::load(c.data_dir);
+        p.sound = c.sound;
+        p.fullscreen = c.fullscreen;
+        p.store(c.data_dir);
+    } catch (const std::exception& e) {
+        platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
+    }
+}
+
+bool shown(const ui::Node& n) {
+    return n.active_self() && n.group && n.group->alpha > 0 && n.group->interactable &&
+           n.group->blocks;
+}
+}  // namespace
+
+void ComfortSwitches::toggle_sound() {
+    sound = !sound;
+    if (apply_sound) apply_sound(sound);
+    show();
+    keep(*this);
+}
+
+void ComfortSwitches::toggle_fullscreen() {
+    fullscreen = !fullscreen;
+    if (apply_fullscreen) apply_fullscreen(fullscreen);
+    show();
+    keep(*this);
+}
+
+void ComfortSwitches::show() const {
+    if (sound_button) sound_button->labels().at(0)->set_text(sound ? "音效:开" : "音效:关");
+    if (fullscreen_button)
+        fullscreen_button->labels().at(0)->set_text(fullscreen ? "全屏:开" : "全屏:关");
+}
+
+void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir) {
+    if (!s.extras) return;
+    ComfortSwitches& c = *s.extras->comforts;
+    Prefs p = Prefs::load(data_dir);
+    c.data_dir = data_dir;
+    c.sound = p.sound && !mute;
+    c.fullscreen = p.fullscreen;
+    c.show();
+}
+
+bool close_topmost_panel(platform::Host& host, const ScreenLayout& s) {
+    const auto& B = s.arry_but;
+    ui::Node* stage = s.arry_image.at(+image::stage_message);
+    auto& layers = host.root().children();
+    for (size_t i = layers.size(); i-- > 0;) {
+        ui::Node* layer = layers[i].get();
+        if (!shown(*layer)) continue;
+        // The start screen and the age-check cover are not panels one closes.
+        if (layer == B.at(+but::opening) || layer == B.at(+but::age_cover)) return false;
+        if (layer == stage) {
+            auto close = stage->buttons();
+            return !close.empty() && host.press(close.front());
+        }
+        if (layer == B.at(+but::help)) return host.press(B.at(+but::close_help));
+        if (layer->button && !layer->button->on_click.empty()) return host.press(layer);
+        return false;
+    }
+    return false;
+}
+
+}  // namespace fz::layout

@@ -1,0 +1,12 @@
+// The decorative behaviours of the screen design: press scaling on the buttons one presses
+// (and on the list entries), no-break spaces and a title gradient.
+#pragma once
+
+#include "screen/zhuye.h"
+
+namespace fz::layout {
+
+// Attaches them to the controls of a screen just built (before start-up runs).
+void decorate(const ScreenLayout& layout);
+
+}  // namespace fz::layout

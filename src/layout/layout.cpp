@@ -1,0 +1,639 @@
+// The screen design: where every control sits, how it looks, and which slot it fills.
+#include "layout/layout.h"
+
+#include <algorithm>
+
+#include "battle/battle.h"
+#include "layout/layout_extras.h"
+#include "layout/layout_kit.h"
+#include "layout/layout_offline.h"
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/slots.h"
+#include "widgets/floating_text.h"
+#include "widgets/grid_layout.h"
+
+namespace fz::layout {
+
+namespace {
+using ui::Align;
+using ui::Color;
+using ui::Node;
+using ui::Shape;
+using namespace kit;
+
+constexpr Color darker(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
+// `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
+// surface that never changes costs a blend per pixel on every frame for nothing.
+constexpr Color over(Color top, Color under) {
+    return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                 top.b * top.a + under.b * (1 - top.a), 1};
+}
+
+// Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
+constexpr Color kBackdrop = rgb(20, 22, 31);
+constexpr Color kPanel = rgb(36, 40, 56);
+constexpr Color kPanelDeep = rgb(28, 31, 44);
+constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
+constexpr Color kGold = rgb(236, 194, 98);
+constexpr Color kGoldPale = rgb(246, 226, 170);
+constexpr Color kMuted = rgb(164, 168, 186);
+constexpr Color kRed = rgb(182, 66, 48);
+constexpr Color kBlue = rgb(58, 100, 152);
+constexpr Color kBronze = rgb(118, 82, 54);
+constexpr Color kShade = rgb(6, 7, 12, 0.80f);
+constexpr Color kClear = rgb(0, 0, 0, 0);
+constexpr Color kDim = rgb(0, 0, 0, 0.28f);
+constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
+constexpr Color kCard = rgb(44, 48, 66);
+
+Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
+              const std::string& text, float size, Color c = kText, Align align = Align::center) {
+    Node* n = label(parent, name, x, y, w, h, text, size, c, align);
+    n->label->wrap = true;
+    return n;
+}
+
+void panel_group(Node* n, bool shown) {
+    n->group = ui::PanelGroup{shown ? 1.0f : 0.0f, shown, shown};
+}
+
+// A raised key: a darker lip under the face, a sheen on its upper half, the caption on the
+// face. Everything hangs under the button, so it shrinks and hides as one.
+Node* key(Node* parent, const std::string& name, float x, float y, float w, float h, Color face,
+          const std::string& caption = {}, float size = 36) {
+    float r = std::min(22.0f, h / 3);
+    Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
+    b->button = ui::Button{};
+    image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
+    image(b, name + "_sheen", 0, 3 + (h - 6) / 4, w - 14, (h - 6) / 2 - 6, over(kGloss, face),
+          Shape::rounded, r - 4);
+    if (!caption.empty())
+        label(b, name + "_caption", 0, 3, w - 16, h - 10, caption, size, kText, Align::center,
+              true);
+    return b;
+}
+
+// A screen panel: body, a faint gold edge, and a title with its marker at the top left.
+Node* panel(Node* parent, const std::string& name, float x, float y, float w, float h,
+            const std::string& title) {
+    Node* p = image(parent, name, x, y, w, h, kPanel, Shape::rounded, 22);
+    image(p, name + "_edge", 0, 0, w, h, over(kPanelEdge, kPanel), Shape::frame, 2);
+    if (!title.empty()) {
+        image(p, name + "_marker", -w / 2 + 26, h / 2 - 34, 8, 30, kGold, Shape::rounded, 4);
+        label(p, name + "_title", -w / 2 + 160, h / 2 - 34, 250, 44, title, 30, kGold, Align::left,
+              true);
+    }
+    return p;
+}
+
+// A small round icon: a coloured disc with a lighter dot, drawn before a line of text.
+void dot(Node* parent, const std::string& name, float x, float y, float d, Color c) {
+    image(parent, name, x, y, d, d, c, Shape::circle);
+    image(parent, name + "_light", x - d * 0.15f, y + d * 0.15f, d * 0.35f, d * 0.35f,
+          rgb(255, 255, 255, 0.35f), Shape::circle);
+}
+
+// A full-screen button-panel: a click on its shade closes it. The card in the middle
+// carries a panel group of its own, so a tap on the card does not fall through to the
+// shade; only a tap outside closes the panel.
+Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0) {
+    Node* shade = image(parent, name, 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    shade->button = ui::Button{};
+    panel_group(shade, false);
+    Node* card = image(shade, name + "_card", 0, y, w, h, kPanel, Shape::rounded, 28);
+    panel_group(card, true);
+    image(card, name + "_edge", 0, 0, w, h, over(rgb(214, 176, 102, 0.55f), kPanel), Shape::frame,
+          3);
+    image(card, name + "_head", 0, h / 2 - 58, w - 24, 92, over(rgb(255, 236, 190, 0.05f), kPanel),
+          Shape::rounded, 20);
+    return card;
+}
+
+// Added after a panel's content: the logic reads a panel's own labels from the front of its
+// label list (title first), so the hint must come last.
+void close_hint(Node* shade) {
+    const Node& card = *shade->children().front();
+    label(shade, shade->name + "_close_hint", 0, card.pos.y - card.h / 2 - 46, card.w, 44,
+          "点击空白处关闭", 28, kMuted);
+}
+
+struct CardLook {
+    Color portrait;  // disc behind the figure
+    Color figure;    // head and shoulders
+    Color edge;      // outline of the card
+    Color bar;       // hit points
+    int eyes = 0;    // 0 none, 1 a monster's glowing eyes
+    bool crown = false;
+};
+
+// A fighter card. Images: [0] the card, [1] bar track, [2] bar, [3] portrait disc, [4] head,
+// [5] shoulders, [6] name plate, [7] level badge, [8] outline, [9] anchor of the combat
+// numbers; labels [0] hit points, [1] name, [2] level. The anchor comes after the labels:
+// numbers pooled under it must not move the card's own labels in its label list.
+Node* fighter_card(Node* parent, const std::string& name, float x, float y, float w, float h,
+                   const CardLook& look, const std::string& caption) {
+    Node* card = image(parent, name, x, y, w, h, kCard, Shape::rounded, 18);
+    card->button = ui::Button{};
+    panel_group(card, true);
+    float u = w / 150;  // everything scales with the card's width
+    float bar_w = w - 24 * u, bar_y = -h / 2 + 22 * u;
+    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded,
+          7 * u);
+    Node* bar =
+        image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
+    bar->image->left_pivot = true;
+    float d = w * 0.64f, py = h * 0.06f;
+    image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
+    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure,
+          Shape::circle);
+    image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
+          Shape::rounded, d * 0.15f);
+    float plate_y = h / 2 - 22 * u;
+    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
+          10 * u);
+    // Wide enough for the longest levels ("Lv 595.0"), at the left under the name.
+    float badge_x = -w / 2 + 50 * u;
+    image(card, name + "_badge", badge_x, plate_y - 36 * u, 84 * u, 26 * u, rgb(140, 54, 40),
+          Shape::rounded, 13 * u);
+    image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
+    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
+    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
+          Align::center, true);
+    label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
+    Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
+    anchor->container = true;
+    float head_y = py + d * 0.12f;
+    if (look.eyes) {
+        for (float ex : {-0.075f, 0.075f})
+            image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
+                  rgb(255, 86, 64), Shape::circle);
+    }
+    if (look.crown) {
+        for (float cx : {-0.11f, 0.0f, 0.11f})
+            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f,
+                  d * 0.08f, kGold, Shape::circle);
+    }
+    card->add_behaviour(std::make_unique<battle>());
+    card->add_behaviour(std::make_unique<jianyin2>());
+    return card;
+}
+
+// Unused slots still exist so every index of the arrays names a control.
+Node* spare(Node* holder, const std::string& name) {
+    Node* n = node(holder, name, 0, 0, 0, 0);
+    n->button = ui::Button{};
+    return n;
+}
+
+// What the forge's recipes ask for, in recipe order.
+struct Recipe {
+    const char* caption;
+    const char* needs;
+};
+constexpr Recipe kRecipes[12] = {
+    {"合成吞虹剑", "满级铁剑 头盔 铠甲 泣血\n金币×1000"},
+    {"合成磐石", "满级铁剑 头盔 铠甲 狂骨\n金币×1000"},
+    {"合成追月弓", "满级铁剑 头盔 铠甲 迅捷\n金币×1000"},
+    {"合成遇强则强", "吞虹剑 磐石 追月弓\n金币×10000 龙魂晶石×10"},
+    {"合成龙胆", "满级泣血 狂骨 迅捷\n龙魂晶石×5"},
+    {"升级遇强则强", "消耗龙胆一个\n一半机会升一级"},
+    {"合成绝世好剑", "满级极品剑 极品盔 极品甲 方天戟\n金币×10000"},
+    {"融合绝世好剑Ⅱ", "满级方天戟 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅲ", "满级狂骨 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅳ", "满级狂骨 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅴ", "满级泣血 融合石×5\n一半机会成功"},
+    {"融合绝世好剑Ⅵ", "满级泣血 融合石×5\n一半机会成功"},
+};
+
+// Top bar: where we are and what we have on the first line, the clock below.
+void build_top_bar(Node* screen, ScreenLayout& s) {
+    auto& T = s.arry_text;
+    Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
+    image(top, "top_edge", 0, 0, 1040, 112, over(kPanelEdge, kPanelDeep), Shape::frame, 2);
+    image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
+    image(top, "map_pin_hole", -488, 22, 10, 10, kPanelDeep, Shape::circle);
+    T[+text::map_label] =
+        label(top, "map_label", -180, 22, 580, 48, "", 36, kGoldPale, Align::left, true);
+    // Room for a purse of eleven digits.
+    dot(top, "coin", 232, 22, 30, kGold);
+    T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
+    T[+text::clock] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+}
+
+// Hint strip.
+void build_hint_strip(Node* screen, ScreenLayout& s) {
+    Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
+                       over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
+    image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
+    label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
+    s.arry_text[+text::hint] =
+        label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
+}
+
+// Battle field: the character on the left, the monster row sliding in on the right.
+// Dark enough that every colour of the floating numbers reads on it.
+void build_battle_field(Node* screen, ScreenLayout& s) {
+    auto& B = s.arry_but;
+    auto& I = s.arry_image;
+    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
+    // In the corner above the character: the middle of the sky is where the rewards rise.
+    image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
+    image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
+    image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
+    image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
+    image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
+
+    const CardLook hero{
+        rgb(62, 98, 140), rgb(238, 204, 156), rgb(236, 194, 98, 0.85f), rgb(82, 186, 92), 0, false};
+    const CardLook grunt{
+        rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
+    const CardLook chief{
+        rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
+    B[+but::hero] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
+    Node* row = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    I[+image::monster_row] = row;
+    // The group is drawn at twice its height and each card at half its own, so the cards
+    // sit where they always did while their positions in the group stay small: a kill's
+    // gold and experience float from the beaten card's position under the reward anchor,
+    // and a compact grid keeps them within the reward column.
+    Node* group = image(row, "monster_group", 0, 0, 520, 260, kClear, Shape::none);
+    I[+image::monster_group] = group;
+    group->scale = {1, 2, 1};
+    panel_group(group, true);
+    for (int k = 0; k < 6; ++k) {
+        float x = -172.0f + 172.0f * static_cast<float>(k % 3);
+        float y = 64.0f - 128.0f * static_cast<float>(k / 3);
+        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        card->scale = {1, 0.5f, 1};
+    }
+    B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");
+    globe::CanvasGroup_Transform_dis(B[+but::boss], 0);
+    Node* rewards = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
+    I[+image::reward_anchor] = rewards;
+    rewards->container = true;
+    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -412, -212, 200, 150, "",
+                                                22, rgb(196, 204, 180), Align::left);
+}
+
+// Character panel: eight lines in two columns, each with its own coloured dot.
+void build_character_panel(Node* screen, ScreenLayout& s) {
+    Node* panel_node = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
+    s.arry_image[+image::hero_panel] = panel_node;
+    const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
+    const Color stat_colors[] = {kGold,
+                                 rgb(150, 120, 220),
+                                 rgb(222, 84, 70),
+                                 rgb(86, 186, 96),
+                                 rgb(80, 190, 210),
+                                 rgb(90, 130, 220),
+                                 rgb(236, 150, 60),
+                                 rgb(200, 90, 170)};
+    // The level and the experience line share the first row, the experience with room for
+    // the longest it gets ("经验:1399999.0/1400000"); the six attributes below in two columns.
+    for (int k = 0; k < 8; ++k) {
+        float col = k % 2 == 0 ? -225.0f : 15.0f;
+        float y = 74.0f - 60.0f * static_cast<float>(k / 2);
+        float w = 208;
+        if (k == 0) {
+            col = -233;
+            w = 124;
+        }
+        if (k == 1) {
+            col = -85;
+            w = 312;
+        }
+        dot(panel_node, std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
+        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
+              k < 2 ? 24.0f : 27.0f, kText, Align::left);
+    }
+}
+
+// Map navigation: the current map in the middle, a neighbour on each side.
+void build_map_panel(Node* screen, ScreenLayout& s) {
+    auto& B = s.arry_but;
+    Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
+    label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
+    // Two lines on every key: the map's name, and under a neighbour's the level of the
+    // monsters there.
+    Node* here = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
+    B[+but::map_here] = here;
+    label(here, "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
+    label(here, "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
+    const float dir_xy[4][2] = {{0, 62}, {0, -106}, {-168, -22}, {168, -22}};
+    const char* dir_names[] = {"north", "south", "west", "east"};
+    const char* dir_tags[] = {"北", "南", "西", "东"};
+    for (int k = 0; k < 4; ++k) {
+        std::string n = std::string("map_") + dir_names[k];
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
+        B[+but::map_north + k] = b;
+        float w = b->w;
+        label(b, n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
+        label(b, n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale, Align::center,
+              true);
+        panel_group(b, false);
+    }
+}
+
+// Equipment bag: six slots, each tinted by quality (background, then frame).
+void build_bag(Node* screen, ScreenLayout& s) {
+    Node* bag = panel(screen, "bag", 0, -314, 1040, 260, "装备");
+    s.arry_image[+image::bag] = bag;
+    label(bag, "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
+    for (int k = 0; k < 6; ++k) {
+        std::string n = "bag_slot" + std::to_string(k);
+        float x = -425.0f + 170.0f * static_cast<float>(k);
+        Node* slot = image(bag, n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
+        slot->button = ui::Button{};
+        image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
+        image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
+        label(slot, n + "_name", 0, 16, 138, 64, "", 25, kText, Align::center, true);
+        label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
+    }
+}
+
+// Item list, and the template of its buttons.
+void build_items(Node* screen, Node* templates, ScreenLayout& s) {
+    Node* items = panel(screen, "items", 0, -598, 1040, 280, "物品");
+    label(items, "items_hint", 300, 106, 400, 36, "点击物品查看或使用", 22, kMuted, Align::right);
+    Node* list = node(items, "item_list", 0, -22, 980, 200);
+    s.funqin_sz[+box::item_list] = list;
+    list->container = true;
+    auto* grid = list->add_behaviour(std::make_unique<GridLayout>());
+    grid->columns = 5;
+    grid->cell_w = 188;
+    grid->cell_h = 92;
+    Node* entry =
+        image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
+    s.arry_but[+but::item_template] = entry;
+    entry->button = ui::Button{};
+    label(entry, "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
+    label(entry, "item_count", 0, -22, 176, 32, "", 23, kGold);
+    image(entry, "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
+          Shape::frame, 2);
+}
+
+// Bottom actions.
+void build_actions(Node* screen, ScreenLayout& s) {
+    auto& B = s.arry_but;
+    Node* actions = node(screen, "actions", 0, -826, 1040, 140);
+    B[+but::open_shop] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
+    B[+but::open_forge] = key(actions, "open_forge", 0, 0, 320, 124, kBronze, "铁匠铺", 44);
+    B[+but::open_help] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
+}
+
+void build_item_detail(Node& root, ScreenLayout& s) {
+    Node* detail = modal(&root, "item_detail", 820, 600)->parent();
+    s.arry_but[+but::item_detail] = detail;
+    label(detail, "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "item_detail_text", 0, 40, 720, 240, "", 32);
+    Node* use = key(detail, "use_item", 0, -210, 300, 104, kRed, "使用", 40);
+    s.arry_but[+but::use_item] = use;
+    panel_group(use, false);
+}
+
+// The shop's list with the template of its offers, then an offer's detail.
+void build_shop(Node& root, Node* templates, ScreenLayout& s) {
+    auto& B = s.arry_but;
+    Node* shop = modal(&root, "shop", 920, 1220)->parent();
+    B[+but::shop] = shop;
+    label(shop, "shop_title", 0, 552, 600, 64, "商店", 46, kGold, Align::center, true);
+    label(shop, "shop_sub", 0, 494, 700, 36, "点击商品查看详情与购买", 24, kMuted);
+    Node* list = node(shop, "shop_list", 0, -50, 840, 980);
+    s.funqin_sz[+box::shop_list] = list;
+    list->container = true;
+    auto* shop_grid = list->add_behaviour(std::make_unique<GridLayout>());
+    shop_grid->columns = 1;
+    shop_grid->cell_w = 840;
+    shop_grid->cell_h = 138;
+    shop_grid->gap_y = 16;
+    Node* offer =
+        image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
+    B[+but::offer_template] = offer;
+    offer->button = ui::Button{};
+    label(offer, "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
+    label(offer, "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
+    label(offer, "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
+    image(offer, "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
+    dot(offer, "offer_coin", 170, 0, 34, kGold);
+    image(offer, "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
+          Shape::frame, 2);
+
+    Node* detail = modal(&root, "offer_detail", 800, 580)->parent();
+    B[+but::offer_detail] = detail;
+    label(detail, "offer_detail_name", 0, 232, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "offer_detail_text", 0, 40, 700, 220, "", 32);
+    B[+but::buy] = key(detail, "buy", 0, -200, 300, 104, kRed, "购买", 40);
+}
+
+void build_gear_detail(Node& root, ScreenLayout& s) {
+    Node* detail = modal(&root, "gear_detail", 800, 800)->parent();
+    s.arry_but[+but::gear_detail] = detail;
+    label(detail, "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
+    wrapped(detail, "gear_detail_text", 0, 40, 680, 440, "", 34, kText);
+    s.arry_but[+but::sell] = key(detail, "sell", 0, -300, 300, 104, kRed, "出售", 40);
+}
+
+void build_boss_panel(Node& root, ScreenLayout& s) {
+    Node* boss = modal(&root, "boss_panel", 840, 720)->parent();
+    s.arry_but[+but::boss_panel] = boss;
+    label(boss, "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
+    wrapped(boss, "boss_text", 0, 50, 740, 300, "", 30);
+    s.arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
+}
+
+void build_forge(Node& root, ScreenLayout& s) {
+    Node* forge = modal(&root, "forge", 980, 1330)->parent();
+    s.arry_but[+but::forge] = forge;
+    label(forge, "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
+    label(forge, "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
+    for (int k = 0; k < 12; ++k) {
+        float x = k % 2 == 0 ? -232.0f : 232.0f;
+        float y = 440.0f - 196.0f * static_cast<float>(k / 2);
+        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
+        label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
+              kGoldPale, Align::center, true);
+        wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
+                rgb(226, 214, 196));
+    }
+}
+
+// The opening panel: only labels besides its start button, the decorations add the rest.
+void build_opening(Node& root, ScreenLayout& s) {
+    Node* opening = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
+    s.arry_but[+but::opening] = opening;
+    opening->button = ui::Button{};
+    panel_group(opening, false);
+    label(opening, "opening_title", 0, 400, 900, 260, "方志", 230, kGold, Align::center, true);
+    label(opening, "opening_sub", 0, 190, 900, 64, "一个人的三国征途", 46, kGoldPale);
+    label(opening, "opening_motto", 0, 120, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
+          rgb(196, 160, 96));
+    Node* start = image(opening, "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
+    s.arry_but[+but::start] = start;
+    start->button = ui::Button{};
+    label(start, "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
+    label(opening, "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
+    label(opening, "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
+          kMuted);
+}
+
+void build_help(Node& root, ScreenLayout& s) {
+    Node* help = modal(&root, "help", 880, 1140)->parent();
+    s.arry_but[+but::help] = help;
+    label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
+    wrapped(help, "help_text", 0, 40, 780, 820,
+            "· 角色会自动和当前地图的怪物战斗。\n\n"
+            "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
+            "· 在物品栏使用果实,永久提升属性。\n\n"
+            "· 在商店购买装备,重复购买可以升级。\n\n"
+            "· 装备满级后,到铁匠铺合成神器。\n\n"
+            "· 用方向按钮前往相邻地图,越远越强。\n\n"
+            "· 击败首领进入新的阶段,解锁极品装备。",
+            34, kText, Align::left);
+    s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
+}
+
+// Stage message: a shade of its own; its close button leads to the resume cover.
+void build_stage_message(Node& root, ScreenLayout& s) {
+    Node* stage = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    s.arry_image[+image::stage_message] = stage;
+    panel_group(stage, false);
+    Node* stage_card = image(stage, "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
+    image(stage_card, "stage_edge", 0, 0, 880, 780, rgb(236, 194, 98, 0.8f), Shape::frame, 4);
+    image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded,
+          22);
+    label(stage, "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
+    s.arry_text[+text::stage_text] = wrapped(stage, "stage_text", 0, 90, 760, 340, "", 36);
+    key(stage, "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
+}
+
+void build_resume_cover(Node& root, ScreenLayout& s) {
+    Node* resume =
+        image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
+    s.arry_but[+but::resume] = resume;
+    resume->button = ui::Button{};
+    panel_group(resume, false);
+    image(resume, "resume_band", 0, 0, kDesignW, 220, rgb(0, 0, 0, 0.45f), Shape::rect);
+    label(resume, "resume_text", 0, 22, 900, 80, "点击屏幕继续战斗", 56, kGold, Align::center,
+          true);
+    label(resume, "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
+}
+
+void build_age_cover(Node& root, ScreenLayout& s) {
+    Node* cover = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
+    s.arry_but[+but::age_cover] = cover;
+    cover->button = ui::Button{};
+    panel_group(cover, false);
+    Node* age_card = image(cover, "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
+    image(age_card, "age_cover_edge", 0, 0, 820, 360, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
+    label(cover, "age_cover_text", 0, 110, 760, 80, "暂时无法进入游戏", 54, kGold, Align::center,
+          true);
+    label(cover, "age_cover_sub", 0, 10, 760, 40, "实名认证的结果见屏幕下方", 30, kMuted);
+    image(cover, "age_cover_band", 0, -926, 1040, 60, rgb(255, 255, 255, 0.08f), Shape::rounded,
+          30);
+
+    // The age-check result stays readable above its cover.
+    s.arry_text[+text::age_result] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
+}
+
+// Floating messages rise above everything; combat numbers float on the battle field.
+void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
+    auto& T = s.arry_text;
+    Node* messages = node(&root, "messages", 0, 200, 0, 0);
+    s.funqin_sz[+box::messages] = messages;
+    messages->container = true;
+    Node* message = label(templates, "message_template", 0, 0, 760, 76, "", 1);
+    T[+text::message_template] = message;
+    panel_group(message, true);
+    message->group->interactable = false;
+    message->group->blocks = false;
+    Node* back =
+        image(message, "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
+    image(back, "message_edge", 0, 0, 780, 76, rgb(236, 194, 98, 0.45f), Shape::frame, 2);
+    label(message, "message_text", 0, 0, 740, 64, "", 32, kGoldPale);
+    message->add_behaviour(std::make_unique<text_dis>());
+
+    // Wide: the lanes narrow the numbers' frame in x, and the box must still hold them.
+    Node* number =
+        label(templates, "combat_number", 0, 0, 2000, 48, "", 26, kText, Align::center, true);
+    T[+text::combat_number] = number;
+    panel_group(number, true);
+    number->group->interactable = false;
+    number->group->blocks = false;
+    number->add_behaviour(std::make_unique<text_dis>());
+}
+
+// The spares stand in the unused slots.
+void build_spares(Node* templates, ScreenLayout& s) {
+    Node* spare_box = node(templates, "spare_container", 0, 0, 0, 0);
+    s.funqin_sz[+box::unused_0] = spare_box;
+    spare_box->container = true;
+    for (but i : {but::unused_1, but::unused_2, but::unused_3, but::unused_26})
+        s.arry_but[+i] = spare(templates, "spare" + std::to_string(+i));
+}
+}  // namespace
+
+ScreenLayout build_screen(Node& root) {
+    ScreenLayout s;
+    s.arry_but.assign(+but::count, nullptr);
+    s.arry_image.assign(+image::count, nullptr);
+    s.arry_text.assign(+text::count, nullptr);
+    s.funqin_sz.assign(+box::count, nullptr);
+
+    root.w = kDesignW;
+    root.h = kDesignH;
+    Node* screen = image(&root, "screen", 0, 0, kDesignW, kDesignH, kBackdrop, Shape::rect);
+
+    // Templates live under an inactive holder: never drawn, only copied.
+    Node* templates = node(&root, "templates", 0, 0, 0, 0);
+    templates->set_active(false);
+
+    build_top_bar(screen, s);
+    build_hint_strip(screen, s);
+    build_battle_field(screen, s);
+    build_character_panel(screen, s);
+    build_map_panel(screen, s);
+    build_bag(screen, s);
+    build_items(screen, templates, s);
+    build_actions(screen, s);
+
+    // Panels, drawn above the screen in this order.
+    build_item_detail(root, s);
+    build_shop(root, templates, s);
+    build_gear_detail(root, s);
+    build_boss_panel(root, s);
+    build_forge(root, s);
+    build_opening(root, s);
+    build_help(root, s);
+    build_stage_message(root, s);
+    build_resume_cover(root, s);
+    build_age_cover(root, s);
+    build_floating_texts(root, templates, s);
+
+    for (but m : {but::item_detail, but::shop, but::offer_detail, but::gear_detail, but::boss_panel,
+                  but::forge, but::help})
+        close_hint(s.arry_but[+m]);
+
+    build_spares(templates, s);
+    s.extras = build_extras(s);
+    s.offline = build_offline_panels(root, s);
+    return s;
+}
+
+void wire_design_controls(const ScreenLayout& s) {
+    Node* stage = s.arry_image.at(+image::stage_message);
+    Node* close = stage->buttons().at(0);
+    Node* resume = s.arry_but.at(+but::resume);
+    close->button->on_click.push_back([stage, resume] {
+        platform::host().audio().play(platform::Sound::click);
+        globe::CanvasGroup_Transform_dis(stage, 0);
+        globe::CanvasGroup_Transform_dis(resume, 1);
+    });
+}
+
+}  // namespace fz::layout

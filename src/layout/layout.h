@@ -1,0 +1,20 @@
+// The screen design: every control slot of the main screen, built under a root node.
+// Design space is 1080 x 1920 units, origin at the centre, y up.
+#pragma once
+
+#include "platform/ui.h"
+#include "screen/zhuye.h"
+
+namespace fz::layout {
+
+inline constexpr float kDesignW = 1080;
+inline constexpr float kDesignH = 1920;
+
+// Builds the whole screen under `root` and hands back the control arrays.
+ScreenLayout build_screen(ui::Node& root);
+
+// Handlers of the design's own controls (the stage message's close button), attached after
+// start-up has wired the game's buttons.
+void wire_design_controls(const ScreenLayout& layout);
+
+}  // namespace fz::layout

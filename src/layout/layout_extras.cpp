@@ -1,0 +1,413 @@
+// The screen design's additions: lanes of the floating texts, danger, the defeat mark, the
+// two switches and the empty-place hints, with the watcher that keeps them current.
+#include "layout/layout_extras.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/card.h"
+#include "battle/enemy.h"
+#include "battle/lanes.h"
+#include "layout/layout_kit.h"
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+namespace fz::layout {
+
+namespace {
+using ui::Align;
+using ui::Color;
+using ui::Node;
+using ui::Shape;
+using namespace kit;
+
+// The battle panel's sky and ground, as layout.cpp paints them.
+constexpr Color kFieldSky = rgb(30, 40, 54);
+constexpr Color kFieldGround = rgb(38, 46, 36);
+constexpr Color kPale = rgb(246, 226, 170);
+constexpr Color kMuted = rgb(164, 168, 186);
+constexpr Color kDanger = rgb(255, 150, 128);
+
+// Where the monster row rests once it has slid in (the battle director's own number).
+constexpr float kRowHome = 260;
+
+Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
+    Node* n = parent->add(name);
+    n->pos = {x, y, 0};
+    n->w = w;
+    n->h = h;
+    return n;
+}
+
+Node* text(Node* parent, const std::string& name, float x, float y, float w, float h,
+           const std::string& t, float size, Color c, bool bold = false) {
+    Node* n = child(parent, name, x, y, w, h);
+    n->label = ui::Label{};
+    n->label->text = t;
+    n->label->font_size = size;
+    n->label->color = c;
+    n->label->align = Align::center;
+    n->label->bold = bold;
+    return n;
+}
+
+// The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
+// start) they must not outlive it.
+class LaneOwner : public ui::BehaviourOf<LaneOwner> {
+  public:
+    ~LaneOwner() override {
+        if (RewardLanes::drops == node()) RewardLanes::drops = nullptr;
+        for (Node*& w : RewardLanes::weapons)
+            if (w == node()) w = nullptr;
+    }
+};
+
+Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
+    Node* n = child(field, name, x, y, 2, 2);
+    n->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
+    n->container = true;
+    // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
+    // middle, their rise and their size stay as they are.
+    n->scale = {sx, 1, 1};
+    n->add_behaviour(std::make_unique<LaneOwner>());
+    return n;
+}
+
+// A small switch on the top bar: a dark key with its state as caption.
+Node* switch_key(Node* parent, const std::string& name, float x, float y) {
+    Node* b = child(parent, name, x, y, 150, 44);
+    b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
+    b->button = ui::Button{};
+    Node* edge = child(b, name + "_edge", 0, 0, 150, 44);
+    edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
+    text(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, true);
+    return b;
+}
+
+void place_anchor(Node* card, float x, float y, float sx) {
+    Node* a = card_anchor(card);
+    a->pos = {x, y, 0};
+    a->scale = {sx, 1, 1};
+}
+
+float linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float relative_luminance(Color c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+// Paints floating texts in a colour readable on the battle panel.
+class FieldInk : public ui::BehaviourOf<FieldInk> {
+  public:
+    void modify_mesh(std::vector<ui::Vertex>& mesh) override {
+        for (ui::Vertex& v : mesh) {
+            Color c = readable_on_field(Color{v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, 1});
+            auto byte = [](float f) { return static_cast<uint8_t>(std::lround(f * 255)); };
+            v.r = byte(c.r);
+            v.g = byte(c.g);
+            v.b = byte(c.b);
+        }
+    }
+};
+
+// Keeps the additions current on every tick: the danger texts, the defeat mark, the
+// empty-place hints, and the numbers of cards that left the fight.
+class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
+  public:
+    std::shared_ptr<ScreenExtras> x;
+
+    // Takes the screen's controls once, after start-up: the tick then only compares.
+    void watch(const ScreenLayout& layout) {
+        s = layout;
+        hero = s.arry_but.at(+but::hero);
+        row = s.arry_image.at(+image::monster_row);
+        item_list = s.funqin_sz.at(+box::item_list);
+        boss_panel = s.arry_but.at(+but::boss_panel);
+        enemies = row->buttons();
+        for (Node* slot : s.arry_image.at(+image::bag)->buttons())
+            slot_names.push_back(slot->labels().at(0));
+        for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
+        hero_anchor = card_anchor(hero);
+    }
+
+    void fixed_tick() override {
+        if (!hero) return;
+        // The danger texts change with the map, the character and the boss panel; the map
+        // buttons' own presses redraw them at once, this catches every other way.
+        // The warning colour follows the character's strength: its level, gear and fruit.
+        shuxing_obj me = zhuye::chushihua_juese();
+        std::string key = juse().ditu_in + "/" + me.atk + "/" + me.hp + "/" + me.def + "/" +
+                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" +
+                          (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
+        if (key != danger_key) {
+            danger_key = key;
+            show_danger(s);
+        }
+        watch_defeat();
+        show_empty();
+        retire_numbers();
+    }
+
+  private:
+    void watch_defeat() {
+        const std::string& hp = card_fighter(hero)->p_shuxing.hp;
+        // Before the first fight the card holds no record yet.
+        bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
+        if (down && !hero_down) defeat_left = kDefeatTicks;
+        hero_down = down;
+        if (defeat_left > 0) --defeat_left;
+        // Shown at once, gone over its last third.
+        float fade = std::min(1.0f, static_cast<float>(defeat_left) / (kDefeatTicks / 3.0f));
+        x->defeat_mark->group->alpha = defeat_left > 0 ? fade : 0;
+    }
+
+    void show_empty() {
+        for (size_t k = 0; k < x->empty_slots.size() && k < slot_names.size(); ++k)
+            x->empty_slots[k]->set_active(slot_names[k]->text().empty());
+        bool any = false;
+        for (auto& c : item_list->children()) any = any || c->active_self();
+        x->empty_items->set_active(!any);
+    }
+
+    // A card that faded, or a row that left to bring the next fight in, takes its numbers
+    // with it: shown again they would float over the new fight from where the old one was.
+    void retire_numbers() {
+        auto retire = [](Node* anchor) {
+            for (auto& e : anchor->children())
+                if (e->group && e->group->alpha > 0) {
+                    e->group->alpha = 0;
+                    e->group->interactable = false;
+                    e->group->blocks = false;
+                }
+        };
+        if (hero->alpha() <= 0) retire(hero_anchor);
+        bool row_home = std::abs(row->pos.x - kRowHome) < 0.5f;
+        for (size_t k = 0; k < enemies.size(); ++k)
+            if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
+    }
+
+    ScreenLayout s;
+    Node* hero = nullptr;
+    Node* hero_anchor = nullptr;
+    Node* row = nullptr;
+    Node* item_list = nullptr;
+    Node* boss_panel = nullptr;
+    std::vector<Node*> enemies, enemy_anchors, slot_names;
+    std::string danger_key;
+    int defeat_left = 0;
+    bool hero_down = false;
+};
+
+const ditu_gouzao* map_row(int i) {
+    const auto& rows = ditu::ditu_gouzao_sz;
+    if (i < 0 || static_cast<size_t>(i) >= rows.size()) return nullptr;
+    return &rows[static_cast<size_t>(i)];
+}
+
+int current_map() {
+    const std::string& in = juse().ditu_in;
+    return is_int(in) ? to_i(in) : 0;
+}
+
+float attack_interval(float sudu) {
+    return std::max(2 * (100 - sudu) / 100, platform::kFixedStep);
+}
+
+// Would the character, as it stands now, lose a fight on this map? A rough reckoning, only
+// for the warning colour: its blows fell the enemies one after the other while the ones
+// still standing strike back, less what its life steal wins back. Critical hits and
+// reflection are left out.
+bool too_strong(const ditu_gouzao& row) {
+    shuxing_obj me = zhuye::chushihua_juese();
+    shuxing_obj foe = enemy_record(row);
+    const bool boss = to_i(row.gw_nandu) < 0;
+    float p = to_f(me.d_swei) / 100;
+    float atk = to_f(me.atk) + p * to_f(foe.atk);
+    float hp = to_f(me.hp) + p * to_f(foe.hp);
+    float def = to_f(me.def) + p * to_f(foe.def);
+    float blow = std::max(atk - to_f(foe.def), 0.1f) + atk * to_f(me.zhenshang) / 100;
+    float mine = attack_interval(to_f(me.sudu));
+    float per_foe = std::ceil(to_f(foe.hp) / blow) * mine;
+    float struck = std::max(to_f(foe.atk) - def, 0.1f);
+    float taken = 0;
+    int count = boss ? 1 : 6;
+    for (int k = 0; k < count; ++k) {
+        float rate = 1 / attack_interval(boss ? 5.0f : 5.0f * static_cast<float>(k));
+        taken += struck * rate * per_foe * static_cast<float>(k + 1);
+    }
+    float healed = to_f(me.xixue) / 100 * blow / mine * per_foe * static_cast<float>(count);
+    return taken - healed >= hp;
+}
+}  // namespace
+
+float contrast_ratio(Color a, Color b) {
+    float la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+std::array<Color, 2> field_backgrounds() {
+    return {kFieldSky, kFieldGround};
+}
+
+Color readable_on_field(Color c) {
+    // A hair above the 4.5 asked for, so rounding to bytes cannot take it below.
+    constexpr float kWanted = 4.6f;
+    Color out = c;
+    for (int step = 0; step <= 50; ++step) {
+        float t = static_cast<float>(step) / 50;
+        out = Color{c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+        bool ok = true;
+        for (Color bg : field_backgrounds()) ok = ok && contrast_ratio(out, bg) >= kWanted;
+        if (ok) break;
+    }
+    return out;
+}
+
+std::string monster_level_text(int map) {
+    const ditu_gouzao* row = map_row(map);
+    if (!row) return "";
+    std::string lv = "Lv " + enemy_record(*row).level;
+    return to_i(row->gw_nandu) < 0 ? "首领 " + lv : lv;
+}
+
+std::string boss_stats_text(int map) {
+    const ditu_gouzao* row = map_row(map);
+    if (!row) return "";
+    shuxing_obj boss = enemy_record(*row);
+    return "Lv " + boss.level + "   血量:" + boss.hp + "   攻击:" + boss.atk;
+}
+
+void show_danger(const ScreenLayout& s) {
+    if (!s.extras) return;
+    ScreenExtras& x = *s.extras;
+    const ditu_gouzao* here = map_row(current_map());
+    for (size_t k = 0; k < 4; ++k) {
+        int t = here ? here->id_sz[k] : -1;
+        Node* lv = x.neighbour_levels[k];
+        lv->set_text(monster_level_text(t));
+        const ditu_gouzao* row = map_row(t);
+        lv->set_color(row && too_strong(*row) ? kDanger : kPale);
+    }
+    if (s.arry_but.at(+but::boss_panel)->alpha() > 0)
+        x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
+}
+
+std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
+    auto x = std::make_shared<ScreenExtras>();
+    const auto& B = s.arry_but;
+    const auto& I = s.arry_image;
+    const auto& T = s.arry_text;
+
+    // --- lanes of the floating texts -----------------------------------------------------
+    // The battle panel: the character on the left, the monsters on the right, and between
+    // them a column where the rewards of a kill rise, clear of every card: drops at the
+    // top, the growth weapons in the middle, gold and experience at the bottom. Each
+    // card's own numbers (damage, healing) rise over its body, below its name plate and
+    // level badge, and stay on the panel however far they drift.
+    Node* field = B.at(+but::hero)->parent();
+    x->lanes.field = field;
+    place_anchor(B.at(+but::hero), 8, -78, 0.1f);
+    auto monsters = I.at(+image::monster_row)->buttons();
+    for (size_t k = 0; k < monsters.size() && k < 6; ++k) {
+        // The outer columns lean inwards: their drifting numbers keep off the panel's edge
+        // and off the reward column.
+        const float column_x[3] = {40, 0, -30};
+        if (monsters[k] == B.at(+but::boss)) continue;
+        place_anchor(monsters[k], column_x[k % 3], -68, 0.1f);
+    }
+    place_anchor(B.at(+but::boss), 0, -44, 0.1f);
+    // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
+    // a size smaller than the card's scale would give them.
+    auto boss_labels = B.at(+but::boss)->labels();
+    boss_labels.at(0)->label->font_size = 28;
+    boss_labels.at(2)->label->font_size = 31;
+    // Gold and experience start at the beaten card's place in the monster grid (a lunging
+    // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
+    // into the column.
+    I.at(+image::reward_anchor)->pos = {-142.8f, -208, 0};
+    I.at(+image::reward_anchor)->scale = {0.24f, 1, 1};
+    x->lanes.drops = lane(field, "drop_lane", -200, 176, 1);
+    // Two rows of two, the widest name (方天戟) on the left; the column is as wide as the
+    // room between a lunging character and a lunging monster.
+    const float weapon_xy[4][2] = {{-193, 102}, {-93, 102}, {-93, 71}, {-193, 71}};
+    for (size_t k = 0; k < 4; ++k)
+        x->lanes.weapons[k] =
+            lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0], weapon_xy[k][1], 1);
+    RewardLanes::drops = x->lanes.drops;
+    RewardLanes::weapons = x->lanes.weapons;
+    // Floating texts in colours that read on the panel.
+    T.at(+text::combat_number)->add_behaviour(std::make_unique<FieldInk>());
+
+    // --- the defeat mark, over the character's card but not part of it (the card fades) ---
+    Node* hero = B.at(+but::hero);
+    Node* mark = child(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
+    mark->image = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
+    mark->group = ui::PanelGroup{0, false, false};
+    Node* ring = child(mark, "defeat_mark_edge", 0, 0, 170, 84);
+    ring->image = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
+    text(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), true);
+    x->defeat_mark = mark;
+
+    // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
+    for (size_t k = 0; k < 4; ++k) {
+        Node* b = B.at(+but::map_north + k);
+        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
+    }
+    Node* boss_panel = B.at(+but::boss_panel);
+    x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
+
+    // --- the two switches on the top bar, where the key hint was ---
+    Node* top = T.at(+text::map_label)->parent();
+    x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
+    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
+    x->comforts->show();
+
+    // --- what goes where nothing is yet ---
+    auto slots = I.at(+image::bag)->buttons();
+    for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
+        // On the slot's dark name band, where a piece's name would stand.
+        Node* hint =
+            text(slots[k], slots[k]->name + "_empty", 0, 16, 130, 50, "空", 28, kText, true);
+        hint->set_active(false);
+        x->empty_slots[k] = hint;
+    }
+    Node* items = s.funqin_sz.at(+box::item_list)->parent();
+    x->empty_items =
+        text(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
+    x->empty_items->set_active(false);
+
+    // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
+    Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
+    auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
+    w->x = x;
+    return x;
+}
+
+void wire_extras(const ScreenLayout& s) {
+    if (!s.extras) return;
+    for (auto& c : s.extras->lanes.field->children())
+        if (auto* w = c->get<ScreenWatch>()) w->watch(s);
+    // A map move or a boss panel changes what the danger texts must say at once, not a
+    // tick later.
+    for (size_t k = 0; k < 4; ++k)
+        s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
+    s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
+    auto comforts = s.extras->comforts;
+    comforts->sound_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->toggle_sound();
+    });
+    comforts->fullscreen_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->toggle_fullscreen();
+    });
+    show_danger(s);
+}
+
+}  // namespace fz::layout

@@ -1,0 +1,84 @@
+// What the screen design adds to the main screen beyond the control slots: the lanes the
+// floating rewards rise in, the danger shown on the map buttons and the boss panel, the
+// defeat mark, the sound and full-screen buttons, and the hints of empty places. None of
+// these is a slot: the game logic never reads them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui.h"
+#include "screen/zhuye.h"
+
+namespace fz::layout {
+
+// Where the floating texts of a fight go (field coordinates: the battle panel's own frame).
+struct FightLanes {
+    ui::Node* field = nullptr;  // the battle panel
+    ui::Node* drops = nullptr;  // fruit and the full-map notice
+    std::array<ui::Node*, 4> weapons{};
+};
+
+// The player's two switches; the front-end applies them (the window to its mixer and its
+// full-screen mode) and keeps them in the choices file.
+struct ComfortSwitches {
+    bool sound = true;
+    bool fullscreen = false;
+    // Set by the front-end: called with the new state after a press or a key.
+    std::function<void(bool)> apply_sound;
+    std::function<void(bool)> apply_fullscreen;
+    // Where the choices are kept; empty: not kept (a test's screen).
+    std::string data_dir;
+
+    ui::Node* sound_button = nullptr;
+    ui::Node* fullscreen_button = nullptr;
+
+    void toggle_sound();
+    void toggle_fullscreen();
+    // Writes both captions from the state.
+    void show() const;
+};
+
+struct ScreenExtras {
+    FightLanes lanes;
+    // The second label of each neighbour button: the level of that map's monsters.
+    std::array<ui::Node*, 4> neighbour_levels{};
+    // On the boss panel, under the description: the boss's level, hit points and attack.
+    ui::Node* boss_stats = nullptr;
+    // Over the character's card after a lost fight.
+    ui::Node* defeat_mark = nullptr;
+    // "空" on each empty bag slot, "暂无物品" over an empty item list.
+    std::array<ui::Node*, 6> empty_slots{};
+    ui::Node* empty_items = nullptr;
+    std::shared_ptr<ComfortSwitches> comforts = std::make_shared<ComfortSwitches>();
+};
+
+// Builds the additions into a screen just built by build_screen.
+std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s);
+
+// Attaches the additions' handlers after start-up has wired the game's buttons, and shows
+// the danger of the maps around the start.
+void wire_extras(const ScreenLayout& s);
+
+// Writes the danger texts for the current map and the boss panel now.
+void show_danger(const ScreenLayout& s);
+
+// Ticks of the "战败" mark after a lost fight.
+inline constexpr int kDefeatTicks = 90;
+
+// The texts shown for a map's danger: "Lv 15.0" under a neighbour's name (in a warning
+// colour where the character would likely lose), and the boss panel's line.
+std::string monster_level_text(int map);
+std::string boss_stats_text(int map);
+
+// The drawn colour of a floating text of colour `c`: lightened, hue kept, until it stands
+// out from the battle panel's backgrounds at a contrast ratio of at least 4.5.
+ui::Color readable_on_field(ui::Color c);
+// The WCAG contrast ratio of two opaque colours.
+float contrast_ratio(ui::Color a, ui::Color b);
+// The colours the battle panel shows behind floating texts: its sky and its ground.
+std::array<ui::Color, 2> field_backgrounds();
+
+}  // namespace fz::layout

@@ -1,0 +1,131 @@
+// Where the time-away panels sit and how they look, in the main screen's palette.
+#include "layout/layout_offline.h"
+
+#include <algorithm>
+#include <string>
+
+#include "layout/layout.h"
+#include "layout/layout_kit.h"
+#include "state/slots.h"
+
+namespace fz::layout {
+
+namespace {
+using ui::Align;
+using ui::Color;
+using ui::Node;
+using ui::Shape;
+using namespace kit;
+
+constexpr Color kPanel = rgb(36, 40, 56);
+constexpr Color kEdge = rgb(157, 134, 91);
+constexpr Color kGold = rgb(236, 194, 98);
+constexpr Color kGoldPale = rgb(246, 226, 170);
+constexpr Color kMuted = rgb(164, 168, 186);
+constexpr Color kShade = rgb(6, 7, 12, 0.86f);
+constexpr Color kBlue = rgb(58, 100, 152);
+constexpr Color kRed = rgb(182, 66, 48);
+constexpr Color kRow = rgb(44, 49, 68);
+
+void hidden_group(Node* n) {
+    n->group = ui::PanelGroup{0.0f, false, false};
+}
+
+constexpr Color darker(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// A raised key like the screen's others: lip, face, caption.
+Node* key(Node* parent, const std::string& name, float x, float y, float w, float h, Color face,
+          const std::string& caption, float size) {
+    float r = std::min(22.0f, h / 3);
+    Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
+    b->button = ui::Button{};
+    image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
+    label(b, name + "_caption", 0, 3, w - 12, h - 10, caption, size, kText, Align::center, true);
+    return b;
+}
+
+// A full-screen shade with a card in the middle; the card catches its own taps.
+Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*& shade) {
+    shade = image(root, name, 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    hidden_group(shade);
+    Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
+    card->group = ui::PanelGroup{1.0f, true, true};
+    image(card, name + "_edge", 0, 0, w, h, kEdge, Shape::frame, 3);
+    return card;
+}
+}  // namespace
+
+OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
+    OfflineControls c;
+
+    // The statistics button, at the right end of the character panel's title row.
+    Node* hero_panel = s.arry_image.at(+image::hero_panel);
+    c.stats_open = key(hero_panel, "stats_open", 170, 131, 136, 52, kBlue, "统计", 26);
+
+    // Played time away: a bar while it runs.
+    Node* progress = card_on_shade(&root, "away_progress", 820, 340, c.progress);
+    label(progress, "away_progress_title", 0, 92, 760, 64, "离线收益计算中…", 44, kGold,
+          Align::center, true);
+    image(progress, "away_progress_track", 0, -10, 680, 40, rgb(16, 16, 22), Shape::rounded, 20);
+    c.progress_bar =
+        image(progress, "away_progress_bar", 0, -10, 680, 40, rgb(82, 186, 92), Shape::rounded, 20);
+    c.progress_bar->image->left_pivot = true;
+    c.progress_bar->scale.x = 0;
+    c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
+
+    // What the time away brought.
+    Node* summary = card_on_shade(&root, "away_summary", 900, 1000, c.summary);
+    label(summary, "away_summary_title", 0, 410, 800, 70, "离线收益", 52, kGold, Align::center,
+          true);
+    label(summary, "away_summary_sub", 0, 348, 800, 36, "你不在的时候,角色一直在战斗", 26, kMuted);
+    for (int i = 0; i < 9; ++i) {
+        float y = 270.0f - 74.0f * static_cast<float>(i);
+        if (i < 8)
+            image(summary, "away_summary_row" + std::to_string(i), 0, y, 800, 64,
+                  i % 2 ? kPanel : kRow, Shape::rounded, 14);
+        Node* line = label(summary, "away_summary_line" + std::to_string(i), 0, y, 760, 60, "",
+                           i == 0 ? 32 : 30, i == 8 ? rgb(240, 140, 100) : kText,
+                           i == 8 ? Align::center : Align::left, i == 0);
+        line->label->wrap = i >= 6;
+        c.summary_lines.push_back(line);
+    }
+    c.summary_close = key(summary, "away_summary_close", 0, -408, 320, 104, kRed, "知道了", 40);
+
+    // Statistics: a table of this session, all time and per hour, then the time away.
+    Node* stats = card_on_shade(&root, "stats", 920, 1040, c.stats);
+    c.stats->button = ui::Button{};  // a tap beside the card closes it
+    label(stats, "stats_title", 0, 442, 800, 70, "战斗统计", 50, kGold, Align::center, true);
+    const char* columns[] = {"本次", "累计", "每小时"};
+    const char* rows[] = {"击败", "失败", "金币", "经验"};
+    const float col_x[] = {-90, 130, 330};
+    for (int k = 0; k < 3; ++k)
+        label(stats, std::string("stats_head") + std::to_string(k), col_x[k], 350, 200, 44,
+              columns[k], 30, kGoldPale, Align::center, true);
+    for (int r = 0; r < 4; ++r) {
+        float y = 270.0f - 86.0f * static_cast<float>(r);
+        image(stats, "stats_row" + std::to_string(r), 0, y, 840, 72, r % 2 ? kPanel : kRow,
+              Shape::rounded, 14);
+        label(stats, "stats_name" + std::to_string(r), -330, y, 160, 48, rows[r], 32, kGoldPale,
+              Align::center, true);
+        for (int k = 0; k < 3; ++k)
+            c.stats_cells.push_back(label(stats,
+                                          "stats_cell" + std::to_string(r) + std::to_string(k),
+                                          col_x[k], y, 200, 48, "0", 32, kText));
+    }
+    const float line_y[] = {-90, -190, -270};
+    for (int i = 0; i < 3; ++i) {
+        Node* line =
+            label(stats, "stats_line" + std::to_string(i), 0, line_y[i], 820, 60, "",
+                  i == 0 ? 24 : 30, i == 0 ? kMuted : kText, i == 0 ? Align::center : Align::left);
+        line->label->wrap = true;
+        c.stats_lines.push_back(line);
+    }
+    c.choice = key(stats, "stats_choice", 270, -270, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);
+    c.stats_close = key(stats, "stats_close", 0, -424, 300, 100, kBlue, "关闭", 38);
+    label(c.stats, "stats_close_hint", 0, -566, 920, 44, "点击空白处关闭", 28, kMuted);
+    return c;
+}
+
+}  // namespace fz::layout

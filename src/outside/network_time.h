@@ -1,0 +1,14 @@
+// Network time: one GET of the time page per start; its Date header becomes the record's
+// latest time, and on the first success its registration time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace fz::outside {
+
+// `arrived` is told the time read, after the record has taken it.
+void fetch_network_time(const std::string& url, std::function<void(int64_t)> arrived);
+
+}  // namespace fz::outside

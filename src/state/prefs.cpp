@@ -1,0 +1,66 @@
+// Reading and writing the player's choices.
+#include "state/prefs.h"
+
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/storage.h"
+#include "state/save_bounds.h"
+
+namespace fz {
+
+namespace {
+
+std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return std::nullopt;
+    if (!it->is_boolean())
+        throw std::runtime_error(std::string("\"") + key + "\" is not true or false");
+    return it->get<bool>();
+}
+}  // namespace
+
+Prefs Prefs::from_text(const std::string& text) {
+    if (text.size() > kMaxPrefsBytes) throw std::runtime_error("file too large");
+    // Its nesting is bounded before the parser (which recurses) sees it.
+    check_bounds(text);
+    auto j = nlohmann::ordered_json::parse(text, nullptr, true, false);
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    Prefs p;
+    if (auto v = read_bool(j, "sound")) p.sound = *v;
+    if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
+    p.offline_progress = read_bool(j, "offline_progress");
+    return p;
+}
+
+std::string Prefs::to_text() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["sound"] = sound;
+    j["fullscreen"] = fullscreen;
+    if (offline_progress) j["offline_progress"] = *offline_progress;
+    return j.dump(2) + "\n";
+}
+
+Prefs Prefs::load(const std::string& data_dir) {
+    platform::DataFolder folder(data_dir);
+    try {
+        if (!folder.exists(file_name)) return {};
+        return from_text(folder.read(file_name, kMaxPrefsBytes));
+    } catch (const std::exception& e) {
+        // The file is read at start-up and again at each change of a choice: one warning
+        // for each version of it is enough.
+        static std::optional<std::pair<std::string, platform::FileStamp>> warned;
+        auto now = std::make_pair(folder.file(file_name),
+                                  folder.stamp(file_name).value_or(platform::FileStamp{}));
+        if (warned != now)
+            platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        warned = now;
+        return {};
+    }
+}
+
+void Prefs::store(const std::string& data_dir) const {
+    platform::DataFolder(data_dir).write(file_name, to_text());
+}
+
+}  // namespace fz

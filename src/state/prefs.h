@@ -1,0 +1,31 @@
+// The player's choices kept across starts: a small JSON file in the data folder, apart from
+// the save record. It is read as the save is, bounded in size and nesting before anything
+// parses it; a missing, damaged or oversized file gives the defaults and stays as it is.
+// Only the keys this game knows are written back, so writing never grows the file.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace fz {
+
+struct Prefs {
+    bool sound = true;
+    bool fullscreen = false;
+    // None: the mode's own default (on in the window, off headless).
+    std::optional<bool> offline_progress;
+
+    static constexpr const char* file_name = "fangzhi.prefs.json";
+    // Far larger than any file this game writes; a bigger one is not ours to parse.
+    static constexpr size_t kMaxPrefsBytes = 64 * 1024;
+    // Reads `file_name` in `data_dir`; never throws (a damaged file is logged and ignored).
+    static Prefs load(const std::string& data_dir);
+    // Writes it atomically; throws std::runtime_error when it cannot be written.
+    void store(const std::string& data_dir) const;
+
+    std::string to_text() const;
+    static Prefs from_text(const std::string& text);  // throws on bad JSON or wrong types
+};
+
+}  // namespace fz
