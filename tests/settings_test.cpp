@@ -134,12 +134,11 @@ TEST_F(Settings, ItsLastLineNamesTheVersionAndTheDataFolder) {
 
 TEST_F(Settings, AChoicesFileOutOfRangeIsTakenAtTheNearestEnd) {
     write_file(dir.path + "/" + Prefs::file_name,
-               R"({"volume":250,"offline_hours":0,"large_text":false,"later":1})");
+               R"({"volume":250,"offline_hours":0,"large_text":false})");
     Prefs p = Prefs::load(dir.path);
     EXPECT_EQ(p.volume, 100);
     EXPECT_EQ(p.offline_hours, 1);
     EXPECT_EQ(p.large_text, false);
-    EXPECT_EQ(p.extra.dump(), R"({"later":1})");
 }
 
 }  // namespace fz::test

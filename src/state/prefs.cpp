@@ -2,17 +2,15 @@
 #include "state/prefs.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "state/save_bounds.h"
 
 namespace fz {
 
 namespace {
-// Larger than any file this game writes; a bigger one is not ours to parse.
-constexpr size_t kMaxPrefsBytes = 64 * 1024;
 
 std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) {
     auto it = j.find(key);
@@ -34,13 +32,12 @@ std::optional<int> read_int(const nlohmann::ordered_json& j, const char* key, in
                    : std::max(low, static_cast<int>(it->get<uint64_t>()));
     return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), low, high));
 }
-
-constexpr const char* kKnown[] = {"sound",  "fullscreen", "offline_progress",
-                                  "volume", "large_text", "offline_hours"};
 }  // namespace
 
 Prefs Prefs::from_text(const std::string& text) {
     if (text.size() > kMaxPrefsBytes) throw std::runtime_error("file too large");
+    // Its nesting is bounded before the parser (which recurses) sees it.
+    check_bounds(text);
     auto j = nlohmann::ordered_json::parse(text, nullptr, true, false);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     Prefs p;
@@ -50,9 +47,6 @@ Prefs Prefs::from_text(const std::string& text) {
     p.volume = read_int(j, "volume", 0, 100);
     p.large_text = read_bool(j, "large_text");
     p.offline_hours = read_int(j, "offline_hours", 1, 168);
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(std::begin(kKnown), std::end(kKnown), it.key()) == std::end(kKnown))
-            p.extra[it.key()] = it.value();
     return p;
 }
 
@@ -64,7 +58,6 @@ std::string Prefs::to_text() const {
     if (volume) j["volume"] = *volume;
     if (large_text) j["large_text"] = *large_text;
     if (offline_hours) j["offline_hours"] = *offline_hours;
-    for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     return j.dump(2) + "\n";
 }
 
@@ -72,9 +65,16 @@ Prefs Prefs::load(const std::string& data_dir) {
     platform::DataFolder folder(data_dir);
     try {
         if (!folder.exists(file_name)) return {};
-        return from_text(folder.read(file_name));
+        return from_text(folder.read(file_name, kMaxPrefsBytes));
     } catch (const std::exception& e) {
-        platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        // The file is read at start-up and again at each change of a choice: one warning
+        // for each version of it is enough.
+        static std::optional<std::pair<std::string, platform::FileStamp>> warned;
+        auto now = std::make_pair(folder.file(file_name),
+                                  folder.stamp(file_name).value_or(platform::FileStamp{}));
+        if (warned != now)
+            platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        warned = now;
         return {};
     }
 }
