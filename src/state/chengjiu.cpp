@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
-#include <set>
 
 #include "platform/host.h"
 #include "state/globe.h"
@@ -76,48 +76,64 @@ int current_map(const dang& d) {
 // Maps the record shows were stood on: the path up to where the character stands (the path
 // is walked in order; past map 19 it leads through the boss map in its gap), and every map
 // whose fruit was dropped.
-std::set<int64_t> implied_maps(const dang& d) {
-    std::set<int64_t> out{0};
+// Sets of maps: the table has 38, a set holds 64.
+using MapSet = std::bitset<64>;
+
+void add(MapSet& set, int64_t m) {
+    if (m >= 0 && static_cast<size_t>(m) < set.size()) set.set(static_cast<size_t>(m));
+}
+
+void add(MapSet& set, const std::optional<std::vector<int64_t>>& list) {
+    if (list)
+        for (int64_t m : *list) add(set, m);
+}
+
+const LixianData& figures_of(const dang& d) {
+    static const LixianData kNone;
+    return d.lixian ? *d.lixian : kNone;
+}
+
+MapSet implied_maps(const dang& d) {
+    MapSet out;
+    out.set(0);
     int m = current_map(d);
     int reach = m < kOrdinaryMaps ? m : kBossAnchor[static_cast<size_t>(m - kOrdinaryMaps)];
-    for (int i = 0; i <= reach; ++i) out.insert(i);
-    if (reach >= 20) out.insert(kGapBoss);
-    out.insert(m);
+    for (int i = 0; i <= reach; ++i) add(out, i);
+    if (reach >= 20) add(out, kGapBoss);
+    add(out, m);
     for (size_t i = 0; i < d.diaoluo.size() && i < kDituTable.size(); ++i)
         for (const std::string& n : d.diaoluo[i].ls_sz)
-            if (whole(n) > 0) out.insert(static_cast<int64_t>(i));
+            if (n != "0" && whole(n) > 0) add(out, static_cast<int64_t>(i));
     return out;
 }
 
-std::set<int64_t> beaten_bosses(const dang& d) {
-    std::set<int64_t> out;
-    if (d.lixian && d.lixian->bosses)
-        out.insert(d.lixian->bosses->begin(), d.lixian->bosses->end());
+MapSet beaten_bosses(const dang& d) {
+    MapSet out;
+    add(out, figures_of(d).bosses);
     int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
-    if (stage >= 1) out.insert(kFirstStageBoss);
-    if (stage >= 2) out.insert(kLastStageBoss);
+    if (stage >= 1) add(out, kFirstStageBoss);
+    if (stage >= 2) add(out, kLastStageBoss);
     for (const class_zb& p : d.zhuangbei_sz)
         for (const Evidence& e : kEvidence)
             if (is_int(p.zid) && to_i(p.zid) == e.zid)
-                for (int b : e.bosses)
-                    if (b >= 0) out.insert(b);
-    if (item(d, kDragonStone) > 0) out.insert(33);
-    if (item(d, kFusionStone) > 0) out.insert(36);
+                for (int b : e.bosses) add(out, b);
+    if (item(d, kDragonStone) > 0) add(out, 33);
+    if (item(d, kFusionStone) > 0) add(out, 36);
     return out;
 }
 
 struct Figures {
     int64_t level = 0, maps = 0, crafts = 0, fusions = 0, fruit = 0, capped = 0;
-    std::set<int64_t> bosses;
+    MapSet bosses;
 };
 
-Figures figures(const dang& d) {
+Figures figures(const dang& d, const MapSet& implied) {
     Figures f;
-    const LixianData x = d.lixian.value_or(LixianData{});
+    const LixianData& x = figures_of(d);
     f.level = d.juse ? whole(d.juse->level) : 0;
-    std::set<int64_t> maps = implied_maps(d);
-    if (x.maps) maps.insert(x.maps->begin(), x.maps->end());
-    f.maps = static_cast<int64_t>(maps.size());
+    MapSet maps = implied;
+    add(maps, x.maps);
+    f.maps = static_cast<int64_t>(maps.count());
     f.bosses = beaten_bosses(d);
     int64_t crafts = 0, fusions = 0;
     for (const class_zb& p : d.zhuangbei_sz) {
@@ -140,7 +156,7 @@ Figures figures(const dang& d) {
 }
 
 int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
-    const LixianData x = d.lixian.value_or(LixianData{});
+    const LixianData& x = figures_of(d);
     switch (row.measure) {
         case Measure::kills:
             return x.kills;
@@ -151,7 +167,7 @@ int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
         case Measure::maps:
             return f.maps;
         case Measure::boss:
-            return f.bosses.count(row.map) ? 1 : 0;
+            return row.map >= 0 && f.bosses.test(static_cast<size_t>(row.map)) ? 1 : 0;
         case Measure::crafts:
             return f.crafts;
         case Measure::fusions:
@@ -182,11 +198,26 @@ const EarnedAt* earned_entry(const dang& d, const char* id) {
 }
 
 // Keeps the maps the record shows in its own list, so a walk back to the start keeps them.
-void keep_maps(dang& d) {
-    for (int64_t m : implied_maps(d))
-        if (m != 0 && !(d.lixian && d.lixian->maps &&
-                        std::count(d.lixian->maps->begin(), d.lixian->maps->end(), m)))
-            note(d.away().maps, m);
+void keep_maps(dang& d, const MapSet& implied) {
+    MapSet kept;
+    kept.set(0);
+    add(kept, figures_of(d).maps);
+    const MapSet missing = implied & ~kept;
+    for (size_t m = 0; m < missing.size(); ++m)
+        if (missing.test(m)) note(d.away().maps, static_cast<int64_t>(m));
+}
+
+// Which rows the record has earned, by position in the catalogue.
+std::array<const EarnedAt*, kChengjiuCount> earned_rows(const dang& d) {
+    std::array<const EarnedAt*, kChengjiuCount> out{};
+    if (!d.lixian || !d.lixian->earned) return out;
+    for (const EarnedAt& e : *d.lixian->earned)
+        for (size_t i = 0; i < kChengjiuCount; ++i)
+            if (!out[i] && e.id == kChengjiuTable[i].id) {
+                out[i] = &e;
+                break;
+            }
+    return out;
 }
 
 void announce() {
@@ -216,15 +247,17 @@ std::string chengjiu::Line::miaoshu() const {
 void chengjiu::judge() {
     dang& d = globe::cundang_data;
     if (!d.juse) return;  // the bare record before start-up
-    keep_maps(d);
+    const MapSet implied = implied_maps(d);
+    keep_maps(d, implied);
     // A record from before the achievements that lost fights has no date of its last
     // defeat: the time without one starts now.
     if (d.lixian && d.lixian->defeats > 0 && !d.lixian->unbeaten_since)
         d.lixian->unbeaten_since = d.tt;
-    const Figures f = figures(d);
+    const Figures f = figures(d, implied);
+    const auto done = earned_rows(d);
     for (size_t i = 0; i < kChengjiuTable.size(); ++i) {
         const chengjiu_gouzao& row = kChengjiuTable[i];
-        if (earned_entry(d, row.id) || measure(row, d, f) < row.goal) continue;
+        if (done[i] || measure(row, d, f) < row.goal) continue;
         auto& list = d.away().earned;
         if (!list) list.emplace();
         list->push_back({row.id, AwayClock::estimate(), d.tt});
@@ -241,14 +274,16 @@ void chengjiu::tick() {
 
 std::vector<chengjiu::Line> chengjiu::lines() {
     const dang& d = globe::cundang_data;
-    const Figures f = figures(d);
+    const Figures f = figures(d, implied_maps(d));
+    const auto earned = earned_rows(d);
     std::vector<Line> done, open;
-    for (const chengjiu_gouzao& row : kChengjiuTable) {
+    for (size_t i = 0; i < kChengjiuCount; ++i) {
+        const chengjiu_gouzao& row = kChengjiuTable[i];
         Line l;
         l.row = &row;
         l.goal = row.goal;
         l.progress = std::min(measure(row, d, f), row.goal);
-        if (const EarnedAt* e = earned_entry(d, row.id)) {
+        if (const EarnedAt* e = earned[i]) {
             l.earned = true;
             l.when = *e;
             l.progress = row.goal;
@@ -261,7 +296,7 @@ std::vector<chengjiu::Line> chengjiu::lines() {
 
 int64_t chengjiu::progress(const chengjiu_gouzao& row) {
     const dang& d = globe::cundang_data;
-    return measure(row, d, figures(d));
+    return measure(row, d, figures(d, implied_maps(d)));
 }
 
 bool chengjiu::earned(const chengjiu_gouzao& row) {
