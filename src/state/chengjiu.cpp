@@ -267,7 +267,8 @@ void chengjiu::judge() {
 }
 
 void chengjiu::tick() {
-    if (++g_ticks < kTicksPerSecond) return;
+    // Time away is played hours at a time: a judgement every ten seconds of it is as good.
+    if (++g_ticks < (AwayClock::catching_up ? 10 * kTicksPerSecond : kTicksPerSecond)) return;
     g_ticks = 0;
     judge();
 }

@@ -56,8 +56,9 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
-    // What this save keeps may earn an achievement; its date goes into the same save.
-    chengjiu::judge();
+    // What this save keeps may earn an achievement; its date goes into the same save. Held
+    // saves (time away) leave it to the clock's judgements and the one save at the end.
+    if (save_holds == 0) chengjiu::judge();
     if (save_holds > 0) {
         save_due = true;
         return;
