@@ -19,6 +19,8 @@ constexpr ui::Color kEarned{0.93f, 0.76f, 0.38f, 1};
 constexpr ui::Color kOpen{0.30f, 0.32f, 0.40f, 1};
 constexpr ui::Color kNameEarned{0.96f, 0.89f, 0.67f, 1};
 constexpr ui::Color kNameOpen{0.80f, 0.81f, 0.86f, 1};
+constexpr ui::Color kDim{0.45f, 0.47f, 0.55f, 1};
+constexpr ui::Color kKeyText{238 / 255.0f, 234 / 255.0f, 222 / 255.0f, 1};
 
 void show_node(ui::Node* n, bool on) {
     if (n && n->group) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
@@ -77,8 +79,14 @@ void ChengjiuPanel::refresh() {
     set_text(g_c.count,
              "已达成 " + itext(done) + " / " + itext(static_cast<int64_t>(lines.size())));
     set_text(g_c.page, itext(g_page + 1) + " / " + itext(pages()));
-    if (g_c.prev && g_c.prev->button) g_c.prev->button->interactable = g_page > 0;
-    if (g_c.next && g_c.next->button) g_c.next->button->interactable = g_page + 1 < pages();
+    // A page key with no page that way is dimmed and takes no press.
+    auto can_turn = [](ui::Node* b, bool on) {
+        if (!b || !b->button) return;
+        b->button->interactable = on;
+        for (ui::Node* l : b->labels()) l->set_color(on ? kKeyText : kDim);
+    };
+    can_turn(g_c.prev, g_page > 0);
+    can_turn(g_c.next, g_page + 1 < pages());
     for (size_t k = 0; k < g_c.rows.size(); ++k) {
         const auto& r = g_c.rows[k];
         size_t i = static_cast<size_t>(g_page * per_page()) + k;
