@@ -501,9 +501,10 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 击败首领进入新的阶段,解锁极品装备。",
             32, kText, Align::left);
     wrapped(help, "help_keys", 0, -320, 780, 220,
-            "键盘:Tab / Shift+Tab 切换按钮,回车或空格按下,方向键前往相邻地图;"
-            "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置 · M 音效 · F11 全屏 · "
-            "Esc 关闭面板",
+            "键盘:Tab / Shift+Tab 切换按钮 · 回车或空格 按下\n"
+            "方向键 前往相邻地图 · Esc 关闭面板\n"
+            "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置\n"
+            "M 音效 · F11 全屏",
             26, kGoldPale, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
