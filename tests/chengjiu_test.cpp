@@ -227,7 +227,11 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
     EXPECT_TRUE(seen);
 
     set_figure(kChengjiuTable[k], 100);
-    chengjiu::judge();
+    ticks(50);
+    // The open panel follows: its first row is now the one just earned.
+    ChengjiuPanel::turn(-10);
+    EXPECT_EQ(layout.chengjiu.rows.front().name->text(), "屡败屡战");
+    EXPECT_EQ(layout.chengjiu.rows.front().progress->text(), "已达成");
     a = listed(cmd("achievements"), kChengjiuTable[k].id);
     EXPECT_EQ(a["name"], "屡败屡战");
     EXPECT_EQ(a["hidden"], true);

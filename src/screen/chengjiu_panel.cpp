@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "platform/host.h"
 #include "state/chengjiu.h"
@@ -41,6 +42,19 @@ void on_click(ui::Node* b, std::function<void()> fn) {
 int per_page() {
     return std::max<int>(1, static_cast<int>(g_c.rows.size()));
 }
+
+// Keeps an open panel current (progress moves, one is earned), once a second of game time.
+class PanelRefresh : public ui::BehaviourOf<PanelRefresh> {
+  public:
+    void fixed_tick() override {
+        if (++ticks_ < 50) return;
+        ticks_ = 0;
+        if (g_c.panel && g_c.panel->alpha() > 0) ChengjiuPanel::refresh();
+    }
+
+  private:
+    int ticks_ = 0;
+};
 }  // namespace
 
 void ChengjiuPanel::attach(const ChengjiuControls& c) {
@@ -51,6 +65,7 @@ void ChengjiuPanel::attach(const ChengjiuControls& c) {
     on_click(c.panel, [] { show_node(g_c.panel, false); });
     on_click(c.prev, [] { turn(-1); });
     on_click(c.next, [] { turn(1); });
+    if (c.panel) c.panel->add_behaviour(std::make_unique<PanelRefresh>());
 }
 
 void ChengjiuPanel::show() {
