@@ -78,6 +78,25 @@ TEST(SaveText, IsTheJsonLibrarysPrettyDumpByteForByte) {
     }
 }
 
+// A record from before the achievements (its time-away key holds only its first six
+// figures) reads and writes back byte for byte: none of the new keys appears.
+TEST(SaveText, AnOlderTimeAwayKeyWritesBackAsItWas) {
+    const std::string older = R"({
+  "saved_at": 1800000000,
+  "kills": 12,
+  "defeats": 1,
+  "gold": 30,
+  "exp": 30,
+  "away_seconds": 0
+})";
+    dang d = played();
+    d.lixian = lixian_from_json(nlohmann::ordered_json::parse(older));
+    const std::string text = to_text(d);
+    EXPECT_EQ(to_text(from_text(text)), text);
+    const std::string key = nlohmann::ordered_json::parse(text)["lixian"].dump(2);
+    EXPECT_EQ(key, older);
+}
+
 TEST(SaveText, RefusesATextThatIsNotUtf8) {
     dang d = played();
     d.zhuangbei_sz[1].name = "\xe6\x96";  // a character cut short
