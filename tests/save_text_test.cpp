@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "state/dang.h"
+#include "state/tables/ditu_table.h"
 
 namespace fz {
 namespace {
@@ -19,7 +20,7 @@ dang played() {
     d.zhuangbei_sz = {{"1", "3", "新手剑", "40"}, {"20", "10", "神·赤兔", "0"}};
     d.wp_sz = {"1818", "0", "2", "0", "0", "0", "0", "0", "0", "5"};
     d.add_sx = {"50", "50", "0"};
-    for (int i = 0; i < 38; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
+    for (int i = 0; i < kDituCount; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
     d.shijian_ = shijian{1700000000, 19675, 19674, 1700003600, 1700007200};
     d.tt = 3600;
     d.jieduan = "1";

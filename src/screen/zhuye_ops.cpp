@@ -44,8 +44,8 @@ std::string zhuye::suiji_shu(std::vector<std::string>& shuzu) {
     return battle_setup::suiji_shu(shuzu);
 }
 
-void zhuye::qiehuan_ditu(int sz) {
-    world::qiehuan_ditu(sz, next_in, arry_but, [] { cz_battle(); });
+void zhuye::qiehuan_ditu(int direction) {
+    world::qiehuan_ditu(direction, next_in, arry_but, [] { cz_battle(); });
 }
 void zhuye::enter_boss_map() {
     world::enter_boss_map(next_in, arry_but, [] { cz_battle_boss(); });

@@ -53,11 +53,7 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
-    if (save_holds > 0) {
-        save_due = true;
-        return;
-    }
-    save_due = false;
+    if (save_holds > 0) return;
     AwayClock::stamp(cundang_data);
     // A save that fails must not end the operation that made the progress: the record
     // stays in memory, the old file stays whole, and the next save tries again.
@@ -72,12 +68,11 @@ void globe::save() {
 
 HeldSaves::~HeldSaves() {
     // A reset of the game state in between has dropped every hold already.
-    if (globe::save_holds > 0 && --globe::save_holds == 0 && globe::save_due) globe::save();
+    if (globe::save_holds > 0) --globe::save_holds;
 }
 
 void globe::reset() {
     save_holds = 0;
-    save_due = false;
     battle_bool = false;
     battle_sz.clear();
     g_arry_but.clear();

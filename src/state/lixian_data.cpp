@@ -10,17 +10,17 @@ namespace fz {
 namespace {
 struct Field {
     const char* key;
-    int64_t LixianData::*member;
+    int64_t TimeAndTotals::*member;
     int64_t most;
 };
 constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
 constexpr Field kFields[] = {
-    {"saved_at", &LixianData::saved_at, kLatestSavedAt},
-    {"kills", &LixianData::kills, kAny},
-    {"defeats", &LixianData::defeats, kAny},
-    {"gold", &LixianData::gold, kAny},
-    {"exp", &LixianData::exp, kAny},
-    {"away_seconds", &LixianData::away_seconds, kAny},
+    {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
+    {"kills", &TimeAndTotals::kills, kAny},
+    {"defeats", &TimeAndTotals::defeats, kAny},
+    {"gold", &TimeAndTotals::gold, kAny},
+    {"exp", &TimeAndTotals::exp, kAny},
+    {"away_seconds", &TimeAndTotals::away_seconds, kAny},
 };
 
 std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
@@ -36,18 +36,18 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
 }
 }  // namespace
 
-nlohmann::ordered_json to_json(const LixianData& x) {
+nlohmann::ordered_json to_json(const TimeAndTotals& x) {
     nlohmann::ordered_json o;
     for (const auto& f : kFields) o[f.key] = x.*f.member;
     return o;
 }
 
-std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j) {
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
     if (!j.is_object()) {
         platform::log_warning("save record: lixian is not an object, read as absent");
         return std::nullopt;
     }
-    LixianData x;
+    TimeAndTotals x;
     for (const auto& f : kFields) {
         auto it = j.find(f.key);
         if (it == j.end()) {

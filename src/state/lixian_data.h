@@ -8,7 +8,7 @@
 
 namespace fz {
 
-struct LixianData {
+struct TimeAndTotals {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
     // plus the game time played since it arrived; 0 when the session had no network time.
     int64_t saved_at = 0;
@@ -17,16 +17,16 @@ struct LixianData {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
-    bool operator==(const LixianData&) const = default;
+    bool operator==(const TimeAndTotals&) const = default;
 };
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
 
-nlohmann::ordered_json to_json(const LixianData& x);
+nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A
 // value that is not an object gives none; a field that is missing, not a whole number,
 // negative or out of bounds reads as 0; each is logged as a warning.
-std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j);
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j);
 
 }  // namespace fz

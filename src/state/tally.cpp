@@ -31,7 +31,7 @@ void add(FightFigures& f, const FightFigures& d) {
 // One event into the session (or the catch-up), the window and the record's all-time key.
 void count(const FightFigures& d) {
     add(AwayClock::catching_up ? Tally::away : Tally::session, d);
-    LixianData& all = globe::cundang_data.away();
+    TimeAndTotals& all = globe::cundang_data.away();
     all.kills = saturating_add(all.kills, d.kills);
     all.defeats = saturating_add(all.defeats, d.defeats);
     all.gold = saturating_add(all.gold, d.gold);
