@@ -264,9 +264,18 @@ TEST(LabelDrawing, EachAlignmentKeepsTheTextInsideItsBoxAgainstItsSide) {
         EXPECT_GE(first, box_left);
         EXPECT_LE(last, box_right);
         EXPECT_GT(last - first, 60) << "both characters drawn";
-        if (align == ui::Align::left) EXPECT_LE(first, box_left + slack);
-        if (align == ui::Align::right) EXPECT_GE(last, box_right - slack);
-        if (align == ui::Align::center) EXPECT_NEAR(first + last, box_left + box_right, 2 * slack);
+        // Against its side: the ink's distance from the box's edges.
+        const int from_left = first - box_left, from_right = box_right - last;
+        switch (align) {
+            case ui::Align::left:
+                EXPECT_LE(from_left, slack);
+                break;
+            case ui::Align::right:
+                EXPECT_LE(from_right, slack);
+                break;
+            default:
+                EXPECT_NEAR(from_left, from_right, 2 * slack);
+        }
     }
 }
 
