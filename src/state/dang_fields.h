@@ -58,6 +58,11 @@ void visit(V& v, either<diao_luo> auto& x) {
 }
 
 template <class V>
+void visit(V& v, either<TimeAndTotals> auto& x) {
+    for (const TotalsField& f : kTotalsFields) v.integer(f.key, x.*f.member);
+}
+
+template <class V>
 void visit(V& v, either<dang> auto& d) {
     v.text("gg_Cs", d.gg_Cs);
     v.text("mijing_Cs", d.mijing_Cs);

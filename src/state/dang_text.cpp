@@ -52,12 +52,9 @@ class PrettyWriter {
         }
         close_array();
     }
-    // The last key is its own module's JSON, whatever that holds.
     template <class T>
     void tail(const char* k, const std::optional<T>& v) {
-        if (!v) return;
-        key(k);
-        json(to_json(*v));
+        if (v) object(k, v);
     }
 
     template <class T>
@@ -99,27 +96,6 @@ class PrettyWriter {
             throw std::runtime_error("save record holds a text that is not UTF-8");
         for (char c : s) escaped(c);
         out_ += '"';
-    }
-    void json(const ojson& v) {
-        if (v.is_object()) {
-            open_object();
-            for (const auto& [k, e] : v.items()) {
-                key(k.c_str());
-                json(e);
-            }
-            close_object();
-        } else if (v.is_array()) {
-            open_array();
-            for (const auto& e : v) {
-                element();
-                json(e);
-            }
-            close_array();
-        } else if (v.is_string()) {
-            quoted(v.get_ref<const std::string&>());
-        } else {
-            out_ += v.dump();
-        }
     }
     void next_line() {
         if (!first_) out_ += ',';

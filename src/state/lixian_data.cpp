@@ -1,28 +1,11 @@
 // JSON form of the time-away key.
 #include "state/lixian_data.h"
 
-#include <limits>
-
 #include "platform/log.h"
 
 namespace fz {
 
 namespace {
-struct Field {
-    const char* key;
-    int64_t TimeAndTotals::*member;
-    int64_t most;
-};
-constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
-constexpr Field kFields[] = {
-    {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
-    {"kills", &TimeAndTotals::kills, kAny},
-    {"defeats", &TimeAndTotals::defeats, kAny},
-    {"gold", &TimeAndTotals::gold, kAny},
-    {"exp", &TimeAndTotals::exp, kAny},
-    {"away_seconds", &TimeAndTotals::away_seconds, kAny},
-};
-
 std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
     if (!v.is_number_integer()) return std::nullopt;
     if (v.is_number_unsigned()) {
@@ -38,7 +21,7 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x) {
     nlohmann::ordered_json o;
-    for (const auto& f : kFields) o[f.key] = x.*f.member;
+    for (const auto& f : kTotalsFields) o[f.key] = x.*f.member;
     return o;
 }
 
@@ -48,7 +31,7 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
         return std::nullopt;
     }
     TimeAndTotals x;
-    for (const auto& f : kFields) {
+    for (const auto& f : kTotalsFields) {
         auto it = j.find(f.key);
         if (it == j.end()) {
             platform::log_warning("save record: missing key lixian.{}, 0 kept", f.key);

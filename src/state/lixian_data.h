@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -22,6 +23,22 @@ struct TimeAndTotals {
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
+
+// The key's fields in the record's order, each with the largest value it reads as itself.
+// Reading, writing and the save file's text (state/dang_fields.h) all go by this list.
+struct TotalsField {
+    const char* key;
+    int64_t TimeAndTotals::*member;
+    int64_t most;
+};
+inline constexpr TotalsField kTotalsFields[] = {
+    {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
+    {"kills", &TimeAndTotals::kills, std::numeric_limits<int64_t>::max()},
+    {"defeats", &TimeAndTotals::defeats, std::numeric_limits<int64_t>::max()},
+    {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
+    {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
+    {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
+};
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A
