@@ -1,4 +1,6 @@
 // The console: paths, replies and errors.
+#include <nlohmann/json.hpp>
+
 #include "game_fixture.h"
 #include "state/globe.h"
 #include "state/slots.h"

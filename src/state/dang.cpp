@@ -2,6 +2,7 @@
 #include "state/dang.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "state/dang_fields.h"

@@ -1,6 +1,8 @@
 // JSON form of the time-away key.
 #include "state/lixian_data.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log.h"
 
 namespace fz {

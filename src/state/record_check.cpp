@@ -3,6 +3,7 @@
 #include "state/record_check.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/cipher.h"
