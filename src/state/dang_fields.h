@@ -59,7 +59,8 @@ void visit(V& v, either<diao_luo> auto& x) {
 
 template <class V>
 void visit(V& v, either<TimeAndTotals> auto& x) {
-    for (const TotalsField& f : kTotalsFields) v.integer(f.key, x.*f.member);
+    for (const TotalsField& f : kTotalsFields)
+        if (!f.only_when_set || x.*f.member > 0) v.integer(f.key, x.*f.member);
 }
 
 template <class V>

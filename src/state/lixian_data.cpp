@@ -23,7 +23,8 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x) {
     nlohmann::ordered_json o;
-    for (const auto& f : kTotalsFields) o[f.key] = x.*f.member;
+    for (const auto& f : kTotalsFields)
+        if (!f.only_when_set || x.*f.member > 0) o[f.key] = x.*f.member;
     return o;
 }
 
@@ -36,7 +37,8 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
     for (const auto& f : kTotalsFields) {
         auto it = j.find(f.key);
         if (it == j.end()) {
-            platform::log_warning("save record: missing key lixian.{}, 0 kept", f.key);
+            if (!f.only_when_set)
+                platform::log_warning("save record: missing key lixian.{}, 0 kept", f.key);
             continue;
         }
         if (auto v = bounded(*it, f.most))
@@ -46,6 +48,8 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
                 "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
                 f.most);
     }
+    // paid_to counts only above the save's own estimate.
+    if (x.paid_to <= x.saved_at) x.paid_to = 0;
     return x;
 }
 

@@ -13,6 +13,10 @@ struct TimeAndTotals {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
     // plus the game time played since it arrived; 0 when the session had no network time.
     int64_t saved_at = 0;
+    // The highest estimate any save of the record has held, when it is above saved_at (a
+    // network time that once ran ahead, a save without network time); else 0 and not
+    // written. Time away is paid only beyond it.
+    int64_t paid_to = 0;
     int64_t kills = 0;
     int64_t defeats = 0;
     int64_t gold = 0;
@@ -30,9 +34,11 @@ struct TotalsField {
     const char* key;
     int64_t TimeAndTotals::*member;
     int64_t most;
+    bool only_when_set = false;  // written only when above 0, and its absence is no damage
 };
 inline constexpr TotalsField kTotalsFields[] = {
     {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
+    {"paid_to", &TimeAndTotals::paid_to, kLatestSavedAt, true},
     {"kills", &TimeAndTotals::kills, std::numeric_limits<int64_t>::max()},
     {"defeats", &TimeAndTotals::defeats, std::numeric_limits<int64_t>::max()},
     {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
