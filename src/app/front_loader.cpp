@@ -118,7 +118,7 @@ const Front& front() {
 [[gnu::visibility("hidden")]] int run_window(const Settings& settings) {
     const Front& f = front();
     if (!f.error.empty()) {
-        std::cerr << "fangzhi: " << f.error << "; run fangzhi --headless\n";
+        std::cerr << "fangzhi: " << f.error << "; run " << settings.command << " --headless\n";
         return 1;
     }
     return f.run_window(&settings);
