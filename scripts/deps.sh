@@ -22,7 +22,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "deps: missing ${missing[*]}; reading the package lists"
+echo "deps: ${#missing[@]} of ${#pkgs[@]} packages missing; reading the package lists"
 $SUDO apt-get update -q
 install=(apt-get install -y --no-install-recommends "${missing[@]}")
 # apt's own reckoning, from a dry run that stops at its question.
