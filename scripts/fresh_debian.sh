@@ -186,6 +186,12 @@ rc=$?
 [ $rc -eq 0 ] && [ ! -s "$logs/man.err" ] && grep -q "^ *fangzhi - idle role-playing game" "$logs/man.log"
 promise $? "LANG=C man reads cleanly: the name line, no warnings" "$(wc -l <"$logs/man.err") warning line(s)"
 
+# What lintian says beyond its errors (package.sh fails on those when lintian is there).
+as_root "$build_sys" "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian &&
+    lintian -I --pedantic /root/fangzhi/$deb" >"$logs/lintian.log" 2>&1
+note "lintian -I --pedantic: $(grep -E '^[EWIP]: ' "$logs/lintian.log" | cut -d' ' -f1,3 | sort | uniq -c |
+    awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $3 }')"
+
 # --- installed on the second fresh system ---
 if [ -f "$build_sys/root/fangzhi/$deb" ]; then
     cp "$build_sys/root/fangzhi/$deb" "$play_sys/root/"
@@ -193,7 +199,7 @@ if [ -f "$build_sys/root/fangzhi/$deb" ]; then
     note "apt install ./$name on a second fresh system (log: $logs/install.log)"
     as_root "$play_sys" "cd /root && apt-get install --assume-no ./$name" >"$logs/install-plan.log" 2>&1
     plan=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1 packages/p; s/^Need to get \([^ ]* [kMG]*B\).*/\1/p' \
-        "$logs/install-plan.log" | paste -sd, -)
+        "$logs/install-plan.log" | paste -sd, - | sed 's/,/, /g')
     as_root "$play_sys" "cd /root && DEBIAN_FRONTEND=noninteractive apt install -y ./$name" \
         >"$logs/install.log" 2>&1
     promise $? "apt install ./$name installs it with what it needs" "${plan:-?}"
