@@ -47,6 +47,8 @@ mount_in() {  # mount_in SYSTEM: what apt, the compilers, Xvfb and the tests nee
     mount -t sysfs -o ro sysfs "$sys/sys" && mounts+=("$sys/sys")
     mount --bind /dev "$sys/dev" && mounts+=("$sys/dev")
     mount -t tmpfs -o mode=1777 tmpfs "$sys/dev/shm" && mounts+=("$sys/dev/shm")
+    # Terminals of its own (apt logs through one), not the machine's.
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$sys/dev/pts" && mounts+=("$sys/dev/pts")
 }
 # Processes still running inside a system (a test's Xvfb, say), found by their root.
 stop_inside() {
@@ -189,7 +191,7 @@ promise $? "LANG=C man reads cleanly: the name line, no warnings" "$(wc -l <"$lo
 # What lintian says beyond its errors (package.sh fails on those when lintian is there).
 as_root "$build_sys" "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian &&
     lintian -I --pedantic /root/fangzhi/$deb" >"$logs/lintian.log" 2>&1
-note "lintian -I --pedantic: $(grep -E '^[EWIP]: ' "$logs/lintian.log" | cut -d' ' -f1,3 | sort | uniq -c |
+note "lintian -I --pedantic: $(grep -E '^[EWIPX]: fangzhi' "$logs/lintian.log" | cut -d' ' -f1,3 | sort | uniq -c |
     awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $3 }')"
 
 # --- installed on the second fresh system ---
