@@ -37,7 +37,7 @@ constexpr int kStillFrames = 25;      // half a second without change ...
 constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
 constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
 
-int no_window(const Settings& settings, const char* why) {
+int no_window(const app::Settings& settings, const char* why) {
     std::cerr << "fangzhi: cannot open a window (" << why << "); run `" << settings.command
               << " --headless` to play on the console instead\n";
     return 1;
