@@ -24,7 +24,7 @@ using json = nlohmann::json;
 // the hours of time away and of fighting unbeaten), the way play would leave the record.
 void set_figure(const chengjiu_gouzao& row, int64_t v) {
     dang& d = globe::cundang_data;
-    LixianData& x = d.away();
+    TimeAndTotals& x = d.away();
     switch (row.measure) {
         case Measure::kills:
             x.kills = v;
@@ -106,7 +106,7 @@ class Chengjiu : public GameTest {
     void start() {
         boot();
         cmd("click but[24]");
-        ASSERT_EQ(globe::cundang_data.lixian.value_or(LixianData{}).earned, std::nullopt);
+        ASSERT_EQ(globe::cundang_data.lixian.value_or(TimeAndTotals{}).earned, std::nullopt);
     }
     std::vector<std::string> announced() {
         return json::parse(cmd("messages")).get<std::vector<std::string>>();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "state/dang.h"
+#include "state/tables/ditu_table.h"
 
 namespace fz {
 namespace {
@@ -19,7 +21,7 @@ dang played() {
     d.zhuangbei_sz = {{"1", "3", "新手剑", "40"}, {"20", "10", "神·赤兔", "0"}};
     d.wp_sz = {"1818", "0", "2", "0", "0", "0", "0", "0", "0", "5"};
     d.add_sx = {"50", "50", "0"};
-    for (int i = 0; i < 38; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
+    for (int i = 0; i < kDituCount; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
     d.shijian_ = shijian{1700000000, 19675, 19674, 1700003600, 1700007200};
     d.tt = 3600;
     d.jieduan = "1";
@@ -48,14 +50,10 @@ std::vector<Case> cases() {
     odd.tt = std::numeric_limits<int32_t>::min();
     v.push_back({"texts that need escapes and extreme numbers", odd});
     dang away = played();
-    LixianData& x = away.away();
-    x.saved_at = 1800000000;
-    x.kills = 12345;
-    x.defeats = 6;
-    x.gold = 99999;
-    x.exp = 88888;
-    x.away_seconds = 3600;
-    v.push_back({"time away and the all-time figures", away});
+    away.away() = TimeAndTotals{1700000000, 0, 12, 3, 4500, 6700, 3600};
+    v.push_back({"the time-away key without paid_to", away});
+    away.away().paid_to = 1700009999;
+    v.push_back({"the time-away key with paid_to", away});
     dang goals = away;
     goals.lixian->crafts = 3;
     goals.lixian->fusions = 1;
@@ -76,6 +74,39 @@ TEST(SaveText, IsTheJsonLibrarysPrettyDumpByteForByte) {
         EXPECT_EQ(text, to_json(c.record).dump(2));
         EXPECT_EQ(from_text(text), c.record);
     }
+}
+
+// The order of every object's keys, written out here apart from the record's field list, so
+// that a line moved in that list shows.
+TEST(SaveText, EveryObjectKeepsItsKeyOrder) {
+    dang d = played();
+    d.away() = TimeAndTotals{1700000000, 1700009999, 12, 3, 4500, 6700, 3600};
+    const ojson j = ojson::parse(to_text(d));
+    auto keys = [](const ojson& o) {
+        std::vector<std::string> k;
+        for (const auto& [key, value] : o.items()) k.push_back(key);
+        return k;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(keys(j), (Keys{"gg_Cs", "mijing_Cs", "juse", "xf_pz_str", "zhuangbei_sz", "wp_sz",
+                             "add_sx", "diaoluo", "xf_pz", "shijian", "tt", "jieduan", "lixian"}));
+    EXPECT_EQ(keys(j["juse"]), (Keys{"level", "ditu_in", "jy", "hp", "jy_dan", "zhandou_cs",
+                                     "ditu_act", "libao", "tequan", "teshenma"}));
+    EXPECT_EQ(keys(j["zhuangbei_sz"][0]), (Keys{"zid", "level", "name", "jy"}));
+    EXPECT_EQ(keys(j["diaoluo"][0]), (Keys{"ls_sz"}));
+    EXPECT_EQ(keys(j["shijian"]), (Keys{"regtime", "day", "qiandao_day", "gtime", "ntime"}));
+    EXPECT_EQ(keys(j["lixian"]),
+              (Keys{"saved_at", "paid_to", "kills", "defeats", "gold", "exp", "away_seconds"}));
+    // The achievements' figures come after the totals, in their own list's order.
+    d.away().crafts = 1;
+    d.away().maps = std::vector<int64_t>{4};
+    d.away().earned = std::vector<EarnedAt>{{"kills_100", 0, 5}};
+    d.away().unbeaten_since = 9;
+    const ojson g = ojson::parse(to_text(d));
+    EXPECT_EQ(keys(g["lixian"]),
+              (Keys{"saved_at", "paid_to", "kills", "defeats", "gold", "exp", "away_seconds",
+                    "crafts", "unbeaten_since", "maps", "earned"}));
+    EXPECT_EQ(keys(g["lixian"]["earned"][0]), (Keys{"id", "at", "tt"}));
 }
 
 // A record from before the achievements (its time-away key holds only its first six

@@ -1,10 +1,11 @@
-// The pieces every part of the screen design is built from: a colour from 0..255 channels,
-// and a node, an image or a label placed in its parent's frame.
+// The pieces every part of the screen design is built from: a node, an image or a label
+// placed in its parent's frame, in the colours of the palette.
 #pragma once
 
 #include <algorithm>
 #include <string>
 
+#include "layout/palette.h"
 #include "platform/ui.h"
 
 namespace fz::layout::kit {
@@ -13,12 +14,7 @@ using ui::Align;
 using ui::Color;
 using ui::Node;
 using ui::Shape;
-
-constexpr Color rgb(int r, int g, int b, float a = 1) {
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-// The text colour of the whole screen.
-constexpr Color kText = rgb(238, 234, 222);
+using namespace palette;
 
 inline Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
@@ -49,27 +45,14 @@ inline Node* label(Node* parent, const std::string& name, float x, float y, floa
 }
 
 // The panels laid over the whole screen (time away, statistics, achievements, settings):
-// their palette, their keys and their card on a shade.
+// their keys and their card on a shade.
 namespace panels {
-constexpr Color kPanel = rgb(36, 40, 56);
-constexpr Color kEdge = rgb(157, 134, 91);
-constexpr Color kGold = rgb(236, 194, 98);
-constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kShade = rgb(6, 7, 12, 0.86f);
-constexpr Color kBlue = rgb(58, 100, 152);
-constexpr Color kRed = rgb(182, 66, 48);
-constexpr Color kRow = rgb(44, 49, 68);
 // The screen's design size (layout.h holds the same).
 constexpr float kScreenW = 1080;
 constexpr float kScreenH = 1920;
 
 inline void hidden_group(Node* n) {
     n->group = ui::PanelGroup{0.0f, false, false};
-}
-
-constexpr Color darker(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
 }
 
 // A raised key like the screen's others: lip, face, caption.
@@ -85,11 +68,11 @@ inline Node* key(Node* parent, const std::string& name, float x, float y, float 
 
 // A full-screen shade with a card in the middle; the card catches its own taps.
 inline Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*& shade) {
-    shade = image(root, name, 0, 0, kScreenW, kScreenH, kShade, Shape::rect);
+    shade = image(root, name, 0, 0, kScreenW, kScreenH, kShadeDeep, Shape::rect);
     hidden_group(shade);
     Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
     card->group = ui::PanelGroup{1.0f, true, true};
-    image(card, name + "_edge", 0, 0, w, h, kEdge, Shape::frame, 3);
+    image(card, name + "_edge", 0, 0, w, h, kCardEdge, Shape::frame, 3);
     return card;
 }
 }  // namespace panels

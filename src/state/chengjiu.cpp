@@ -88,8 +88,8 @@ void add(MapSet& set, const std::optional<std::vector<int64_t>>& list) {
         for (int64_t m : *list) add(set, m);
 }
 
-const LixianData& figures_of(const dang& d) {
-    static const LixianData kNone;
+const TimeAndTotals& figures_of(const dang& d) {
+    static const TimeAndTotals kNone;
     return d.lixian ? *d.lixian : kNone;
 }
 
@@ -129,7 +129,7 @@ struct Figures {
 
 Figures figures(const dang& d, const MapSet& implied) {
     Figures f;
-    const LixianData& x = figures_of(d);
+    const TimeAndTotals& x = figures_of(d);
     f.level = d.juse ? whole(d.juse->level) : 0;
     MapSet maps = implied;
     add(maps, x.maps);
@@ -156,7 +156,7 @@ Figures figures(const dang& d, const MapSet& implied) {
 }
 
 int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
-    const LixianData& x = figures_of(d);
+    const TimeAndTotals& x = figures_of(d);
     switch (row.measure) {
         case Measure::kills:
             return x.kills;

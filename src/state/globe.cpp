@@ -56,14 +56,11 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
-    // What this save keeps may earn an achievement; its date goes into the same save. Held
-    // saves (time away) leave it to the clock's judgements and the one save at the end.
-    if (save_holds == 0) chengjiu::judge();
-    if (save_holds > 0) {
-        save_due = true;
-        return;
-    }
-    save_due = false;
+    // Held saves (time away) leave the achievements to the clock's judgements and to the
+    // one save at the end.
+    if (save_holds > 0) return;
+    // What this save keeps may earn an achievement; its date goes into the same save.
+    chengjiu::judge();
     if (saves_stopped) return;
     // Another game took the folder (its lock file was deleted or replaced under this one):
     // its progress is on disk now, and this session must not write over it.
@@ -89,13 +86,12 @@ void globe::save() {
 
 HeldSaves::~HeldSaves() {
     // A reset of the game state in between has dropped every hold already.
-    if (globe::save_holds > 0 && --globe::save_holds == 0 && globe::save_due) globe::save();
+    if (globe::save_holds > 0) --globe::save_holds;
 }
 
 void globe::reset() {
     save_holds = 0;
     saves_stopped = false;
-    save_due = false;
     battle_bool = false;
     battle_sz.clear();
     g_arry_but.clear();

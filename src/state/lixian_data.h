@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct EarnedAt {
     bool operator==(const EarnedAt&) const = default;
 };
 
-struct LixianData {
+struct TimeAndTotals {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
     // plus the game time played since it arrived; 0 when the session had no network time.
     int64_t saved_at = 0;
@@ -34,15 +35,15 @@ struct LixianData {
     int64_t away_seconds = 0;  // time away played, in all
     // Kept for the achievements, each written only once it holds something, so a record
     // from before them reads and writes back byte for byte.
-    std::optional<int64_t> crafts;               // forge crafts and upgrades that succeeded
-    std::optional<int64_t> fusions;              // 绝世好剑 fusions that succeeded
-    std::optional<int64_t> forge_fails;          // fusions and upgrades the roll lost
-    std::optional<int64_t> exp_fruit;            // 经验果实 eaten (the others show in add_sx)
-    std::optional<int64_t> unbeaten_since;       // the game clock (tt) at the last defeat
-    std::optional<std::vector<int64_t>> maps;    // maps stood on, besides map 0
-    std::optional<std::vector<int64_t>> bosses;  // boss maps whose boss fell
-    std::optional<std::vector<EarnedAt>> earned;
-    bool operator==(const LixianData&) const = default;
+    std::optional<int64_t> crafts = std::nullopt;       // forge crafts and upgrades that succeeded
+    std::optional<int64_t> fusions = std::nullopt;      // 绝世好剑 fusions that succeeded
+    std::optional<int64_t> forge_fails = std::nullopt;  // fusions and upgrades the roll lost
+    std::optional<int64_t> exp_fruit = std::nullopt;  // 经验果实 eaten (the others show in add_sx)
+    std::optional<int64_t> unbeaten_since = std::nullopt;  // the game clock (tt) at the last defeat
+    std::optional<std::vector<int64_t>> maps = std::nullopt;    // maps stood on, besides map 0
+    std::optional<std::vector<int64_t>> bosses = std::nullopt;  // boss maps whose boss fell
+    std::optional<std::vector<EarnedAt>> earned = std::nullopt;
+    bool operator==(const TimeAndTotals&) const = default;
 };
 
 // Adds to a kept figure, starting it at 0; held at the largest value.
@@ -53,10 +54,49 @@ bool note(std::optional<std::vector<int64_t>>& list, int64_t v);
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
 
-nlohmann::ordered_json to_json(const LixianData& x);
+// The key's fields in the record's order, each with the largest value it reads as itself.
+// Reading, writing and the save file's text (state/dang_fields.h) all go by this list.
+struct TotalsField {
+    const char* key;
+    int64_t TimeAndTotals::*member;
+    int64_t most;
+    bool only_when_set = false;  // written only when above 0, and its absence is no damage
+};
+inline constexpr TotalsField kTotalsFields[] = {
+    {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
+    {"paid_to", &TimeAndTotals::paid_to, kLatestSavedAt, true},
+    {"kills", &TimeAndTotals::kills, std::numeric_limits<int64_t>::max()},
+    {"defeats", &TimeAndTotals::defeats, std::numeric_limits<int64_t>::max()},
+    {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
+    {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
+    {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
+};
+
+// The achievements' figures after the totals, in this order, each only when present.
+struct GoalFigure {
+    const char* key;
+    std::optional<int64_t> TimeAndTotals::*member;
+};
+inline constexpr GoalFigure kGoalFigures[] = {
+    {"crafts", &TimeAndTotals::crafts},
+    {"fusions", &TimeAndTotals::fusions},
+    {"forge_fails", &TimeAndTotals::forge_fails},
+    {"exp_fruit", &TimeAndTotals::exp_fruit},
+    {"unbeaten_since", &TimeAndTotals::unbeaten_since},
+};
+struct GoalList {
+    const char* key;
+    std::optional<std::vector<int64_t>> TimeAndTotals::*member;
+};
+inline constexpr GoalList kGoalLists[] = {{"maps", &TimeAndTotals::maps},
+                                          {"bosses", &TimeAndTotals::bosses}};
+// Then "earned": a list of objects with these keys.
+inline constexpr const char* kEarnedKeys[] = {"id", "at", "tt"};
+
+nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A
 // value that is not an object gives none; a field that is missing, not a whole number,
 // negative or out of bounds reads as 0; each is logged as a warning.
-std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j);
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j);
 
 }  // namespace fz

@@ -2,6 +2,7 @@
 #include "state/prefs.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/log.h"
