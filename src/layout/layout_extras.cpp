@@ -11,6 +11,7 @@
 #include "battle/lanes.h"
 #include "layout/layout_kit.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -143,7 +144,8 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
         // The warning colour follows the character's strength: its level, gear and fruit.
         shuxing_obj me = zhuye::chushihua_juese();
         std::string key = juse().ditu_in + "/" + me.atk + "/" + me.hp + "/" + me.def + "/" +
-                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" +
+                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" + me.cri + "/" +
+                          me.d_swei + "/" +
                           (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
         if (key != danger_key) {
             danger_key = key;
@@ -215,35 +217,6 @@ int current_map() {
     return is_int(in) ? to_i(in) : 0;
 }
 
-float attack_interval(float sudu) {
-    return std::max(2 * (100 - sudu) / 100, platform::kFixedStep);
-}
-
-// Would the character, as it stands now, lose a fight on this map? A rough reckoning, only
-// for the warning colour: its blows fell the enemies one after the other while the ones
-// still standing strike back, less what its life steal wins back. Critical hits and
-// reflection are left out.
-bool too_strong(const ditu_gouzao& row) {
-    shuxing_obj me = zhuye::chushihua_juese();
-    shuxing_obj foe = enemy_record(row);
-    const bool boss = to_i(row.gw_nandu) < 0;
-    float p = to_f(me.d_swei) / 100;
-    float atk = to_f(me.atk) + p * to_f(foe.atk);
-    float hp = to_f(me.hp) + p * to_f(foe.hp);
-    float def = to_f(me.def) + p * to_f(foe.def);
-    float blow = std::max(atk - to_f(foe.def), 0.1f) + atk * to_f(me.zhenshang) / 100;
-    float mine = attack_interval(to_f(me.sudu));
-    float per_foe = std::ceil(to_f(foe.hp) / blow) * mine;
-    float struck = std::max(to_f(foe.atk) - def, 0.1f);
-    float taken = 0;
-    int count = boss ? 1 : 6;
-    for (int k = 0; k < count; ++k) {
-        float rate = 1 / attack_interval(boss ? 5.0f : 5.0f * static_cast<float>(k));
-        taken += struck * rate * per_foe * static_cast<float>(k + 1);
-    }
-    float healed = to_f(me.xixue) / 100 * blow / mine * per_foe * static_cast<float>(count);
-    return taken - healed >= hp;
-}
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -292,10 +265,12 @@ void show_danger(const ScreenLayout& s) {
         Node* lv = x.neighbour_levels[k];
         lv->set_text(monster_level_text(t));
         const ditu_gouzao* row = map_row(t);
-        lv->set_color(row && too_strong(*row) ? kDanger : kPale);
+        // The warning colour where the reckoning says the character loses.
+        lv->set_color(row && !Reckonings::of_map(t).wins ? kDanger : kPale);
     }
     if (s.arry_but.at(+but::boss_panel)->alpha() > 0)
         x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
+    show_reckon_marks(x.reckon, s);
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
@@ -361,6 +336,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     }
     Node* boss_panel = B.at(+but::boss_panel);
     x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
+    x->reckon = build_reckon_marks(s);
 
     // --- the two switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();

@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_guard.h"
@@ -178,6 +179,7 @@ void zhuye::reset_all() {
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();
+    Reckonings::reset();
 }
 
 }  // namespace fz
