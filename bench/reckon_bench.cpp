@@ -1,6 +1,6 @@
 // The reckoning of a fight: what it costs to play the waves of one map out, for a quick win,
-// a quick loss, the late game's last ordinary map and a boss that is never beaten (every
-// wave runs to the limit), and the whole refresh the screen makes when the character or the
+// a quick loss, the late game's last ordinary map and a wave that never ends (it runs to
+// the limit), and the whole refresh the screen makes when the character or the
 // map changes (four neighbours and the boss).
 #include <benchmark/benchmark.h>
 
@@ -51,12 +51,10 @@ void BM_ReckonLateMap(benchmark::State& state) {
     state.counters["waves"] = r.waves;
     state.counters["won"] = r.won;
 }
-// 魂·诸葛亮 heals more than a middling character takes from it: the wave never ends.
-void BM_ReckonEndlessBoss(benchmark::State& state) {
-    run(state,
-        {"100",
-         {{"15", "1", "绝世好剑", "0"}, {"9", "3", "遇强则强", "0"}, {"13", "25", "极品甲", "0"}},
-         37});
+// Neither side can hurt the other more than a tenth a blow (妖道张角 against a character
+// of little attack and much defence): the wave runs to the limit, the dearest case there is.
+void BM_ReckonEndlessWave(benchmark::State& state) {
+    run(state, {"20", {{"12", "10", "极品盔", "0"}}, 30});
 }
 // What the screen does when the character changes: every neighbour and the boss, afresh.
 void BM_ReckonScreenRefresh(benchmark::State& state) {
@@ -74,7 +72,7 @@ void BM_ReckonScreenRefresh(benchmark::State& state) {
 BENCHMARK(BM_ReckonQuickWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReckonQuickLoss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReckonLateMap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReckonEndlessBoss)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReckonEndlessWave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReckonScreenRefresh)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
