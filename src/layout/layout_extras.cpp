@@ -10,6 +10,7 @@
 #include "battle/enemy.h"
 #include "battle/lanes.h"
 #include "layout/layout_kit.h"
+#include "layout/reach_panels.h"
 #include "platform/host.h"
 #include "screen/reckoning.h"
 #include "state/globe.h"
@@ -362,6 +363,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
+    build_reach_panels(s);
     return x;
 }
 
@@ -384,6 +386,7 @@ void wire_extras(const ScreenLayout& s) {
         comforts->toggle_fullscreen();
     });
     show_danger(s);
+    wire_reach_panels(s);
 }
 
 }  // namespace fz::layout
