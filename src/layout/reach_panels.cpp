@@ -40,6 +40,7 @@ struct Controls {
     Node* buy_back = nullptr;  // on the bag panel
     Node* boss_mark = nullptr;
     Node* boss_paid = nullptr;
+    size_t hooked_offers = 0;
 };
 Controls g;
 std::optional<SoldPiece> g_sold;
@@ -91,8 +92,13 @@ shuxing_obj character_now() {
     return me;
 }
 
+void show_offer_detail();
+
 void show_offers() {
     const auto& pool = shangdian::shangdian_button_sz;
+    // A new offer button opens the detail; its marks follow at once.
+    while (g.hooked_offers < pool.size())
+        pool[g.hooked_offers++]->button->on_click.push_back([] { show_offer_detail(); });
     for (size_t i = 0; i < pool.size() && i < shangdian::shangdian_gouzao_sz.size(); ++i) {
         OfferReach r = shangdian::reach(static_cast<int>(i));
         auto labels = pool[i]->labels();
@@ -189,6 +195,10 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
     }
     void fixed_tick() override {
         if (!globe::cundang_data.juse) return;
+        // A new item button opens the detail; the use key's caption follows at once.
+        const auto& items = wupin::wupin_button_sz;
+        while (hooked_items_ < items.size())
+            items[hooked_items_++]->button->on_click.push_back([] { use_caption(); });
         const dang& d = rec();
         std::string stock = d.jieduan + "|" + bag_key() + "|";
         for (const auto& c : d.wp_sz) stock += c + ",";
@@ -213,6 +223,21 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
         bag_ = d.zhuangbei_sz;
         items_ = d.wp_sz;
         jieduan_ = d.jieduan;
+    }
+
+    // Redraws everything now, as the next tick would: for the handlers that run after the
+    // game's own, so a press shows its figures at once.
+    void now() {
+        stock_.clear();
+        detail_.clear();
+        const std::vector<class_zb> bag = bag_;
+        const std::vector<std::string> items = items_;
+        const std::string stage = jieduan_;
+        fixed_tick();
+        // The snapshot stays the one from before the press for the rest of this tick.
+        bag_ = bag;
+        items_ = items;
+        jieduan_ = stage;
     }
 
     // What the last tick saw, for the handlers that run after the game's own.
@@ -276,6 +301,7 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
     }
 
     std::string stock_, detail_, panel_;
+    size_t hooked_items_ = 0;
     bool boss_down_ = false;
     int boss_left_ = 0;
 };
@@ -397,7 +423,14 @@ void build_reach_panels(const ScreenLayout& s) {
 
 void wire_reach_panels(const ScreenLayout& s) {
     const auto& B = s.arry_but;
-    B.at(+but::open_shop)->button->on_click.push_back([] { show_offers(); });
+    auto now = [] {
+        if (g_watch) g_watch->now();
+    };
+    // Whatever a press changed shows at once, not a tick later.
+    for (but b : {but::open_shop, but::buy, but::use_item, but::sell, but::item_detail})
+        B.at(+b)->button->on_click.push_back(now);
+    auto recipes = B.at(+but::forge)->buttons();
+    for (size_t k = 1; k < recipes.size(); ++k) recipes[k]->button->on_click.push_back(now);
     // After the game's own sale: the piece that left the bag is the one to buy back.
     B.at(+but::sell)->button->on_click.push_back([] {
         if (!g_watch) return;
@@ -423,9 +456,10 @@ void wire_reach_panels(const ScreenLayout& s) {
                                   80);
         }
     });
-    g.buy_back->button->on_click.push_back([] {
+    g.buy_back->button->on_click.push_back([now] {
         click_sound();
         buy_back();
+        now();
     });
 }
 
