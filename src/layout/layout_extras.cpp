@@ -11,6 +11,7 @@
 #include "battle/lanes.h"
 #include "layout/layout_kit.h"
 #include "layout/reach_panels.h"
+#include "layout/retreat.h"
 #include "platform/host.h"
 #include "screen/reckoning.h"
 #include "state/globe.h"
@@ -364,6 +365,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
     build_reach_panels(s);
+    build_retreat(s);
     return x;
 }
 
@@ -387,6 +389,7 @@ void wire_extras(const ScreenLayout& s) {
     });
     show_danger(s);
     wire_reach_panels(s);
+    wire_retreat(s);
 }
 
 }  // namespace fz::layout

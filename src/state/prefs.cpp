@@ -29,8 +29,10 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    p.auto_retreat = read_bool(j, "auto_retreat");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress")
+        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress" &&
+            it.key() != "auto_retreat")
             p.extra[it.key()] = it.value();
     return p;
 }
@@ -40,6 +42,7 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     return j.dump(2) + "\n";
 }

@@ -14,6 +14,9 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
+    // written only once the player has switched it.
+    std::optional<bool> auto_retreat;
     nlohmann::ordered_json extra =
         nlohmann::ordered_json::object();  // keys this game does not know
 
