@@ -12,6 +12,7 @@
 #include "layout/layout_kit.h"
 #include "layout/reach_panels.h"
 #include "layout/retreat.h"
+#include "layout/world_panel.h"
 #include "platform/host.h"
 #include "screen/reckoning.h"
 #include "state/globe.h"
@@ -366,6 +367,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     w->x = x;
     build_reach_panels(s);
     build_retreat(s);
+    build_world_panel(s);
     return x;
 }
 
@@ -390,6 +392,7 @@ void wire_extras(const ScreenLayout& s) {
     show_danger(s);
     wire_reach_panels(s);
     wire_retreat(s);
+    wire_world_panel(s);
 }
 
 }  // namespace fz::layout

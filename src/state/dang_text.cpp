@@ -211,6 +211,15 @@ std::string to_text(const dang& d) {
         w.number("gold", x.gold);
         w.number("exp", x.exp);
         w.number("away_seconds", x.away_seconds);
+        if (!x.won_maps.empty()) {
+            w.key("won_maps");
+            w.open_array();
+            for (int m : x.won_maps) {
+                w.element();
+                w.integer(m);
+            }
+            w.close_array();
+        }
         w.close_object();
     }
     w.close_object();

@@ -1,9 +1,11 @@
 // JSON form of the time-away key.
 #include "state/lixian_data.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/log.h"
+#include "state/tables/ditu_table.h"
 
 namespace fz {
 
@@ -39,6 +41,7 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
 nlohmann::ordered_json to_json(const LixianData& x) {
     nlohmann::ordered_json o;
     for (const auto& f : kFields) o[f.key] = x.*f.member;
+    if (!x.won_maps.empty()) o["won_maps"] = x.won_maps;
     return o;
 }
 
@@ -61,7 +64,27 @@ std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j) {
                 "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
                 f.most);
     }
+    if (auto it = j.find("won_maps"); it != j.end()) {
+        if (!it->is_array()) {
+            platform::log_warning("save record: lixian.won_maps is not a list, read as none");
+        } else {
+            const auto maps = static_cast<int64_t>(kDituTable.size());
+            for (const auto& v : *it) {
+                auto m = bounded(v, maps - 1);
+                if (m)
+                    note_won_map(x, static_cast<int>(*m));
+                else
+                    platform::log_warning("save record: lixian.won_maps holds {}, not a map",
+                                          v.dump());
+            }
+        }
+    }
     return x;
+}
+
+void note_won_map(LixianData& x, int map) {
+    auto it = std::lower_bound(x.won_maps.begin(), x.won_maps.end(), map);
+    if (it == x.won_maps.end() || *it != map) x.won_maps.insert(it, map);
 }
 
 }  // namespace fz

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace fz {
 
@@ -17,8 +18,15 @@ struct LixianData {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
+    // The maps (table indices, ascending) where a wave was won at least once, bosses
+    // included; kept from the version that shows the world view on, so older records start
+    // with none. Written only when there is one.
+    std::vector<int> won_maps;
     bool operator==(const LixianData&) const = default;
 };
+
+// Notes a wave won on `map` in the record's list, keeping it sorted and without repeats.
+void note_won_map(LixianData& x, int map);
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
