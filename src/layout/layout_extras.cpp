@@ -9,6 +9,7 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "battle/lanes.h"
+#include "layout/attribute_notes.h"
 #include "layout/layout_kit.h"
 #include "layout/reach_panels.h"
 #include "layout/retreat.h"
@@ -368,6 +369,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     build_reach_panels(s);
     build_retreat(s);
     build_world_panel(s);
+    build_attribute_notes(s);
     return x;
 }
 
@@ -393,6 +395,7 @@ void wire_extras(const ScreenLayout& s) {
     wire_reach_panels(s);
     wire_retreat(s);
     wire_world_panel(s);
+    wire_attribute_notes(s);
 }
 
 }  // namespace fz::layout
