@@ -23,12 +23,18 @@ TEST_F(Notes, APressOnAFigureSaysWhatItDoes) {
     auto labels = panel->labels();
     const char* starts[] = {"等级:", "经验:", "攻击:", "血量:", "速度:", "防御:", "暴击:", "吸血:"};
     int pressed = 0;
-    for (Node* b : panel->buttons()) {
+    Node* keys = nullptr;
+    for (auto& c : panel->parent()->children())
+        if (c->name == "note_keys") keys = c.get();
+    ASSERT_NE(keys, nullptr);
+    for (Node* b : keys->buttons()) {
         if (!b->name.starts_with("note_key")) continue;
         int entry = std::stoi(b->name.substr(8));
         // The key lies over the figure it explains.
-        EXPECT_EQ(b->pos.x, labels.at(static_cast<size_t>(entry))->pos.x);
-        EXPECT_EQ(b->pos.y, labels.at(static_cast<size_t>(entry))->pos.y);
+        EXPECT_EQ(keys->pos.x + b->pos.x,
+                  panel->pos.x + labels.at(static_cast<size_t>(entry))->pos.x);
+        EXPECT_EQ(keys->pos.y + b->pos.y,
+                  panel->pos.y + labels.at(static_cast<size_t>(entry))->pos.y);
         for (Node* m : globe::texts_list) globe::CanvasGroup_Transform_dis(m, 0);
         ASSERT_TRUE(platform::host().press(b));
         auto shown = nlohmann::json::parse(cmd("messages"));

@@ -41,6 +41,7 @@ struct Notes {
     Node* help_text = nullptr;
     Node* help_title = nullptr;
     Node* page_key = nullptr;
+    Node* keys = nullptr;
     std::string play_page;
     bool on_attributes = false;
 };
@@ -68,12 +69,14 @@ const std::string& attribute_page() {
 
 void build_attribute_notes(const ScreenLayout& s) {
     g = Notes{};
-    // Over each figure of the character panel, a key that nothing shows.
+    // Over each figure of the character panel, a key that nothing shows. The keys hang
+    // beside the panel, not under it: the panel's own buttons keep their places in its list.
     Node* panel = s.arry_image.at(+image::hero_panel);
+    Node* keys = node(panel->parent(), "note_keys", panel->pos.x, panel->pos.y, 0, 0);
     auto labels = panel->labels();
     for (size_t k = 1; k <= 8 && k < labels.size(); ++k) {
         Node* l = labels[k];
-        Node* b = node(panel, "note_key" + std::to_string(k), l->pos.x, l->pos.y, l->w, l->h);
+        Node* b = node(keys, "note_key" + std::to_string(k), l->pos.x, l->pos.y, l->w, l->h);
         b->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
         b->button = ui::Button{};
     }
@@ -93,8 +96,11 @@ void build_attribute_notes(const ScreenLayout& s) {
 }
 
 void wire_attribute_notes(const ScreenLayout& s) {
-    Node* panel = s.arry_image.at(+image::hero_panel);
-    for (Node* b : panel->buttons()) {
+    g.keys = nullptr;
+    for (auto& c : s.arry_image.at(+image::hero_panel)->parent()->children())
+        if (c->name == "note_keys") g.keys = c.get();
+    if (!g.keys) return;
+    for (Node* b : g.keys->buttons()) {
         if (!b->name.starts_with("note_key")) continue;
         int entry = std::stoi(b->name.substr(8));
         b->button->on_click.push_back([entry] {
