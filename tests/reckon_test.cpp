@@ -10,6 +10,7 @@
 #include "gear/zhuangbei.h"
 #include "screen/reckoning.h"
 #include "screen/zhuye.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -224,6 +225,7 @@ TEST_F(Reckon, MarkOnTheMapButtonFollowsTheCharacter) {
     EXPECT_EQ(cmd("text " + mark), "\"打不过\"");
     globe::cundang_data.zhuangbei_sz.push_back({"0", "25", "铁剑", "0"});
     juse().level = "20";
+    Changes::strength_changed();  // as the code that changes the character tells it
     ticks(1);
     EXPECT_EQ(cmd("text " + mark), "\"能赢\"");
 }

@@ -7,6 +7,7 @@
 #include "battle/hit_math.h"
 #include "battle/victory.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/tally.h"
@@ -72,6 +73,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         sh_hp(text, card_anchor(own_card), x, -40, colour, drift);
         show_hp(own_card, hp, maxhp_a);
         bat.hp = gen(hp);
+        Changes::hit_points_changed();
     };
     if (r.s > 0) change_attacker("+" + f0(r.s) + "吸血", kGainGreen, r.h_steal);
 
@@ -83,6 +85,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
 
     show_hp(target_card, h_e, maxhp_e);
     ene.hp = gen(h_e);
+    Changes::hit_points_changed();
 
     if (critical) {
         float drift = 2.0f * static_cast<float>(roll(-1, 2));

@@ -12,8 +12,10 @@
 #include "gear/zhuangbei.h"
 #include "layout/layout_kit.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/ditu.h"
 
@@ -103,7 +105,7 @@ void show_offers() {
         OfferReach r = shangdian::reach(static_cast<int>(i));
         auto labels = pool[i]->labels();
         if (labels.size() < 5) continue;
-        labels[2]->set_color(r.gold_short ? kWarn : kGoldPrice);
+        text_of(pool[i], offer_text::price)->set_color(r.gold_short ? kWarn : kGoldPrice);
         labels[3]->set_text(offer_status_text(static_cast<int>(i)));
         labels[3]->set_color(r.owned >= r.cap ? kReady : kPale);
         labels[4]->set_text(r.locked ? shangdian::kUnlock : "");
@@ -247,6 +249,10 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
 
   private:
     void character_panel() {
+        // Only a change of the character or of its map can change these figures.
+        if (!panel_.empty() && strength_ == Changes::strength && place_ == Changes::place) return;
+        strength_ = Changes::strength;
+        place_ = Changes::place;
         shuxing_obj me = character_now();
         std::string key = juse().level + "/" + me.atk + "/" + me.hp + "/" + me.sudu + "/" + me.def +
                           "/" + me.cri + "/" + me.xixue;
@@ -301,6 +307,7 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
     }
 
     std::string stock_, detail_, panel_;
+    uint64_t strength_ = 0, place_ = 0;
     size_t hooked_items_ = 0;
     bool boss_down_ = false;
     int boss_left_ = 0;
@@ -344,6 +351,7 @@ bool buy_back() {
     }
     wupin::add_wp(0, -g_sold->price);
     d.zhuangbei_sz.push_back({g_sold->zid, g_sold->level, g_sold->name, g_sold->jy});
+    Changes::strength_changed();
     globe::text_dis_f("回购成功!" + g_sold->name + " Lv" + g_sold->level, 80);
     g_sold.reset();
     zhuangbei::zhuangbei_dis();

@@ -6,6 +6,7 @@
 #include "layout/layout_kit.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/prefs.h"
@@ -44,6 +45,7 @@ void retreat_now(int to) {
     const auto& rows = ditu::ditu_gouzao_sz;
     const std::string& from = rows.at(static_cast<size_t>(current_map())).name;
     juse().ditu_in = itext(to);
+    Changes::place_changed();
     zhuye::cz_battle();
     ditu::ditu_dis();
     globe::save();
