@@ -33,23 +33,11 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         globe::battle_sz.at(static_cast<size_t>(act_sz.at(static_cast<size_t>(bat.bat_sty))))
             .at(static_cast<size_t>(wz));
 
-    HitInput in{};
-    in.atk = to_f(bat.atk);
-    in.zhenshang = to_f(bat.zhenshang);
-    in.cri = to_f(bat.cri);
-    in.crish = to_f(bat.crish);
-    in.xixue = to_f(bat.xixue);
-    in.hp_a = to_f(bat.hp);
-    in.maxhp_a = to_f(bat.maxhp);
-    (void)to_f(bat.def);
-    in.def = to_f(ene.def);
-    in.fantan = to_f(ene.fantan);
-    in.hp_e = to_f(ene.hp);
-    const float maxhp_e = to_f(ene.maxhp);
-    (void)to_f(ene.atk);
-    (void)to_f(ene.cri);
-    (void)to_f(ene.crish);
-    (void)to_f(ene.xixue);
+    // Both records are read whole: every figure must hold a number, used or not.
+    const FighterStats mine = stats_of(bat);
+    const FighterStats theirs = stats_of(ene);
+    const HitInput in = hit_input(mine, theirs);
+    const float maxhp_e = theirs.maxhp;
 
     const HitResult r = strike(in, roll);
     const bool critical = r.critical;

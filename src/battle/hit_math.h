@@ -5,13 +5,31 @@
 
 #include <algorithm>
 
+#include "state/numtext.h"
+#include "state/shuxing_obj.h"
+
 namespace fz {
+
+// The figures of a fighter's record that a hit reads, parsed; every one must hold a number.
+struct FighterStats {
+    float atk = 0, zhenshang = 0, cri = 0, crish = 0, xixue = 0, hp = 0, maxhp = 0, def = 0,
+          fantan = 0;
+};
+
+inline FighterStats stats_of(const shuxing_obj& r) {
+    return {to_f(r.atk), to_f(r.zhenshang), to_f(r.cri), to_f(r.crish), to_f(r.xixue),
+            to_f(r.hp),  to_f(r.maxhp),     to_f(r.def), to_f(r.fantan)};
+}
 
 // What the two sides bring to a hit, parsed from their records.
 struct HitInput {
     float atk, zhenshang, cri, crish, xixue, hp_a, maxhp_a;  // the attacker
     float def, fantan, hp_e;                                 // the target
 };
+
+inline HitInput hit_input(const FighterStats& a, const FighterStats& e) {
+    return {a.atk, a.zhenshang, a.cri, a.crish, a.xixue, a.hp, a.maxhp, e.def, e.fantan, e.hp};
+}
 
 struct HitResult {
     bool critical;  // the first roll: the number on the target reads 暴击

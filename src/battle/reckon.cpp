@@ -29,9 +29,7 @@ constexpr int64_t kLungeTicks = 4;
 constexpr int64_t kEntryTicks = 24;
 constexpr int64_t kDirectorEvery = 5;
 
-struct Fighter {
-    float atk = 0, zhenshang = 0, cri = 0, crish = 0, xixue = 0, hp = 0, maxhp = 0, def = 0,
-          fantan = 0;
+struct Fighter : FighterStats {
     float sudu = 0;
     float f_jc = 0;  // carried from wave to wave, as the cards' timers are
     float alpha = 1;
@@ -48,15 +46,7 @@ struct Lunge {
 
 Fighter from_record(const shuxing_obj& r, float sudu) {
     Fighter f;
-    f.atk = to_f(r.atk);
-    f.zhenshang = to_f(r.zhenshang);
-    f.cri = to_f(r.cri);
-    f.crish = to_f(r.crish);
-    f.xixue = to_f(r.xixue);
-    f.hp = to_f(r.hp);
-    f.maxhp = to_f(r.maxhp);
-    f.def = to_f(r.def);
-    f.fantan = to_f(r.fantan);
+    static_cast<FighterStats&>(f) = stats_of(r);
     f.sudu = sudu;
     return f;
 }
@@ -174,9 +164,8 @@ class Waves {
         if (l.wz >= targets.size()) return;
         Fighter& a = sides_[l.side][l.who];
         Fighter& e = targets[l.wz];
-        HitInput in{a.atk, a.zhenshang, a.cri, a.crish,  a.xixue,
-                    a.hp,  a.maxhp,     e.def, e.fantan, e.hp};
-        HitResult r = strike(in, [this](int lo, int hi) { return rng_.range(lo, hi); });
+        HitResult r =
+            strike(hit_input(a, e), [this](int lo, int hi) { return rng_.range(lo, hi); });
         if (r.s > 0) a.hp = r.h_steal;
         if (r.attacker_falls) a.js = 1;
         if (r.f > 0) a.hp = r.h_a;
