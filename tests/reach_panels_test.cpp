@@ -274,7 +274,7 @@ TEST_F(Reach, BuyBackTheLastSale) {
     set_count(0, 0);
     ticks(1);
     Node* back = nullptr;
-    for (auto& c : globe::g_arry_image.at(+image::bag)->children())
+    for (auto& c : globe::g_arry_image.at(+image::bag)->parent()->children())
         if (c->name == "buy_back") back = c.get();
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->active_self()) << "nothing sold yet";

@@ -406,8 +406,11 @@ void build_reach_panels(const ScreenLayout& s) {
                             Align::center);
 
     // --- 回购 on the bag panel, after a sale ---------------------------------------------
+    // Beside the bag panel, not under it, over its title row: the panel's own buttons are the
+    // six slots and keep their list.
     Node* bag = s.arry_image.at(+image::bag);
-    Node* back = image(bag, "buy_back", 100, 96, 330, 48, rgb(90, 70, 40), Shape::rounded, 14);
+    Node* back = image(bag->parent(), "buy_back", bag->pos.x + 100, bag->pos.y + 96, 330, 48,
+                       rgb(90, 70, 40), Shape::rounded, 14);
     back->button = ui::Button{};
     image(back, "buy_back_edge", 0, 0, 330, 48, rgb(236, 194, 98, 0.6f), Shape::frame, 2);
     label(back, "buy_back_caption", 0, 0, 316, 40, "", 22, kPale, Align::center, true);
