@@ -39,6 +39,8 @@ struct Controls {
     Node* offer_status = nullptr;  // on the offer detail
     std::vector<Node*> recipe_status;
     Node* max_note = nullptr;  // on the gear detail
+    Node* gear_title = nullptr;
+    std::string gear_title_seen;
     Node* buy_back = nullptr;  // on the bag panel
     Node* boss_mark = nullptr;
     Node* boss_paid = nullptr;
@@ -70,12 +72,6 @@ Node* padlock(Node* parent, const std::string& name, float x, float y) {
 
 bool shown(Node* n) {
     return n && n->alpha() > 0;
-}
-
-std::string bag_key() {
-    std::string k;
-    for (const class_zb& p : rec().zhuangbei_sz) k += p.zid + ":" + p.level + ",";
-    return k;
 }
 
 // The character as the fight would show it now: the computation with the share of the
@@ -155,10 +151,12 @@ void show_recipes() {
 }
 
 void show_max_note() {
-    if (!g.max_note) return;
-    auto labels = g.s.arry_but.at(+but::gear_detail)->labels();
-    bool full = !labels.empty() && labels[0]->text().ends_with("(已满级)");
-    g.max_note->set_text(full ? kMaxLevelNote : "");
+    if (!g.max_note || !g.gear_title) return;
+    // Only a new title can change the note.
+    const std::string& title = g.gear_title->text();
+    if (title == g.gear_title_seen) return;
+    g.gear_title_seen = title;
+    g.max_note->set_text(title.ends_with("(已满级)") ? kMaxLevelNote : "");
 }
 
 void show_buy_back() {
@@ -202,44 +200,54 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
         while (hooked_items_ < items.size())
             items[hooked_items_++]->button->on_click.push_back([] { use_caption(); });
         const dang& d = rec();
-        std::string stock = d.jieduan + "|" + bag_key() + "|";
-        for (const auto& c : d.wp_sz) stock += c + ",";
-        if (stock != stock_) {
-            stock_ = stock;
+        // The bag, the item counts (gold among them) and the stage change only where the
+        // game says so (state/changes.h); the marks are worked out again only then.
+        const bool stock = fresh_ || strength_seen_ != Changes::strength ||
+                           shelves_seen_ != Changes::shelves || jieduan_ != d.jieduan;
+        if (stock) {
             show_offers();
             show_recipes();
             show_buy_back();
         }
-        std::string detail = stock + std::to_string(shangdian::gm_int) +
-                             (shown(g.s.arry_but.at(+but::offer_detail)) ? "o" : "") +
-                             std::to_string(wupin::wp_int) + "/" +
-                             std::to_string(wupin::wp_list.size());
-        if (detail != detail_) {
-            detail_ = detail;
+        const bool offer_open = shown(g.s.arry_but.at(+but::offer_detail));
+        if (stock || offer_ != shangdian::gm_int || offer_open_ != offer_open ||
+            item_ != wupin::wp_int || items_listed_ != wupin::wp_list.size()) {
+            offer_ = shangdian::gm_int;
+            offer_open_ = offer_open;
+            item_ = wupin::wp_int;
+            items_listed_ = wupin::wp_list.size();
             show_offer_detail();
             use_caption();
         }
         show_max_note();
         character_panel();
-        boss_watch();
-        bag_ = d.zhuangbei_sz;
-        items_ = d.wp_sz;
-        jieduan_ = d.jieduan;
+        if (boss_left_ > 0 || hit_points_seen_ != Changes::hit_points) {
+            hit_points_seen_ = Changes::hit_points;
+            boss_watch();
+        }
+        if (stock) {
+            fresh_ = false;
+            strength_seen_ = Changes::strength;
+            shelves_seen_ = Changes::shelves;
+            bag_ = d.zhuangbei_sz;
+            items_ = d.wp_sz;
+            jieduan_ = d.jieduan;
+        }
     }
 
     // Redraws everything now, as the next tick would: for the handlers that run after the
-    // game's own, so a press shows its figures at once.
+    // game's own, so a press shows its figures at once. What the last tick saw stays for the
+    // rest of the press; the next tick takes the new state.
     void now() {
-        stock_.clear();
-        detail_.clear();
         const std::vector<class_zb> bag = bag_;
         const std::vector<std::string> items = items_;
         const std::string stage = jieduan_;
+        fresh_ = true;
         fixed_tick();
-        // The snapshot stays the one from before the press for the rest of this tick.
         bag_ = bag;
         items_ = items;
         jieduan_ = stage;
+        fresh_ = true;
     }
 
     // What the last tick saw, for the handlers that run after the game's own.
@@ -306,7 +314,12 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
         boss_left_ = kBossMarkTicks;
     }
 
-    std::string stock_, detail_, panel_;
+    std::string panel_;
+    bool fresh_ = true;
+    uint64_t strength_seen_ = 0, shelves_seen_ = 0, hit_points_seen_ = 0;
+    int offer_ = -1, item_ = -1;
+    bool offer_open_ = false;
+    size_t items_listed_ = 0;
     uint64_t strength_ = 0, place_ = 0;
     size_t hooked_items_ = 0;
     bool boss_down_ = false;
@@ -402,6 +415,7 @@ void build_reach_panels(const ScreenLayout& s) {
           "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级", 20, kMuted);
 
     // --- the gear detail: what "(已满级)" means --------------------------------------------
+    g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);
     g.max_note = pill_label(B.at(+but::gear_detail), "gear_max_note", 0, -214, 720, 40, 26, kPale,
                             Align::center);
 

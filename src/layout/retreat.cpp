@@ -61,6 +61,10 @@ class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
     void fixed_tick() override {
         const auto& board = globe::battle_sz;
         if (board.size() != 2 || board[0].empty() || board[1].empty()) return;
+        // Hit points change only with a blow or a new fight; nothing else ends a wave.
+        if (seen_ == Changes::hit_points && place_ == Changes::place) return;
+        seen_ = Changes::hit_points;
+        place_ = Changes::place;
         int map = current_map();
         if (map != map_) {
             map_ = map;
@@ -93,6 +97,7 @@ class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
   private:
     int map_ = -1;
     bool lost_ = false, won_ = false;
+    uint64_t seen_ = ~uint64_t{0}, place_ = 0;
 };
 }  // namespace
 
