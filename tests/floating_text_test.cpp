@@ -35,7 +35,7 @@ TEST_F(FloatingText, MessagesRiseVanishAndAreReused) {
     EXPECT_EQ(a->labels()[1]->text(), "再来");
     ticks(1);
     EXPECT_FLOAT_EQ(a->pos.y, 81.5f) << "motion restarts from the start";
-    EXPECT_TRUE(log->contains("[info] 80"));
+    EXPECT_FALSE(log->contains("[info] 80")) << "a message writes nothing to the log";
 }
 
 TEST_F(FloatingText, PartlyOpaqueLabelNeitherMovesNorExpires) {

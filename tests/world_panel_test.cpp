@@ -91,21 +91,26 @@ TEST_F(World, PressingANeighbourTravels) {
     EXPECT_EQ(cmd("alpha but[" + std::to_string(+but::boss_panel) + "]"), "1");
 }
 
-// The maps won live in the record's lixian key, only once there is one; older records read
-// and write back as they were.
+// The maps won live in the record's lixian key, bit i for map i, only once there is one;
+// older records read and write back as they were.
 TEST(WonMaps, KeptInLixianOnlyWhenThere) {
-    LixianData x;
+    TimeAndTotals x;
     EXPECT_FALSE(to_json(x).contains("won_maps"));
     note_won_map(x, 5);
     note_won_map(x, 2);
     note_won_map(x, 5);
-    EXPECT_EQ(x.won_maps, (std::vector<int>{2, 5}));
+    note_won_map(x, 38);  // no such map
+    EXPECT_EQ(x.won_maps, (1 << 5) | (1 << 2));
+    EXPECT_TRUE(won_map(x, 2));
+    EXPECT_FALSE(won_map(x, 3));
     auto j = to_json(x);
-    EXPECT_EQ(j["won_maps"], nlohmann::ordered_json::parse("[2,5]"));
+    EXPECT_EQ(j["won_maps"], 36);
     EXPECT_EQ(lixian_from_json(j)->won_maps, x.won_maps);
-    // Entries that name no map are dropped; the rest is kept.
-    j["won_maps"] = nlohmann::ordered_json::parse("[1, 38, -1, \"x\", 37]");
-    EXPECT_EQ(lixian_from_json(j)->won_maps, (std::vector<int>{1, 37}));
+    // Beyond the 38 maps it reads as none.
+    j["won_maps"] = int64_t{1} << 38;
+    EXPECT_EQ(lixian_from_json(j)->won_maps, 0);
+    note_won_map(x, 37);
+    EXPECT_TRUE(won_map(*lixian_from_json(to_json(x)), 37));
 }
 
 }  // namespace

@@ -24,11 +24,7 @@ namespace fz::layout {
 namespace {
 using namespace kit;
 
-constexpr Color kPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kWarn = rgb(255, 150, 128);
 constexpr Color kReady = rgb(130, 220, 140);
-constexpr Color kGoldPrice = rgb(236, 194, 98);
 constexpr Color kBuyFace = rgb(182, 66, 48);
 constexpr Color kBuyOff = rgb(92, 92, 104);
 constexpr int kBossMarkTicks = 150;
@@ -101,9 +97,9 @@ void show_offers() {
         OfferReach r = shangdian::reach(static_cast<int>(i));
         auto labels = pool[i]->labels();
         if (labels.size() < 5) continue;
-        text_of(pool[i], offer_text::price)->set_color(r.gold_short ? kWarn : kGoldPrice);
+        text_of(pool[i], offer_text::price)->set_color(r.gold_short ? kDanger : kGold);
         labels[3]->set_text(offer_status_text(static_cast<int>(i)));
-        labels[3]->set_color(r.owned >= r.cap ? kReady : kPale);
+        labels[3]->set_color(r.owned >= r.cap ? kReady : kGoldPale);
         labels[4]->set_text(r.locked ? shangdian::kUnlock : "");
         for (auto& c : pool[i]->children())
             if (c->name == "offer_template_lock") c->set_active(r.locked);
@@ -132,7 +128,7 @@ void show_offer_detail() {
         can = false;
     }
     g.offer_status->set_text(line);
-    g.offer_status->set_color(can ? kPale : kWarn);
+    g.offer_status->set_color(can ? kGoldPale : kDanger);
     // The buy key looks pressable only when the purchase would go through.
     Node* buy = g.s.arry_but.at(+but::buy);
     auto images = buy->images();
@@ -146,7 +142,7 @@ void show_recipes() {
     for (size_t k = 0; k < g.recipe_status.size(); ++k) {
         std::string t = forge_status_text(static_cast<int>(k));
         g.recipe_status[k]->set_text(t);
-        g.recipe_status[k]->set_color(t == "可以合成" ? kReady : kWarn);
+        g.recipe_status[k]->set_color(t == "可以合成" ? kReady : kDanger);
     }
 }
 
@@ -382,13 +378,13 @@ void build_reach_panels(const ScreenLayout& s) {
 
     // --- each offer: the level held out of the cap, and the lock of the 极品 offers -----
     Node* offer = B.at(+but::offer_template);
-    pill_label(offer, "offer_status", -120, 24, 260, 40, 26, kPale);
+    pill_label(offer, "offer_status", -120, 24, 260, 40, 26, kGoldPale);
     padlock(offer, "offer_template_lock", -196, -30)->set_active(false);
-    pill_label(offer, "offer_lock_text", -40, -30, 260, 34, 24, kWarn);
+    pill_label(offer, "offer_lock_text", -40, -30, 260, 34, 24, kDanger);
 
     Node* detail = B.at(+but::offer_detail);
     g.offer_status =
-        pill_label(detail, "offer_detail_status", 0, -110, 720, 40, 28, kPale, Align::center);
+        pill_label(detail, "offer_detail_status", 0, -110, 720, 40, 28, kGoldPale, Align::center);
 
     // --- each recipe: whether it can be made now, or everything it lacks ----------------
     Node* forge = B.at(+but::forge);
@@ -406,8 +402,8 @@ void build_reach_panels(const ScreenLayout& s) {
         // On a dark band along the key's foot, where it reads against the bronze.
         image(r, "recipe_band" + std::to_string(k - 1), 0, -54, 436, 62, rgb(30, 20, 14, 0.78f),
               Shape::rounded, 12);
-        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -54, 428, 58, "", 21, kWarn,
-                         Align::center);
+        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -54, 428, 58, "", 21,
+                         kDanger, Align::center);
         st->label->wrap = true;
         g.recipe_status.push_back(st);
     }
@@ -416,8 +412,8 @@ void build_reach_panels(const ScreenLayout& s) {
 
     // --- the gear detail: what "(已满级)" means --------------------------------------------
     g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);
-    g.max_note = pill_label(B.at(+but::gear_detail), "gear_max_note", 0, -214, 720, 40, 26, kPale,
-                            Align::center);
+    g.max_note = pill_label(B.at(+but::gear_detail), "gear_max_note", 0, -214, 720, 40, 26,
+                            kGoldPale, Align::center);
 
     // --- 回购 on the bag panel, after a sale ---------------------------------------------
     // Beside the bag panel, not under it, over its title row: the panel's own buttons are the
@@ -427,7 +423,7 @@ void build_reach_panels(const ScreenLayout& s) {
                        rgb(90, 70, 40), Shape::rounded, 14);
     back->button = ui::Button{};
     image(back, "buy_back_edge", 0, 0, 330, 48, rgb(236, 194, 98, 0.6f), Shape::frame, 2);
-    label(back, "buy_back_caption", 0, 0, 316, 40, "", 22, kPale, Align::center, true);
+    label(back, "buy_back_caption", 0, 0, 316, 40, "", 22, kGoldPale, Align::center, true);
     back->set_active(false);
     g.buy_back = back;
 
@@ -439,7 +435,8 @@ void build_reach_panels(const ScreenLayout& s) {
     image(mark, "boss_victory_edge", 0, 0, 500, 150, rgb(130, 220, 140), Shape::frame, 3);
     label(mark, "boss_victory_text", 0, 26, 480, 64, "击败首领", 50, rgb(220, 255, 220),
           Align::center, true);
-    g.boss_paid = label(mark, "boss_victory_paid", 0, -38, 480, 40, "", 22, kPale, Align::center);
+    g.boss_paid =
+        label(mark, "boss_victory_paid", 0, -38, 480, 40, "", 22, kGoldPale, Align::center);
     g.boss_mark = mark;
 
     Node* watch = node(field, "reach_watch", 0, 0, 0, 0);

@@ -29,7 +29,6 @@ constexpr Color kBossBeaten = rgb(156, 124, 52);
 constexpr Color kHere = rgb(236, 194, 98);
 constexpr Color kStage = rgb(176, 116, 236);
 constexpr Color kQuiet = rgb(255, 255, 255, 0.12f);
-constexpr Color kMuted = rgb(164, 168, 186);
 
 struct Tile {
     Node* button = nullptr;
@@ -61,10 +60,7 @@ bool stage_boss(size_t i) {
 
 bool won(size_t i) {
     const dang& d = globe::cundang_data;
-    if (d.lixian) {
-        const auto& w = d.lixian->won_maps;
-        if (std::binary_search(w.begin(), w.end(), static_cast<int>(i))) return true;
-    }
+    if (d.lixian && won_map(*d.lixian, static_cast<int>(i))) return true;
     // A stage passed is its boss beaten, whatever the record kept of maps.
     int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
     if (to_i(rows()[i].gw_nandu) == -550) return stage >= 1;
