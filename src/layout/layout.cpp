@@ -469,8 +469,11 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 在商店购买装备,重复购买可以升级。\n\n"
             "· 装备满级后,到铁匠铺合成神器。\n\n"
             "· 用方向按钮前往相邻地图,越远越强。\n\n"
+            // A no-break space: the line is longer than the panel and must not break there.
+            "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
+            "时负或赢得很险)、打不过。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
-            34, kText, Align::left);
+            32, kText, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 

@@ -22,6 +22,10 @@ struct TimeAndTotals {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
+    // The maps where a wave was won at least once, bosses included: bit i for map i of the
+    // table. Kept from the version that shows the world view on, so older records start with
+    // none; written only when there is one.
+    int64_t won_maps = 0;
     bool operator==(const TimeAndTotals&) const = default;
 };
 
@@ -44,7 +48,16 @@ inline constexpr TotalsField kTotalsFields[] = {
     {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
     {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
     {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
+    {"won_maps", &TimeAndTotals::won_maps, (int64_t{1} << 38) - 1, true},
 };
+
+// The maps won: note one, ask after one (table indices 0 to 37).
+inline void note_won_map(TimeAndTotals& x, int map) {
+    if (map >= 0 && map < 38) x.won_maps |= int64_t{1} << map;
+}
+inline bool won_map(const TimeAndTotals& x, int map) {
+    return map >= 0 && map < 38 && (x.won_maps >> map & 1) != 0;
+}
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A

@@ -31,6 +31,7 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    p.auto_retreat = read_bool(j, "auto_retreat");
     return p;
 }
 
@@ -39,6 +40,7 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     return j.dump(2) + "\n";
 }
 

@@ -15,6 +15,9 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
+    // written only once the player has switched it.
+    std::optional<bool> auto_retreat;
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
     // Far larger than any file this game writes; a bigger one is not ours to parse.
