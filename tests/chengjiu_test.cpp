@@ -41,8 +41,8 @@ void set_figure(const chengjiu_gouzao& row, int64_t v) {
             for (int64_t m = 1; m < v; ++m) x.maps->push_back(m);
             break;
         case Measure::boss:
-            x.bosses = std::vector<int64_t>{};
-            if (v > 0) x.bosses->push_back(row.map);
+            x.won_maps = 0;
+            if (v > 0) note_won_map(x, row.map);
             break;
         case Measure::crafts:
             x.crafts = v;

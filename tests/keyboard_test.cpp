@@ -34,7 +34,8 @@ class Keys : public GameTest {
     }
     // The ring stands on the focused button, a little larger.
     void expect_ring_on(ui::Node* b) {
-        ASSERT_EQ(keys->focused(), b);
+        ASSERT_EQ(keys->focused(), b)
+            << (keys->focused() ? keys->focused()->name : "none") << " instead of " << b->name;
         ASSERT_TRUE(keys->ring()->active_self());
         EXPECT_GT(keys->ring()->w, b->w);
         EXPECT_GT(keys->ring()->h, b->h);
@@ -147,7 +148,8 @@ TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {
     ui::Node* was = keys->focused();
     host->press(layout.arry_but[+but::open_help]);
     ticks(1);
-    expect_ring_on(layout.arry_but[+but::close_help]);
+    ASSERT_EQ(keys->top_layer(), layout.arry_but[+but::help]);
+    expect_ring_on(keys->order().front());
     host->press(layout.arry_but[+but::close_help]);
     ticks(1);
     expect_ring_on(was);

@@ -250,8 +250,12 @@ TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
     // window sets those as large as their box allows (never smaller than the standard size,
     // which the check above shows they fit). Every other label holds its text at 1.25.
     const std::vector<std::string> card_wide{
-        "gold",     "monster",   "drop_progress", "map_east_level", "map_west_level",
-        "bag_slot", "help_text", "recipe_needs",  "boss_hp",        "boss_level"};
+        "gold",          // an eleven-digit purse at the top bar's right end
+        "monster",       // the monster cards' hit points and level badges
+        "bag_slot",      // a piece's name on its slot
+        "map_",          // a neighbour key's level and its win mark
+        "auto_retreat",  // the map panel's small switch
+        "drop_progress", "help_text", "recipe_", "offer_status", "boss_hp", "boss_level"};
     std::set<std::string> set_smaller;
     for (const std::string& f : standard_faults) {
         const std::string name =

@@ -61,7 +61,6 @@ std::vector<Case> cases() {
     goals.lixian->exp_fruit = std::numeric_limits<int64_t>::max();
     goals.lixian->unbeaten_since = 86399;
     goals.lixian->maps = std::vector<int64_t>{};
-    goals.lixian->bosses = std::vector<int64_t>{30, 34};
     goals.lixian->earned = std::vector<EarnedAt>{{"kills_100", 1800000000, 77}, {"x\"y", 0, 0}};
     v.push_back({"the achievements' figures, an empty list and an odd id", goals});
     return v;

@@ -6,6 +6,7 @@
 #include "gear/wupin.h"
 #include "layout/comforts.h"
 #include "layout/layout_extras.h"
+#include "layout/retreat.h"
 #include "layout/settings_panel.h"
 #include "screen/offline.h"
 #include "state/globe.h"
@@ -35,7 +36,7 @@ class Settings : public GameTest {
     float size_of(ui::Node* n) { return n->label->font_size; }
 };
 
-enum Row : size_t { sound, volume, fullscreen, text_size, away, away_cap };
+enum Row : size_t { sound, volume, fullscreen, text_size, away, away_cap, retreat };
 }  // namespace
 
 TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
@@ -48,6 +49,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     const bool away_was = Offline::enabled;
     EXPECT_EQ(value(away), away_was ? "开" : "关");
     EXPECT_EQ(value(away_cap), "8小时");
+    EXPECT_EQ(value(retreat), "关");
 
     std::vector<int> volumes;
     std::vector<bool> screens, sounds;
@@ -92,6 +94,10 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
     EXPECT_EQ(kept()["offline_hours"], 12);
 
+    EXPECT_EQ(press(retreat), "开");
+    EXPECT_TRUE(layout::Retreat::on());
+    EXPECT_EQ(kept()["auto_retreat"], true);
+
     // Esc closes the panel as a tap beside it does.
     EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(panel().panel->alpha(), 0);
@@ -106,6 +112,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(text_size), "大");
     EXPECT_EQ(value(away), away_was ? "关" : "开");
     EXPECT_EQ(value(away_cap), "12小时");
+    EXPECT_EQ(value(retreat), "开");
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
     EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size * 1.25f);
     // A label copied from a template later is large as well, and standard again after.

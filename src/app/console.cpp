@@ -12,6 +12,7 @@
 
 #include "app/achievements_command.h"
 #include "app/away_command.h"
+#include "app/reckon_command.h"
 #include "platform/cipher.h"
 #include "screen/offline.h"
 #include "state/dang.h"
@@ -235,6 +236,10 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "achievements") {
         takes(0);
         return achievements_command();
+    }
+    if (cmd == "reckon") {
+        takes(1);
+        return reckon_command(arg);
     }
     if (cmd == "quit") {
         takes(0);

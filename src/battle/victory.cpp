@@ -178,12 +178,17 @@ void victory_rewards(Node* hero_card, int wz) {
     int n = to_i(globe::bat_ditu_in);
     int m = to_i(juse().ditu_in);
     const ditu_gouzao& fought = map_row(n);
-    if (to_i(fought.gw_nandu) < 0) {
-        note(globe::cundang_data.away().bosses, n);
+    // The last enemy of the wave fell: the map is one the character has won, and the save
+    // this victory ends with keeps it.
+    bool wave_won = globe::battle_sz.size() == 2;
+    if (wave_won)
+        for (Node* e : globe::battle_sz[1])
+            wave_won = wave_won && to_f(card_fighter(e)->p_shuxing.hp) <= 0;
+    if (wave_won) note_won_map(globe::cundang_data.away(), n);
+    if (to_i(fought.gw_nandu) < 0)
         boss_victory(fought, m);
-    } else {
+    else
         ordinary_victory(hero_card, wz, n);
-    }
 }
 
 std::vector<int> battle::ret_srt() {

@@ -9,8 +9,13 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "battle/lanes.h"
+#include "layout/attribute_notes.h"
 #include "layout/layout_kit.h"
+#include "layout/reach_panels.h"
+#include "layout/retreat.h"
+#include "layout/world_panel.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -193,35 +198,6 @@ int current_map() {
     return is_int(in) ? to_i(in) : 0;
 }
 
-float attack_interval(float sudu) {
-    return std::max(2 * (100 - sudu) / 100, platform::kFixedStep);
-}
-
-// Would the character, as it stands now, lose a fight on this map? A rough reckoning, only
-// for the warning colour: its blows fell the enemies one after the other while the ones
-// still standing strike back, less what its life steal wins back. Critical hits and
-// reflection are left out.
-bool too_strong(const ditu_gouzao& row) {
-    shuxing_obj me = zhuye::chushihua_juese();
-    shuxing_obj foe = enemy_record(row);
-    const bool boss = to_i(row.gw_nandu) < 0;
-    float p = to_f(me.d_swei) / 100;
-    float atk = to_f(me.atk) + p * to_f(foe.atk);
-    float hp = to_f(me.hp) + p * to_f(foe.hp);
-    float def = to_f(me.def) + p * to_f(foe.def);
-    float blow = std::max(atk - to_f(foe.def), 0.1f) + atk * to_f(me.zhenshang) / 100;
-    float mine = attack_interval(to_f(me.sudu));
-    float per_foe = std::ceil(to_f(foe.hp) / blow) * mine;
-    float struck = std::max(to_f(foe.atk) - def, 0.1f);
-    float taken = 0;
-    int count = boss ? 1 : 6;
-    for (int k = 0; k < count; ++k) {
-        float rate = 1 / attack_interval(boss ? 5.0f : 5.0f * static_cast<float>(k));
-        taken += struck * rate * per_foe * static_cast<float>(k + 1);
-    }
-    float healed = to_f(me.xixue) / 100 * blow / mine * per_foe * static_cast<float>(count);
-    return taken - healed >= hp;
-}
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -263,8 +239,10 @@ void show_danger(const ScreenLayout& s) {
         Node* lv = x.neighbour_levels[k];
         lv->set_text(monster_level_text(t));
         const ditu_gouzao* row = map_row(t);
-        lv->set_color(row && too_strong(*row) ? kDanger : kGoldPale);
+        // The warning colour where the reckoning says the character loses.
+        lv->set_color(row && !Reckonings::of_map(t).wins ? kDanger : kGoldPale);
     }
+    show_reckon_marks(x.reckon, s);
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
@@ -330,6 +308,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
             label(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
+    x->reckon = build_reckon_marks(s);
 
     // --- the two switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
@@ -355,6 +334,10 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
+    build_reach_panels(s);
+    build_retreat(s);
+    build_world_panel(s);
+    build_attribute_notes(s);
     return x;
 }
 
@@ -376,6 +359,10 @@ void wire_extras(const ScreenLayout& s) {
         comforts->toggle_fullscreen();
     });
     show_danger(s);
+    wire_reach_panels(s);
+    wire_retreat(s);
+    wire_world_panel(s);
+    wire_attribute_notes(s);
 }
 
 }  // namespace fz::layout

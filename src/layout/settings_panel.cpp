@@ -5,6 +5,7 @@
 
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
+#include "layout/retreat.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "screen/offline.h"
@@ -86,6 +87,9 @@ constexpr SettingRow kRows[] = {
     {"away_cap", "离线上限", true,
      [](const Ctx&) { return itext(Offline::cap_seconds / 3600) + "小时"; },
      step_away_cap},
+    {"retreat", "自动撤退", false,
+     [](const Ctx&) { return std::string(on_off(Retreat::on())); },
+     [](Ctx&, int) { Retreat::set(!Retreat::on()); }},
 };
 // clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));

@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/changes.h"
 #include "state/chengjiu.h"
 #include "state/globe.h"
@@ -176,6 +177,7 @@ void zhuye::reset_all() {
     Offline::reset();
     chengjiu::reset();
     ChengjiuPanel::reset();
+    Reckonings::reset();
     Changes::reset();
 }
 

@@ -101,6 +101,9 @@ MapSet implied_maps(const dang& d) {
     for (int i = 0; i <= reach; ++i) add(out, i);
     if (reach >= 20) add(out, kGapBoss);
     add(out, m);
+    // A map where a wave was won was stood on.
+    for (int w = 0; static_cast<size_t>(w) < kDituTable.size(); ++w)
+        if (won_map(figures_of(d), w)) add(out, w);
     for (size_t i = 0; i < d.diaoluo.size() && i < kDituTable.size(); ++i)
         for (const std::string& n : d.diaoluo[i].ls_sz)
             if (n != "0" && whole(n) > 0) add(out, static_cast<int64_t>(i));
@@ -109,7 +112,9 @@ MapSet implied_maps(const dang& d) {
 
 MapSet beaten_bosses(const dang& d) {
     MapSet out;
-    add(out, figures_of(d).bosses);
+    // A wave won on a boss map is its boss beaten.
+    for (int m = kOrdinaryMaps; static_cast<size_t>(m) < kDituTable.size(); ++m)
+        if (won_map(figures_of(d), m)) add(out, m);
     int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
     if (stage >= 1) add(out, kFirstStageBoss);
     if (stage >= 2) add(out, kLastStageBoss);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/log.h"
 #include "state/globe.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
@@ -32,6 +33,7 @@ void place_message(Node* copy, const std::string& str, float yy) {
 }  // namespace
 
 void globe::text_dis_f(const std::string& str, float yy) {
+    platform::log_debug("{}", yy);
     for (Node* copy : texts_list) {
         if (copy->alpha() == 0.0f) {
             place_message(copy, str, yy);

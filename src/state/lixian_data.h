@@ -33,6 +33,10 @@ struct TimeAndTotals {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
+    // The maps where a wave was won at least once, bosses included: bit i for map i of the
+    // table. Kept from the version that shows the world view on, so older records start with
+    // none; written only when there is one.
+    int64_t won_maps = 0;
     // Kept for the achievements, each written only once it holds something, so a record
     // from before them reads and writes back byte for byte.
     std::optional<int64_t> crafts = std::nullopt;       // forge crafts and upgrades that succeeded
@@ -40,8 +44,7 @@ struct TimeAndTotals {
     std::optional<int64_t> forge_fails = std::nullopt;  // fusions and upgrades the roll lost
     std::optional<int64_t> exp_fruit = std::nullopt;  // 经验果实 eaten (the others show in add_sx)
     std::optional<int64_t> unbeaten_since = std::nullopt;  // the game clock (tt) at the last defeat
-    std::optional<std::vector<int64_t>> maps = std::nullopt;    // maps stood on, besides map 0
-    std::optional<std::vector<int64_t>> bosses = std::nullopt;  // boss maps whose boss fell
+    std::optional<std::vector<int64_t>> maps = std::nullopt;  // maps stood on, besides map 0
     std::optional<std::vector<EarnedAt>> earned = std::nullopt;
     bool operator==(const TimeAndTotals&) const = default;
 };
@@ -70,7 +73,16 @@ inline constexpr TotalsField kTotalsFields[] = {
     {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
     {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
     {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
+    {"won_maps", &TimeAndTotals::won_maps, (int64_t{1} << 38) - 1, true},
 };
+
+// The maps won: note one, ask after one (table indices 0 to 37).
+inline void note_won_map(TimeAndTotals& x, int map) {
+    if (map >= 0 && map < 38) x.won_maps |= int64_t{1} << map;
+}
+inline bool won_map(const TimeAndTotals& x, int map) {
+    return map >= 0 && map < 38 && (x.won_maps >> map & 1) != 0;
+}
 
 // The achievements' figures after the totals, in this order, each only when present.
 struct GoalFigure {
@@ -88,8 +100,7 @@ struct GoalList {
     const char* key;
     std::optional<std::vector<int64_t>> TimeAndTotals::*member;
 };
-inline constexpr GoalList kGoalLists[] = {{"maps", &TimeAndTotals::maps},
-                                          {"bosses", &TimeAndTotals::bosses}};
+inline constexpr GoalList kGoalLists[] = {{"maps", &TimeAndTotals::maps}};
 // Then "earned": a list of objects with these keys.
 inline constexpr const char* kEarnedKeys[] = {"id", "at", "tt"};
 

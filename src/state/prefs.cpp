@@ -48,6 +48,7 @@ Prefs Prefs::from_text(const std::string& text) {
     p.volume = read_int(j, "volume", 0, 100);
     p.large_text = read_bool(j, "large_text");
     p.offline_hours = read_int(j, "offline_hours", 1, 168);
+    p.auto_retreat = read_bool(j, "auto_retreat");
     return p;
 }
 
@@ -59,6 +60,7 @@ std::string Prefs::to_text() const {
     if (volume) j["volume"] = *volume;
     if (large_text) j["large_text"] = *large_text;
     if (offline_hours) j["offline_hours"] = *offline_hours;
+    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     return j.dump(2) + "\n";
 }
 

@@ -19,6 +19,9 @@ struct Prefs {
     std::optional<int> volume;         // loudness of the effects, 0 to 100 %
     std::optional<bool> large_text;    // text size 大
     std::optional<int> offline_hours;  // the most hours of time away played, 1 to 168
+    // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
+    // written only once the player has switched it.
+    std::optional<bool> auto_retreat;
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
     // Far larger than any file this game writes; a bigger one is not ours to parse.
