@@ -69,8 +69,11 @@ void shangdian::shangdian_goumai() {
         wupin::add_wp(kGold, -price);
         wupin::wupin_dis();
         say("购买成功!");
+    } else if (reach(gm_int).bag_full) {
+        // A new piece with no room: the bag has said it is full, and the shop says so too. A
+        // piece at its cap is refused by the bag alone: "背包已满!" would not be why.
+        say("背包已满!");
     }
-    // Refused: the bag has already said why (at its cap, or full); one reason, one message.
     globe::save();
 }
 
