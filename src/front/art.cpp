@@ -1,0 +1,117 @@
+// Finding a drawing's bytes and making its texture once.
+#include "front/art.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+
+namespace fz::front {
+
+namespace {
+struct Index {
+    std::unordered_map<std::string, std::vector<const ArtBlob*>> by_name;  // narrowest first
+    Index() {
+        for (const ArtBlob* b = kArtBlobs; b->name; ++b) by_name[b->name].push_back(b);
+        for (auto& [name, blobs] : by_name)
+            std::sort(blobs.begin(), blobs.end(),
+                      [](const ArtBlob* a, const ArtBlob* b) { return a->width < b->width; });
+    }
+};
+
+const Index& index() {
+    static const Index i;
+    return i;
+}
+
+const std::vector<const ArtBlob*>* blobs_of(std::string_view name) {
+    auto it = index().by_name.find(std::string(name));
+    return it == index().by_name.end() ? nullptr : &it->second;
+}
+
+bool all_opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+            if ((p & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+std::vector<int> art_widths(std::string_view name) {
+    std::vector<int> out;
+    if (const auto* blobs = blobs_of(name))
+        for (const ArtBlob* b : *blobs) out.push_back(b->width);
+    return out;
+}
+
+int nearest_width(const std::vector<int>& widths, float px) {
+    int best = 0;
+    float gap = 0;
+    for (int w : widths) {
+        float g = std::abs(static_cast<float>(w) - px);
+        if (best == 0 || g <= gap) {
+            best = w;
+            gap = g;
+        }
+    }
+    return best;
+}
+
+ArtShelf::~ArtShelf() {
+    clear();
+}
+
+void ArtShelf::clear() {
+    for (auto& [key, p] : made_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    made_.clear();
+}
+
+const ArtShelf::Picture* ArtShelf::get(std::string_view name, float px) {
+    const auto* blobs = blobs_of(name);
+    if (!blobs) return nullptr;
+    std::vector<int> widths;
+    for (const ArtBlob* b : *blobs) widths.push_back(b->width);
+    int width = nearest_width(widths, px);
+    std::string key = std::string(name) + "@" + std::to_string(width);
+    auto it = made_.find(key);
+    if (it != made_.end()) return it->second.texture ? &it->second : nullptr;
+    Picture& p = made_[key];
+    const ArtBlob* blob = nullptr;
+    for (const ArtBlob* b : *blobs)
+        if (b->width == width) blob = b;
+    SDL_RWops* rw = SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size));
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (s) {
+        p.opaque = all_opaque(s);
+        p.w = s->w;
+        p.h = s->h;
+        p.texture = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+    }
+    if (!p.texture) {
+        platform::log_warning("the drawing {} does not load ({}): drawn as shapes", key,
+                              IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return &p;
+}
+
+}  // namespace fz::front
