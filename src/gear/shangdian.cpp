@@ -3,6 +3,7 @@
 
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
+#include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -72,6 +73,7 @@ void shangdian::shangdian_goumai() {
     if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
         wupin::add_wp(kGold, -price);
         wupin::wupin_dis();
+        platform::host().audio().play(platform::Sound::purchase);
         message = "购买成功!";
     } else {
         // The bag has already said why (at its cap, or full).

@@ -29,8 +29,15 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    p.music = read_bool(j, "music");
+    if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 100)
+            throw std::runtime_error("\"music_volume\" is not a whole number from 0 to 100");
+        p.music_volume = it->get<int>();
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress")
+        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress" &&
+            it.key() != "music" && it.key() != "music_volume")
             p.extra[it.key()] = it.value();
     return p;
 }
@@ -40,6 +47,8 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    if (music) j["music"] = *music;
+    if (music_volume) j["music_volume"] = *music_volume;
     for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     return j.dump(2) + "\n";
 }

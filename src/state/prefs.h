@@ -14,6 +14,9 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // None: never chosen (the music plays, at its default loudness).
+    std::optional<bool> music;
+    std::optional<int> music_volume;  // 0 to 100
     nlohmann::ordered_json extra =
         nlohmann::ordered_json::object();  // keys this game does not know
 
