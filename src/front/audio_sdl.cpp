@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/log.h"
@@ -147,7 +148,10 @@ void MixerAudio::music_hook(void* self, uint8_t* stream, int len) {
         return;  // never allocate here: a larger buffer comes with the next change
     }
     std::fill_n(me->mono_.begin(), frames, 0.0f);
-    me->music_.render(me->mono_.data(), frames);
+    {
+        std::lock_guard<std::mutex> hold(me->music_lock_);
+        me->music_.render(me->mono_.data(), frames);
+    }
     for (int i = 0; i < frames; ++i) {
         auto v = static_cast<int16_t>(
             std::lround(std::clamp(me->mono_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
@@ -157,9 +161,10 @@ void MixerAudio::music_hook(void* self, uint8_t* stream, int len) {
 
 void MixerAudio::hook_music() {
     bool want = open_ && !muted_ && music_on_ && music_.mood() != platform::Mood::none;
-    SDL_LockAudio();
-    music_.set_volume(static_cast<float>(music_volume_) / 100.0f * kMusicScale);
-    SDL_UnlockAudio();
+    {
+        std::lock_guard<std::mutex> hold(music_lock_);
+        music_.set_volume(static_cast<float>(music_volume_) / 100.0f * kMusicScale);
+    }
     if (want == hooked_) return;
     if (want) {
         // Room for any buffer the device asks for.
@@ -172,9 +177,10 @@ void MixerAudio::hook_music() {
 }
 
 void MixerAudio::set_mood(platform::Mood m) {
-    SDL_LockAudio();
-    music_.set_mood(m);
-    SDL_UnlockAudio();
+    {
+        std::lock_guard<std::mutex> hold(music_lock_);
+        music_.set_mood(m);
+    }
     if (open_) hook_music();
 }
 

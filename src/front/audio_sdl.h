@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "front/sound_synth.h"
@@ -52,7 +53,9 @@ class MixerAudio : public platform::Audio {
     int music_volume_ = 40;
     bool hooked_ = false;
     int out_channels_ = 2;
-    MusicBox music_;  // touched by the audio thread while hooked: change it under its lock
+    // The audio thread makes the music while it is hooked: change it under the lock.
+    std::mutex music_lock_;
+    MusicBox music_;
     std::vector<float> mono_;
 };
 
