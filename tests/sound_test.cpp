@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 #include "front/audio_sdl.h"
@@ -176,37 +175,6 @@ TEST_F(GameSounds, TheMusicSwitchIsKeptAndAFileWithoutItStaysAsItWas) {
     // A loudness out of range is a damaged file: the defaults hold.
     write_file(dir.path + "/" + Prefs::file_name, R"({"music_volume": 250})");
     EXPECT_FALSE(Prefs::load(dir.path).music_volume.has_value());
-}
-
-namespace {
-struct Env {
-    std::string name, old;
-    bool had;
-    Env(const char* n, const char* value) : name(n) {
-        const char* o = std::getenv(n);
-        had = o != nullptr;
-        if (had) old = o;
-        setenv(n, value, 1);
-    }
-    ~Env() { had ? setenv(name.c_str(), old.c_str(), 1) : unsetenv(name.c_str()); }
-};
-}  // namespace
-
-TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
-    Env driver("SDL_AUDIODRIVER", "dummy");
-    front::MixerAudio audio(false);
-    ASSERT_TRUE(audio.ready());
-    for (int k = 0; k < 6; ++k) audio.play(Sound::boss_entry);
-    EXPECT_EQ(Mix_Playing(-1), 3);
-    audio.play(Sound::click);
-    audio.play(Sound::attack);
-    EXPECT_EQ(Mix_Playing(-1), 5);
-    audio.set_mood(Mood::boss);
-    audio.set_muted(true);
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    audio.set_muted(false);
-    audio.set_music(false, 40);
-    audio.set_mood(Mood::field);
 }
 
 }  // namespace fz::test

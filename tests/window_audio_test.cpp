@@ -86,4 +86,21 @@ TEST(WindowSounds, WithoutADeviceTheGameGoesOnInSilence) {
     EXPECT_EQ(silent->attacks, 1);
 }
 
+TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
+    Env driver("SDL_AUDIODRIVER", "dummy");
+    front::MixerAudio audio(false);
+    ASSERT_TRUE(audio.ready());
+    for (int k = 0; k < 6; ++k) audio.play(platform::Sound::boss_entry);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    audio.play(platform::Sound::click);
+    audio.play(platform::Sound::attack);
+    EXPECT_EQ(Mix_Playing(-1), 5);
+    audio.set_mood(platform::Mood::boss);
+    audio.set_muted(true);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.set_muted(false);
+    audio.set_music(false, 40);
+    audio.set_mood(platform::Mood::field);
+}
+
 }  // namespace fz::test
