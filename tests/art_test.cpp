@@ -4,15 +4,19 @@
 #include "front/art.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <set>
 
+#include "battle/victory.h"
 #include "front/canvas.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "layout/art.h"
+#include "layout/layout_extras.h"
+#include "layout/layout_kit.h"
 #include "state/globe.h"
 #include "state/slots.h"
 #include "world/ditu.h"
@@ -191,4 +195,61 @@ TEST(ArtDrawing, ADrawingReplacesTheShapesAndAMissingOneLeavesThem) {
     off.scene().pictures = false;
     off.draw(hero.root);
     EXPECT_EQ(differing(shapes.surface(), off.surface(), box), 0);
+}
+
+namespace {
+// A colour's relative luminance, from its contrast with black: (L + 0.05) / 0.05.
+float luminance(ui::Color c) {
+    return 0.05f * (layout::contrast_ratio(c, ui::Color{0, 0, 0, 1}) - 1);
+}
+
+// The relative luminance of every pixel of a drawing, as the window shows it at `width`.
+std::vector<float> luminances(const std::string& drawing, int width, const SDL_Rect* only) {
+    const front::ArtBlob* blob = nullptr;
+    for (const front::ArtBlob* b = front::kArtBlobs; b->name; ++b)
+        if (drawing == b->name && b->width == width) blob = b;
+    std::vector<float> out;
+    if (!blob) return out;
+    SDL_Surface* png = IMG_LoadPNG_RW(SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size)));
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    SDL_Rect all{0, 0, s->w, s->h};
+    const SDL_Rect r = only ? *only : all;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            SDL_Color c = at(s, x, y);
+            out.push_back(luminance(ui::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}));
+        }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+float contrast(float la, float lb) {
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+}  // namespace
+
+TEST(ArtContrast, EveryBackdropKeepsTheFightsTextsReadable) {
+    std::set<std::string> lands;
+    for (const ditu_gouzao& m : ditu::ditu_gouzao_sz) lands.insert(art_for(ArtOf::map, m.name));
+    // The floating numbers' colours as the fight draws them (each has its outline too).
+    const ui::Color floating[] = {kWhite, kCriticalRed, kGainGreen, kReflectGrey, kRewardBlue};
+    // The drop-progress lines stand without an outline in the lower left corner.
+    const ui::Color progress = layout::kit::rgb(196, 204, 180);
+    const SDL_Rect corner{520 - 412 - 100, 300 + 212 - 75, 200, 150};
+    for (const std::string& land : lands) {
+        std::vector<float> l = luminances(land, 1040, nullptr);
+        ASSERT_FALSE(l.empty()) << land;
+        std::sort(l.begin(), l.end());
+        // All but the brightest hundredth (a moon, a flame, a star) is as dark as the
+        // panel the colours were chosen on.
+        float bright = l[l.size() * 99 / 100];
+        for (ui::Color c : floating) {
+            float lc = luminance(layout::readable_on_field(c));
+            EXPECT_GE(contrast(lc, bright), 4.5f) << land;
+        }
+        float lp = luminance(progress);
+        for (float lb : luminances(land, 1040, &corner))
+            ASSERT_GE(contrast(lp, lb), 4.5f) << land << ": the drop-progress corner";
+    }
 }
