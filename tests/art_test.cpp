@@ -210,7 +210,9 @@ std::vector<float> luminances(const std::string& drawing, int width, const SDL_R
         if (drawing == b->name && b->width == width) blob = b;
     std::vector<float> out;
     if (!blob) return out;
-    SDL_Surface* png = IMG_LoadPNG_RW(SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size)));
+    SDL_RWops* rw = SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size));
+    SDL_Surface* png = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
     SDL_Surface* s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(png);
     SDL_Rect all{0, 0, s->w, s->h};
