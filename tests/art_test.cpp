@@ -190,6 +190,21 @@ TEST(ArtDrawing, ADrawingReplacesTheShapesAndAMissingOneLeavesThem) {
     EXPECT_GT(differing(shapes.surface(), face.surface(), box), 96 * 96 / 3);
     // Nothing to draw: the shapes, pixel for pixel.
     EXPECT_EQ(differing(shapes.surface(), missing.surface(), box), 0);
+    // A window of another size: the drawing is scaled to its box once and copied as it is.
+    front::Canvas odd(600, 1067, font);
+    odd.draw(hero.root);
+    int pictures = 0;
+    for (const front::DrawItem& it : odd.scene().items())
+        if (it.kind == front::DrawItem::Kind::picture) {
+            ++pictures;
+            EXPECT_NEAR(it.bounds.w, 106.7, 1);  // 192 design units at 600 / 1080
+            EXPECT_NEAR(it.bounds.h, 106.7, 1);
+            int w = 0, h = 0;
+            SDL_QueryTexture(it.texture, nullptr, nullptr, &w, &h);
+            EXPECT_EQ(w, it.bounds.w);
+            EXPECT_EQ(h, it.bounds.h);
+        }
+    EXPECT_EQ(pictures, 1);
     // Switched off, the window draws the shapes even where it has the drawing.
     front::Canvas off(540, 960, font);
     off.scene().pictures = false;

@@ -12,6 +12,10 @@
 namespace fz::front {
 
 namespace {
+// A drawing this close to its box is copied at its own size, centred.
+constexpr int kSnap = 2;
+constexpr size_t kMaxPictures = 256;
+
 struct Index {
     std::unordered_map<std::string, std::vector<const ArtBlob*>> by_name;  // narrowest first
     Index() {
@@ -76,28 +80,44 @@ ArtShelf::~ArtShelf() {
     clear();
 }
 
+void ArtShelf::begin_frame() {
+    if (made_.size() >= kMaxPictures) clear();
+}
+
 void ArtShelf::clear() {
     for (auto& [key, p] : made_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     made_.clear();
 }
 
-const ArtShelf::Picture* ArtShelf::get(std::string_view name, float px) {
+const ArtShelf::Picture* ArtShelf::get(std::string_view name, int w, int h) {
     const auto* blobs = blobs_of(name);
-    if (!blobs) return nullptr;
-    std::vector<int> widths;
-    for (const ArtBlob* b : *blobs) widths.push_back(b->width);
-    int width = nearest_width(widths, px);
-    std::string key = std::string(name) + "@" + std::to_string(width);
+    if (!blobs || w <= 0 || h <= 0) return nullptr;
+    std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
     auto it = made_.find(key);
     if (it != made_.end()) return it->second.texture ? &it->second : nullptr;
     Picture& p = made_[key];
+    std::vector<int> widths;
+    for (const ArtBlob* b : *blobs) widths.push_back(b->width);
+    int width = nearest_width(widths, static_cast<float>(w));
     const ArtBlob* blob = nullptr;
     for (const ArtBlob* b : *blobs)
         if (b->width == width) blob = b;
     SDL_RWops* rw = SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_Surface* png = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
+    SDL_Surface* s = png ? SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (png) SDL_FreeSurface(png);
+    if (s && (std::abs(s->w - w) > kSnap || std::abs(s->h - h) > kSnap)) {
+        // Scaled once, smoothly, to the box.
+        SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) != 0) {
+            SDL_FreeSurface(fit);
+            fit = nullptr;
+        }
+        SDL_FreeSurface(s);
+        s = fit;
+    }
     if (s) {
         p.opaque = all_opaque(s);
         p.w = s->w;
@@ -107,7 +127,7 @@ const ArtShelf::Picture* ArtShelf::get(std::string_view name, float px) {
     }
     if (!p.texture) {
         platform::log_warning("the drawing {} does not load ({}): drawn as shapes", key,
-                              IMG_GetError());
+                              SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);

@@ -42,15 +42,21 @@ class ArtShelf {
     ArtShelf(const ArtShelf&) = delete;
     ArtShelf& operator=(const ArtShelf&) = delete;
 
-    // The drawing `name` for a box `px` pixels wide; nullptr where there is none or it does
-    // not load (the caller then draws its own shapes). A failure is logged once.
-    const Picture* get(std::string_view name, float px);
+    // The drawing `name` for a box of w x h pixels: the rasterised size nearest it, and where
+    // that is more than a pixel or two off (a window of another size), a copy scaled to the
+    // box once, so that painting it is always a plain copy. nullptr where there is none or it
+    // does not load (the caller then draws its own shapes); a failure is logged once.
+    const Picture* get(std::string_view name, int w, int h);
     // Drops the textures (the renderer lost them).
     void clear();
+    // A frame's layout starts: no picture it takes is dropped before the next one.
+    void begin_frame();
 
   private:
     SDL_Renderer* r_;
-    std::unordered_map<std::string, Picture> made_;  // "name@width"; a null texture: failed
+    // "name@WxH"; a null texture: failed. Emptied between frames when it grows past a bound
+    // (a window resized again and again): what is on screen is made again on demand.
+    std::unordered_map<std::string, Picture> made_;
 };
 
 }  // namespace fz::front

@@ -127,6 +127,7 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     last_clip_ = -1;
     item_clip_ = -1;
     texts_.begin_frame();
+    art_.begin_frame();
     view_ = Viewport::fit(out_w, out_h);
     last = {};
     if (covers_design(root)) {
@@ -197,7 +198,12 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
 }
 
 bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
-    const ArtShelf::Picture* pic = art_.get(n.image->sprite, shape.box.w());
+    // Whole pixels: a drawing made at this size is copied, not resampled.
+    int x0 = static_cast<int>(std::lround(shape.box.x0)),
+        y0 = static_cast<int>(std::lround(shape.box.y0));
+    int w = static_cast<int>(std::lround(shape.box.x1)) - x0,
+        h = static_cast<int>(std::lround(shape.box.y1)) - y0;
+    const ArtShelf::Picture* pic = art_.get(n.image->sprite, w, h);
     if (!pic) return false;
     DrawItem it;
     it.kind = DrawItem::Kind::picture;
@@ -205,12 +211,12 @@ bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
     it.solid = pic->opaque;
     it.fade = shape.fade;
     it.color = SDL_Color{255, 255, 255, 255};
-    // Whole pixels: a drawing made at this size is copied, not resampled.
-    float x0 = std::round(shape.box.x0), y0 = std::round(shape.box.y0);
-    float x1 = std::round(shape.box.x1), y1 = std::round(shape.box.y1);
-    it.box = PxRect{x0, y0, x1, y1};
-    it.bounds = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                         static_cast<int>(y1 - y0)};
+    // A picture a pixel or two off its box keeps its own size, centred on it.
+    x0 += (w - pic->w) / 2;
+    y0 += (h - pic->h) / 2;
+    it.bounds = SDL_Rect{x0, y0, pic->w, pic->h};
+    it.box = PxRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + pic->w),
+                    static_cast<float>(y0 + pic->h)};
     if (it.bounds.w <= 0 || it.bounds.h <= 0) return false;
     Hasher hs;
     hs.pod(it.kind);
