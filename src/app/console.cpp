@@ -144,8 +144,9 @@ ui::Node* nth_of_kind(ui::Node& n, ui::Kind kind, size_t& index) {
 ui::Node* Console::resolve(const std::string& text) const {
     std::string_view path = text;
     size_t at = 0;
-    const std::vector<ui::Node*>* arrays[] = {&layout_.arry_but, &layout_.arry_image,
-                                              &layout_.arry_text, &layout_.funqin_sz};
+    const std::vector<ui::Node*>* arrays[] = {
+        &layout_.arry_but.vector(), &layout_.arry_image.vector(), &layout_.arry_text.vector(),
+        &layout_.funqin_sz.vector()};
     const auto& arr = *arrays[read_word(path, at, {"but", "image", "text", "box"})];
     ui::Node* n = arr[read_index(path, at, arr.size(), "index outside the array: ")];
     constexpr ui::Kind kinds[] = {ui::Kind::button, ui::Kind::image, ui::Kind::label};
