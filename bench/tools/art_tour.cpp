@@ -44,6 +44,7 @@ const Scene kScenes[] = {
     {"boss_zhugeliang", 37},
     {"shop", 29, "click but[14]"},
     {"forge", 29, "click but[23]"},
+    {"late_fight", 29},
     {"first_fight", -1},
 };
 }  // namespace
