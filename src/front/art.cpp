@@ -118,8 +118,15 @@ const ArtShelf::Picture* ArtShelf::get(std::string_view name, int w, int h) {
         SDL_FreeSurface(s);
         s = fit;
     }
+    if (s) p.opaque = all_opaque(s);
+    if (s && p.opaque && target_format_ != SDL_PIXELFORMAT_UNKNOWN &&
+        target_format_ != s->format->format) {
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, target_format_, 0)) {
+            SDL_FreeSurface(s);
+            s = same;
+        }
+    }
     if (s) {
-        p.opaque = all_opaque(s);
         p.w = s->w;
         p.h = s->h;
         p.texture = SDL_CreateTextureFromSurface(r_, s);

@@ -37,7 +37,10 @@ class ArtShelf {
         bool opaque = false;  // every pixel fully covers what is under it
     };
 
-    explicit ArtShelf(SDL_Renderer* r) : r_(r) {}
+    // `target_format`: the pixel format of the surface the renderer draws on, where known;
+    // opaque drawings are kept in it, so painting them is a plain copy of rows.
+    explicit ArtShelf(SDL_Renderer* r, Uint32 target_format = SDL_PIXELFORMAT_UNKNOWN)
+        : r_(r), target_format_(target_format) {}
     ~ArtShelf();
     ArtShelf(const ArtShelf&) = delete;
     ArtShelf& operator=(const ArtShelf&) = delete;
@@ -54,6 +57,7 @@ class ArtShelf {
 
   private:
     SDL_Renderer* r_;
+    Uint32 target_format_;
     // "name@WxH"; a null texture: failed. Emptied between frames when it grows past a bound
     // (a window resized again and again): what is on screen is made again on demand.
     std::unordered_map<std::string, Picture> made_;

@@ -70,7 +70,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface
       fonts_(fonts),
       texts_(renderer, fonts),
       shapes_(renderer, target),
-      art_(renderer) {}
+      art_(renderer,
+           target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN)) {}
 
 void SceneRenderer::forget_textures() {
     texts_.clear();
