@@ -136,6 +136,19 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
         if (b->active_self()) shown.insert(icon(b, "item_icon"));
     EXPECT_TRUE(shown.count("icon/longhun"));
     EXPECT_TRUE(shown.count("icon/jinbi"));
+
+    // The window shows them: the backdrop, seven faces and the item icons are pictures, and
+    // the shapes they replace are not drawn.
+    front::Canvas canvas(540, 960, front::find_cjk_font(""));
+    canvas.draw(host->root());
+    int pictures = 0;
+    for (const front::DrawItem& it : canvas.scene().items())
+        pictures += it.kind == front::DrawItem::Kind::picture;
+    EXPECT_GE(pictures, 1 + 7 + 2);
+    front::Canvas plain(540, 960, front::find_cjk_font(""));
+    plain.scene().pictures = false;
+    plain.draw(host->root());
+    EXPECT_LT(canvas.scene().last.images, plain.scene().last.images);
 }
 
 namespace {
