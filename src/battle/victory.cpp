@@ -61,11 +61,11 @@ void boss_victory(const ditu_gouzao& fought, int m) {
     auto& d = globe::cundang_data;
     Tally::kill(0, 0);
     host().audio().play(Sound::kill);
-    if (to_i(fought.gw_nandu) == -550) {
+    if (fought.kind == MapKind::stage_one_end) {
         if (to_i(d.jieduan) <= 0) d.jieduan = "1";
         stage_cleared(
             "恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!");
-    } else if (fought.gw_name == "魂·诸葛亮") {
+    } else if (fought.kind == MapKind::stage_two_end) {
         if (to_i(d.jieduan) <= 1) d.jieduan = "2";
         stage_cleared("恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!");
     } else {

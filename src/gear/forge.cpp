@@ -32,8 +32,8 @@ struct Craft {
 };
 
 // Recipes 0 to 4 and 6.
-std::optional<Craft> craft_recipe(int sz) {
-    switch (sz) {
+std::optional<Craft> craft_recipe(int recipe) {
+    switch (recipe) {
         case 0:
             return Craft{4, 1000, 0, {0, 1, 2, 3}, false};
         case 1:
@@ -195,10 +195,10 @@ void forge::wuqi_xiaohui(int zid) {
     Changes::strength_changed();
 }
 
-void forge::hecheng(int sz) {
-    if (auto c = craft_recipe(sz)) return run_craft(*c);
-    if (sz == 5) return upgrade_yuqiang();
-    if (sz >= 7 && sz <= 11) return run_fusion(kFusions[sz - 7]);
+void forge::hecheng(int recipe) {
+    if (auto c = craft_recipe(recipe)) return run_craft(*c);
+    if (recipe == 5) return upgrade_yuqiang();
+    if (recipe >= 7 && recipe <= 11) return run_fusion(kFusions[recipe - 7]);
     wupin::wupin_dis();
     globe::save();
 }

@@ -4,8 +4,8 @@
 
 namespace fz::forge {
 
-// Runs recipe sz (0 to 11); a recipe that cannot run says why and changes nothing.
-void hecheng(int sz);
+// Runs a recipe (0 to 11); a recipe that cannot run says why and changes nothing.
+void hecheng(int recipe);
 // The bag holds a piece of zid's kind at that kind's maximum level.
 bool wuqi_hg(int zid);
 // Removes the first bag piece with exactly this id, if any.

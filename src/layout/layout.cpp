@@ -23,33 +23,6 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-constexpr Color darker(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
-}
-// `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
-// surface that never changes costs a blend per pixel on every frame for nothing.
-constexpr Color over(Color top, Color under) {
-    return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
-                 top.b * top.a + under.b * (1 - top.a), 1};
-}
-
-// Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
-constexpr Color kBackdrop = rgb(20, 22, 31);
-constexpr Color kPanel = rgb(36, 40, 56);
-constexpr Color kPanelDeep = rgb(28, 31, 44);
-constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
-constexpr Color kGold = rgb(236, 194, 98);
-constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kRed = rgb(182, 66, 48);
-constexpr Color kBlue = rgb(58, 100, 152);
-constexpr Color kBronze = rgb(118, 82, 54);
-constexpr Color kShade = rgb(6, 7, 12, 0.80f);
-constexpr Color kClear = rgb(0, 0, 0, 0);
-constexpr Color kDim = rgb(0, 0, 0, 0.28f);
-constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
-constexpr Color kCard = rgb(44, 48, 66);
-
 Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
               const std::string& text, float size, Color c = kText, Align align = Align::center) {
     Node* n = label(parent, name, x, y, w, h, text, size, c, align);
@@ -248,7 +221,7 @@ void build_hint_strip(Node* screen, ScreenLayout& s) {
 void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     auto& I = s.arry_image;
-    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // In the corner above the character: the middle of the sky is where the rewards rise.
     // The region's backdrop follows the map label; without one, a moonlit field.
@@ -257,7 +230,7 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
          {image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle),
           image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle),
           image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
-          image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26),
+          image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
           image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect)})
         n->image->stand_in = true;
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);

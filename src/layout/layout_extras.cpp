@@ -27,32 +27,8 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-// The battle panel's sky and ground, as layout.cpp paints them.
-constexpr Color kFieldSky = rgb(30, 40, 54);
-constexpr Color kFieldGround = rgb(38, 46, 36);
-constexpr Color kPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kDanger = rgb(255, 150, 128);
-
-Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
-    Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
-    return n;
-}
-
-Node* text(Node* parent, const std::string& name, float x, float y, float w, float h,
-           const std::string& t, float size, Color c, bool bold = false) {
-    Node* n = child(parent, name, x, y, w, h);
-    n->label = ui::Label{};
-    n->label->text = t;
-    n->label->font_size = size;
-    n->label->color = c;
-    n->label->align = Align::center;
-    n->label->bold = bold;
-    return n;
-}
+// Where the monster row rests once it has slid in (the battle director's own number).
+constexpr float kRowHome = 260;
 
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
@@ -66,7 +42,7 @@ class LaneOwner : public ui::BehaviourOf<LaneOwner> {
 };
 
 Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
-    Node* n = child(field, name, x, y, 2, 2);
+    Node* n = node(field, name, x, y, 2, 2);
     n->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
     n->container = true;
     // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
@@ -78,12 +54,12 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
 
 // A small switch on the top bar: a dark key with its state as caption.
 Node* switch_key(Node* parent, const std::string& name, float x, float y) {
-    Node* b = child(parent, name, x, y, 150, 44);
+    Node* b = node(parent, name, x, y, 150, 44);
     b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
     b->button = ui::Button{};
-    Node* edge = child(b, name + "_edge", 0, 0, 150, 44);
+    Node* edge = node(b, name + "_edge", 0, 0, 150, 44);
     edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
-    text(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, true);
+    label(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, Align::center, true);
     return b;
 }
 
@@ -287,7 +263,7 @@ void show_danger(const ScreenLayout& s) {
         Node* lv = x.neighbour_levels[k];
         lv->set_text(monster_level_text(t));
         const ditu_gouzao* row = map_row(t);
-        lv->set_color(row && too_strong(*row) ? kDanger : kPale);
+        lv->set_color(row && too_strong(*row) ? kDanger : kGoldPale);
     }
 }
 
@@ -338,18 +314,20 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
 
     // --- the defeat mark, over the character's card but not part of it (the card fades) ---
     Node* hero = B.at(+but::hero);
-    Node* mark = child(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
+    Node* mark = node(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
     mark->image = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
     mark->group = ui::PanelGroup{0, false, false};
-    Node* ring = child(mark, "defeat_mark_edge", 0, 0, 170, 84);
+    Node* ring = node(mark, "defeat_mark_edge", 0, 0, 170, 84);
     ring->image = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
-    text(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), true);
+    label(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), Align::center,
+          true);
     x->defeat_mark = mark;
 
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
-        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
+        x->neighbour_levels[k] =
+            label(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
 
@@ -364,18 +342,18 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     auto slots = I.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
-        Node* hint =
-            text(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText, true);
+        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText,
+                           Align::center, true);
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
     Node* items = s.funqin_sz.at(+box::item_list)->parent();
     x->empty_items =
-        text(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
+        label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
 
     // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
-    Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
+    Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
     return x;

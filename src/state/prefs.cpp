@@ -1,6 +1,7 @@
 // Reading and writing the player's choices.
 #include "state/prefs.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/log.h"
