@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "front/audio_sdl.h"
 
@@ -91,6 +92,19 @@ TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
     front::MixerAudio audio(false);
     ASSERT_TRUE(audio.ready());
     for (int k = 0; k < 6; ++k) audio.play(platform::Sound::boss_entry);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    // The frequent ones wait for a free channel; the rare ones take the oldest.
+    auto sounding = [] {
+        std::set<Mix_Chunk*> chunks;
+        for (int ch = 0; ch < 3; ++ch) chunks.insert(Mix_GetChunk(ch));
+        return chunks.size();
+    };
+    EXPECT_EQ(sounding(), 1u);
+    audio.play(platform::Sound::kill);
+    audio.play(platform::Sound::critical);
+    EXPECT_EQ(sounding(), 1u);
+    audio.play(platform::Sound::achievement);
+    EXPECT_EQ(sounding(), 2u);
     EXPECT_EQ(Mix_Playing(-1), 3);
     audio.play(platform::Sound::click);
     audio.play(platform::Sound::attack);

@@ -222,9 +222,11 @@ void MixerAudio::play(platform::Sound s) {
     }
     Mix_Chunk* chunk = effects_[static_cast<size_t>(s)];
     if (!chunk) return;
-    // A new effect takes a free effect channel, else the one that has played longest.
+    // A new effect takes a free effect channel; a rare one (not a kill or a critical hit,
+    // which come many a minute) else takes the one that has played longest.
     int channel = Mix_GroupAvailable(kEffectGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);
+    bool frequent = s == platform::Sound::kill || s == platform::Sound::critical;
+    if (channel < 0 && !frequent) channel = Mix_GroupOldest(kEffectGroup);
     if (channel >= 0) Mix_PlayChannel(channel, chunk, 0);
 }
 
