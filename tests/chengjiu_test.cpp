@@ -127,7 +127,7 @@ TEST_P(EveryAchievement, IsEarnedAtItsGoalNotBeforeAndOnce) {
     // The news of the smaller goals passed on the way is taken off the screen.
     for (ui::Node* m : globe::texts_list) m->group->alpha = 0;
 
-    const int clicks = audio().clicks;
+    const int clicks = audio().count(platform::Sound::achievement);
     set_figure(row, in_units(row));
     chengjiu::judge();
     EXPECT_EQ(times_earned(row.id), 1u) << "at the goal";
@@ -135,7 +135,7 @@ TEST_P(EveryAchievement, IsEarnedAtItsGoalNotBeforeAndOnce) {
     EXPECT_EQ(a["earned"], true);
     EXPECT_EQ(a["progress"], a["goal"]);
     EXPECT_EQ(a["name"], row.name);
-    EXPECT_EQ(audio().clicks, clicks + 1) << "one sound";
+    EXPECT_EQ(audio().count(platform::Sound::achievement), clicks + 1) << "one sound";
     EXPECT_EQ(announced(), std::vector<std::string>{std::string("获得成就:") + row.name});
 
     // Beyond the goal and judged again and again, it stays earned once and silent.
@@ -143,14 +143,14 @@ TEST_P(EveryAchievement, IsEarnedAtItsGoalNotBeforeAndOnce) {
     ticks(200);
     globe::save();
     EXPECT_EQ(times_earned(row.id), 1u);
-    EXPECT_EQ(audio().clicks, clicks + 1);
+    EXPECT_EQ(audio().count(platform::Sound::achievement), clicks + 1);
     // And so after a restart from the saved record.
     boot();
     cmd("click but[24]");
-    const int start_click = audio().clicks;
+    const int start_sounds = audio().count(platform::Sound::achievement);
     ticks(50);
     EXPECT_EQ(times_earned(row.id), 1u);
-    EXPECT_EQ(audio().clicks, start_click);
+    EXPECT_EQ(audio().count(platform::Sound::achievement), start_sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryAchievement, ::testing::Range<size_t>(0, kChengjiuCount),
@@ -240,7 +240,7 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
 TEST_F(Chengjiu, TimeAwayEarnsThemAndTheyAreAnnouncedAfterItsSummary) {
     start();
     globe::cundang_data.away().kills = 95;
-    const int clicks = audio().clicks;
+    const int clicks = audio().count(platform::Sound::achievement);
     json away = json::parse(cmd("away 1200"));
     ASSERT_GE(away["kills"].get<int64_t>(), 5);
     EXPECT_EQ(times_earned("kills_100"), 1u);
@@ -248,7 +248,7 @@ TEST_F(Chengjiu, TimeAwayEarnsThemAndTheyAreAnnouncedAfterItsSummary) {
     // The summary is on the screen: the message waits for it.
     ticks(100);
     EXPECT_EQ(announced(), std::vector<std::string>{});
-    EXPECT_EQ(audio().clicks, clicks);
+    EXPECT_EQ(audio().count(platform::Sound::achievement), clicks);
     EXPECT_GT(chengjiu::pending(), 0u);
     // The summary names it.
     const std::string summary_line = layout.offline.summary_lines.back()->text();

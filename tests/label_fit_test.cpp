@@ -253,6 +253,7 @@ TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
         "gold",          // an eleven-digit purse at the top bar's right end
         "monster",       // the monster cards' hit points and level badges
         "bag_slot",      // a piece's name on its slot
+        "item_count",    // a nine-digit count beside an item's icon
         "map_",          // a neighbour key's level and its win mark
         "auto_retreat",  // the map panel's small switch
         "drop_progress", "help_text", "recipe_", "offer_status", "boss_hp", "boss_level"};

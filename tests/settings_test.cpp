@@ -36,7 +36,7 @@ class Settings : public GameTest {
     float size_of(ui::Node* n) { return n->label->font_size; }
 };
 
-enum Row : size_t { sound, volume, fullscreen, text_size, away, away_cap, retreat };
+enum Row : size_t { sound, volume, music, fullscreen, text_size, away, away_cap, retreat };
 }  // namespace
 
 TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
@@ -73,6 +73,11 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     for (int i = 0; i < 7; ++i) press(volume, 1);
     EXPECT_EQ(value(volume), "70%");
 
+    EXPECT_EQ(value(music), "开");
+    EXPECT_EQ(press(music), "关");
+    EXPECT_FALSE(comforts().music);
+    EXPECT_EQ(kept()["music"], false);
+
     EXPECT_EQ(press(fullscreen), "开");
     EXPECT_EQ(screens, std::vector<bool>{true});
     EXPECT_EQ(kept()["fullscreen"], true);
@@ -108,6 +113,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     open();
     EXPECT_EQ(value(sound), "关");
     EXPECT_EQ(value(volume), "70%");
+    EXPECT_EQ(value(music), "关");
     EXPECT_EQ(value(fullscreen), "开");
     EXPECT_EQ(value(text_size), "大");
     EXPECT_EQ(value(away), away_was ? "关" : "开");

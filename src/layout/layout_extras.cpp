@@ -310,8 +310,9 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
 
-    // --- the two switches on the top bar, where the key hint was ---
+    // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
+    x->comforts->music_button = switch_key(top, "music_switch", 94, -28);
     x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
     x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
     x->comforts->show();
@@ -320,7 +321,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     auto slots = I.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
-        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, 16, 130, 50, "空", 28, kText,
+        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText,
                            Align::center, true);
         hint->set_active(false);
         x->empty_slots[k] = hint;
@@ -353,6 +354,10 @@ void wire_extras(const ScreenLayout& s) {
     comforts->sound_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_sound();
+    });
+    comforts->music_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->toggle_music();
     });
     comforts->fullscreen_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);

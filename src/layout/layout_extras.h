@@ -24,17 +24,20 @@ struct FightLanes {
     std::array<ui::Node*, 4> weapons{};
 };
 
-// The player's two switches; the front-end applies them (the window to its mixer and its
-// full-screen mode) and keeps them in the choices file.
+// The player's switches; the front-end applies them (the window to its mixer, its music and
+// its full-screen mode) and keeps them in the choices file.
 struct ComfortSwitches {
-    bool sound = true;
+    bool sound = true;  // off silences everything, the music too
     bool fullscreen = false;
     int volume = 100;         // the effects' loudness, 0 to 100 %
     bool large_text = false;  // every label 1.25 times its design size
+    bool music = true;
+    int music_volume = 40;  // 0 to 100, kept in the choices file
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
     std::function<void(bool)> apply_fullscreen;
     std::function<void(int)> apply_volume;
+    std::function<void(bool)> apply_music;
     // The screen whose labels the text size scales.
     ui::Node* root = nullptr;
     float text_scale = 1;  // what the labels carry now
@@ -43,12 +46,14 @@ struct ComfortSwitches {
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;
+    ui::Node* music_button = nullptr;
 
     void toggle_sound();
     void toggle_fullscreen();
     void set_volume(int percent);
     void set_large_text(bool on);
-    // Writes both captions from the state.
+    void toggle_music();
+    // Writes the captions from the state.
     void show() const;
 };
 

@@ -71,6 +71,9 @@ constexpr SettingRow kRows[] = {
     {"volume", "音效音量", true,
      [](const Ctx& x) { return itext(x.c.volume) + "%"; },
      [](Ctx& x, int step) { x.c.set_volume(x.c.volume + 10 * step); }},
+    {"music", "音乐", false,
+     [](const Ctx& x) { return std::string(on_off(x.c.music)); },
+     [](Ctx& x, int) { x.c.toggle_music(); }},
     {"fullscreen", "全屏", false,
      [](const Ctx& x) { return std::string(on_off(x.c.fullscreen)); },
      [](Ctx& x, int) { x.c.toggle_fullscreen(); }},
@@ -127,7 +130,8 @@ void SettingsPanel::show_values() const {
 std::shared_ptr<SettingsPanel> build_settings_panel(Node& root, const ScreenLayout& s) {
     auto p = std::make_shared<SettingsPanel>();
     Node* top = s.arry_text.at(+text::map_label)->parent();
-    p->open = key(top, "settings_open", 100, -28, 126, 46, rgb(74, 84, 116), "设置", 24);
+    // Left of the music switch, clear of the clock.
+    p->open = key(top, "settings_open", -50, -28, 116, 46, rgb(74, 84, 116), "设置", 24);
     Node* card = card_on_shade(&root, "settings", kCardW, kCardH, p->panel);
     p->panel->button = ui::Button{};
     const float top_y = kCardH / 2;

@@ -323,7 +323,7 @@ void chengjiu::reset() {
     g_pending.clear();
     g_ticks = 0;
     quiet = nullptr;
-    sound = platform::Sound::click;
+    sound = platform::Sound::achievement;
 }
 
 std::string grouped(int64_t v) {

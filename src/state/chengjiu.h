@@ -31,7 +31,7 @@ struct chengjiu {
     static inline const std::array<chengjiu_gouzao, kChengjiuCount>& chengjiu_gouzao_sz =
         kChengjiuTable;
     // The clip the announcement plays.
-    static inline platform::Sound sound = platform::Sound::click;
+    static inline platform::Sound sound = platform::Sound::achievement;
     // While it answers true, earned achievements wait to be announced: the screen sets it
     // (the opening panel, time away being played, its summary).
     static inline std::function<bool()> quiet;
