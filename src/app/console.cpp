@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/away_command.h"
+#include "app/boxes_command.h"
 #include "screen/offline.h"
 #include "state/dang.h"
 #include "state/globe.h"
@@ -228,6 +229,11 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "away") {
         takes(1);
         return away_command(arg);
+    }
+    if (cmd == "boxes") {
+        takes(0);
+        static const Settings kDefaults;
+        return boxes_reply(host_, layout_, settings_ ? *settings_ : kDefaults);
     }
     if (cmd == "quit") {
         takes(0);

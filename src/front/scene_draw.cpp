@@ -240,6 +240,9 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     hs.pod(it.radius);
     hs.pod(it.width);
     it.look = hs.h;
+    if (record)
+        record->push_back(DrawnPart{&n, false, it.box.x0, it.box.y0, it.box.x1 - it.box.x0,
+                                    it.box.y1 - it.box.y0, 0});
     push_item(it);
     ++last.images;
 }
@@ -316,6 +319,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     float y0 = std::round(cy - static_cast<float>(t->h) / 2);
     float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    float rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;  // what it covers, its outline included
 
     if (me.floating) {
         // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
@@ -335,6 +339,10 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
             for (int i = 0; i < 4; ++i)
                 q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
             add_text(o->texture, q, key_hash(okey));
+            rx0 = std::min(rx0, ox0);
+            ry0 = std::min(ry0, oy0);
+            rx1 = std::max(rx1, ox0 + static_cast<float>(o->w));
+            ry1 = std::max(ry1, oy0 + static_cast<float>(o->h));
         }
     }
 
@@ -375,6 +383,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     for (size_t i = 0; i < 4; ++i)
         q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
     add_text(tex, q, look);
+    if (record) record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
     ++last.labels;
 }
 

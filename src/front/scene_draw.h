@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/front.h"
 #include "front/fonts.h"
 #include "front/shapes.h"
 #include "front/text_cache.h"
@@ -59,6 +60,10 @@ class SceneRenderer {
 
     // The renderer lost its textures (device reset): everything is made again on demand.
     void forget_textures();
+
+    // When set, every layout also lists here what it draws for each control (the window
+    // leaves it unset).
+    std::vector<DrawnPart>* record = nullptr;
 
     // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
     // to compare).

@@ -349,8 +349,8 @@ int run_window(const app::Settings& settings) {
         std::cerr << "fangzhi: " << e.what() << "\n";
         return 1;
     }
-    int w = 540, h = 960;
-    initial_size(w, h);
+    int w = settings.screen_w, h = settings.screen_h;
+    if (!settings.screen_size_given) initial_size(w, h);
     SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return no_window(SDL_GetError());
