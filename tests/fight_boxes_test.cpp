@@ -74,7 +74,8 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
         if (faults.size() < 25) faults.push_back(f);
     }
 
-    // The size the renderer draws a label at when nothing makes it smaller.
+    // The size the renderer draws a label at when nothing makes it smaller (for a label
+    // that may be set smaller, such as a long hit-point line, the smallest it may take).
     int design_px(const std::string& path) {
         const ui::Node* n = console->resolve(path);
         if (!n->label) return 0;
@@ -82,7 +83,8 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
         for (const ui::Node* p = n; p; p = p->parent()) sy *= p->scale.y;
         float scale = std::min(static_cast<float>(GetParam().w) / 1080.0f,
                                static_cast<float>(GetParam().h) / 1920.0f);
-        return static_cast<int>(std::lround(n->label->font_size * scale * std::abs(sy)));
+        float size = n->label->min_size > 0 ? n->label->min_size : n->label->font_size;
+        return static_cast<int>(std::lround(size * scale * std::abs(sy)));
     }
 
     void check(int tick) {

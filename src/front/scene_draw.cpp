@@ -273,23 +273,40 @@ void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64
 }
 
 const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
-                                            int wrap, SDL_Color color, int& used_px) {
-    TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
+                                            int floor_px, int wrap, SDL_Color color, int& used_px,
+                                            std::string_view& shown) {
+    shown = l.text;
+    TextKey key{shown, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
     const TextImage* t = texts_.get(key);
     used_px = px;
+    auto too_wide = [&](const TextImage* img) {
+        return !l.wrap && box_w > 0 && static_cast<float>(img->w) > box_w + 1;
+    };
     // A text too long for its box is set smaller instead of spilling over its neighbours.
     for (int tries = 0; t && tries < 4; ++tries) {
         float over = 1;
-        if (!l.wrap && box_w > 0 && static_cast<float>(t->w) > box_w + 1)
-            over = box_w / static_cast<float>(t->w);
+        if (too_wide(t)) over = box_w / static_cast<float>(t->w);
         if (l.wrap && box_h > 0 && static_cast<float>(t->h) > box_h + 1)
             over = std::sqrt(box_h / static_cast<float>(t->h));
         if (over >= 1) break;
         int smaller = std::min(key.px - 1, static_cast<int>(static_cast<float>(key.px) * over));
-        if (smaller < 6) break;
+        smaller = std::max(smaller, floor_px);
+        if (smaller < 6 || smaller >= key.px) break;
         key.px = smaller;
         t = texts_.get(key);
         used_px = smaller;
+    }
+    // At its smallest and still too wide: two lines, the break after the '/' ("11900.0/" over
+    // "11900.0"), never a cut.
+    size_t slash = l.text.find('/');
+    if (t && l.min_size > 0 && too_wide(t) && slash != std::string::npos &&
+        slash + 1 < l.text.size()) {
+        broken_ = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
+        key.text = broken_;
+        if (const TextImage* two = texts_.get(key)) {
+            t = two;
+            shown = key.text;
+        }
     }
     return t;
 }
@@ -306,7 +323,11 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const SDL_Color color = to_sdl(l.color, 1);
     const Uint8 fade = channel(me.alpha);
     int used_px = px;
-    const TextImage* t = fitted_text(l, box_w, box_h, px, wrap, color, used_px);
+    int floor_px = l.min_size > 0
+                       ? static_cast<int>(std::lround(l.min_size * view_.scale * std::abs(me.sy)))
+                       : 6;
+    std::string_view shown;
+    const TextImage* t = fitted_text(l, box_w, box_h, px, floor_px, wrap, color, used_px, shown);
     if (!t) return;
     TextKeyHash key_hash;
 
@@ -317,6 +338,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
     x0 = std::round(x0);
     float y0 = std::round(cy - static_cast<float>(t->h) / 2);
+    if (l.bottom && box_h > 0) y0 = std::round(cy + box_h / 2 - static_cast<float>(t->h));
     float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
     float rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;  // what it covers, its outline included
@@ -327,7 +349,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         bool dark = luminance(l.color) < 0.3f;
         SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
         oc.a = channel(l.color.a * 0.85f);
-        TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
+        TextKey okey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
         if (const TextImage* o = texts_.get(okey)) {
             float ox0 = x0 + static_cast<float>(t->w - o->w) / 2,
                   oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
@@ -363,12 +385,12 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
     SDL_Texture* tex = t->texture;
     uint64_t look =
-        key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+        key_hash(TextKey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
     SDL_Color vc[4];
     if (recoloured) {
         // The vertices carry the colour now: white glyphs, tinted by them.
         TextKey wkey{
-            l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+            shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
         const TextImage* w = texts_.get(wkey);
         if (!w) return;
         tex = w->texture;

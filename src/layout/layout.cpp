@@ -139,31 +139,42 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     card->button = ui::Button{};
     panel_group(card, true);
     float u = w / 150;  // everything scales with the card's width
-    float bar_w = w - 24 * u, bar_y = -h / 2 + 22 * u;
-    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded,
+    // Top down: the name plate, the level badge under it, the portrait, the hit points and
+    // their bar. No text is set below 28 units (14 pixels on the small screen); the middle,
+    // between the badge and the hit points, is where the card's numbers float.
+    float plate_h = std::max(32 * u, 38.0f), plate_y = h / 2 - 6 * u - plate_h / 2;
+    float badge_h = std::max(26 * u, 34.0f);
+    float badge_y = plate_y - plate_h / 2 - 4 * u - badge_h / 2;
+    float badge_w = std::min(w - 24 * u, std::max(84 * u, 140.0f));
+    float bar_h = 14 * u, bar_w = w - 24 * u, bar_y = -h / 2 + 9 * u + bar_h / 2;
+    float hp_size = std::max(17 * u, 30.0f);
+    // Room for two lines: a hit-point line too long even a size smaller breaks after its '/'.
+    float hp_h = 2.6f * 28, hp_y = bar_y + bar_h / 2 + 2 + hp_h / 2;
+    image(card, name + "_bar_track", 0, bar_y, bar_w, bar_h, rgb(16, 16, 22), Shape::rounded,
           7 * u);
-    Node* bar =
-        image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
+    Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
-    float d = w * 0.64f, py = h * 0.06f;
+    // The portrait fills what lies between the badge and the hit points' single line.
+    float top = badge_y - badge_h / 2 - 4, bottom = bar_y + bar_h / 2 + 2 + 1.3f * hp_size;
+    float d = std::min(w * 0.64f, top - bottom), py = (top + bottom) / 2;
     image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
     image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure,
           Shape::circle);
     image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
           Shape::rounded, d * 0.15f);
-    float plate_y = h / 2 - 22 * u;
-    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
+    image(card, name + "_plate", 0, plate_y, w - 14 * u, plate_h, rgb(22, 24, 34), Shape::rounded,
           10 * u);
-    // Wide enough for the longest levels ("Lv 595.0"), at the left under the name.
-    float badge_x = -w / 2 + 50 * u;
-    image(card, name + "_badge", badge_x, plate_y - 36 * u, 84 * u, 26 * u, rgb(140, 54, 40),
-          Shape::rounded, 13 * u);
+    image(card, name + "_badge", 0, badge_y, badge_w, badge_h, rgb(140, 54, 40), Shape::rounded,
+          badge_h / 2);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
-    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
-    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
-          Align::center, true);
-    label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
-    Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
+    Node* hp = label(card, name + "_hp", 0, hp_y, w - 6 * u, hp_h, "", hp_size, kText);
+    hp->label->min_size = 28;
+    hp->label->bottom = true;
+    label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
+          std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
+    label(card, name + "_level", 0, badge_y, badge_w - 6, badge_h - 2, "",
+          std::clamp(20 * u, 28.0f, 30.0f), kGoldPale);
+    Node* anchor = image(card, name + "_anchor", 0, 0, 2, 2, kClear, Shape::none);
     anchor->container = true;
     float head_y = py + d * 0.12f;
     if (look.eyes) {
@@ -172,8 +183,9 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
                   rgb(255, 86, 64), Shape::circle);
     }
     if (look.crown) {
+        // On the head, inside the portrait: clear of the badge above it.
         for (float cx : {-0.11f, 0.0f, 0.11f})
-            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f,
+            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.2f : 0.17f), d * 0.08f,
                   d * 0.08f, kGold, Shape::circle);
     }
     card->add_behaviour(std::make_unique<battle>());
@@ -254,8 +266,14 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
         rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
     const CardLook chief{
         rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
-    B[+but::hero] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
-    Node* row = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    B[+but::hero] = fighter_card(field, "hero", -412, 30, 200, 300, hero, "主角");
+    // The battle director slides the row from x 540 to 260 of its parent. The rail, its
+    // parent, maps that onto a short step at the panel's right, so no card leaves the panel
+    // while it comes in; the row undoes the rail's squeeze for what it carries.
+    Node* rail = node(field, "monster_rail", kRowRest - kRowHome * kRailSqueeze, 0, 0, 0);
+    rail->scale = {kRailSqueeze, 1, 1};
+    Node* row = image(rail, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    row->scale = {1 / kRailSqueeze, 1, 1};
     I[+image::monster_row] = row;
     // The group is drawn at twice its height and each card at half its own, so the cards
     // sit where they always did while their positions in the group stay small: a kill's
@@ -266,9 +284,10 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     group->scale = {1, 2, 1};
     panel_group(group, true);
     for (int k = 0; k < 6; ++k) {
-        float x = -172.0f + 172.0f * static_cast<float>(k % 3);
-        float y = 64.0f - 128.0f * static_cast<float>(k / 3);
-        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        float x = -kMonsterPitch + kMonsterPitch * static_cast<float>(k % 3);
+        float y = 73.0f - 146.0f * static_cast<float>(k / 3);
+        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, kMonsterW, 280,
+                                  grunt, "");
         card->scale = {1, 0.5f, 1};
     }
     B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");

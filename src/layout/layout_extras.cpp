@@ -9,7 +9,9 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "battle/lanes.h"
+#include "layout/layout.h"
 #include "layout/layout_kit.h"
+#include "layout/number_stacks.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -32,8 +34,6 @@ constexpr Color kPale = rgb(246, 226, 170);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kDanger = rgb(255, 150, 128);
 
-// Where the monster row rests once it has slid in (the battle director's own number).
-constexpr float kRowHome = 260;
 
 Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
@@ -88,11 +88,12 @@ Node* switch_key(Node* parent, const std::string& name, float x, float y) {
     return b;
 }
 
-void place_anchor(Node* card, float x, float y, float sx) {
-    Node* a = card_anchor(card);
-    a->pos = {x, y, 0};
-    a->scale = {sx, 1, 1};
-}
+// The battle code tells the stacks of every number it shows; a screen that goes takes the
+// hook with it.
+class StacksHook : public ui::BehaviourOf<StacksHook> {
+  public:
+    ~StacksHook() override { RewardLanes::shown = nullptr; }
+};
 
 float linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -304,41 +305,16 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     const auto& I = s.arry_image;
     const auto& T = s.arry_text;
 
-    // --- lanes of the floating texts -----------------------------------------------------
+    // --- where the floating texts go --------------------------------------------------
     // The battle panel: the character on the left, the monsters on the right, and between
-    // them a column where the rewards of a kill rise, clear of every card: drops at the
-    // top, the growth weapons in the middle, gold and experience at the bottom. Each
-    // card's own numbers (damage, healing) rise over its body, below its name plate and
-    // level badge, and stay on the panel however far they drift.
+    // them the column where the rewards of a kill rise, clear of every card. Each card's
+    // own numbers (damage, healing) stand over its middle, below its name plate and level
+    // badge and above its hit points; NumberStacks places them all, tick by tick.
     Node* field = B.at(+but::hero)->parent();
     x->lanes.field = field;
-    place_anchor(B.at(+but::hero), 8, -78, 0.1f);
-    auto monsters = I.at(+image::monster_row)->buttons();
-    for (size_t k = 0; k < monsters.size() && k < 6; ++k) {
-        // The outer columns lean inwards: their drifting numbers keep off the panel's edge
-        // and off the reward column.
-        const float column_x[3] = {40, 0, -30};
-        if (monsters[k] == B.at(+but::boss)) continue;
-        place_anchor(monsters[k], column_x[k % 3], -68, 0.1f);
-    }
-    place_anchor(B.at(+but::boss), 0, -44, 0.1f);
-    // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
-    // a size smaller than the card's scale would give them.
-    auto boss_labels = B.at(+but::boss)->labels();
-    boss_labels.at(0)->label->font_size = 28;
-    boss_labels.at(2)->label->font_size = 31;
-    // Gold and experience start at the beaten card's place in the monster grid (a lunging
-    // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
-    // into the column.
-    I.at(+image::reward_anchor)->pos = {-142.8f, -208, 0};
-    I.at(+image::reward_anchor)->scale = {0.24f, 1, 1};
-    x->lanes.drops = lane(field, "drop_lane", -200, 176, 1);
-    // Two rows of two, the widest name (方天戟) on the left; the column is as wide as the
-    // room between a lunging character and a lunging monster.
-    const float weapon_xy[4][2] = {{-193, 102}, {-93, 102}, {-93, 71}, {-193, 71}};
+    x->lanes.drops = lane(field, "drop_lane", 0, 0, 1);
     for (size_t k = 0; k < 4; ++k)
-        x->lanes.weapons[k] =
-            lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0], weapon_xy[k][1], 1);
+        x->lanes.weapons[k] = lane(field, "weapon_lane" + std::to_string(k), 0, 0, 1);
     RewardLanes::drops = x->lanes.drops;
     RewardLanes::weapons = x->lanes.weapons;
     // Floating texts in colours that read on the panel.
@@ -382,10 +358,23 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         text(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
 
-    // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
+    // The watcher runs after the cards on every tick: it sees a fade the tick it ends; the
+    // stacks after it, once every number has moved and the faded cards' have gone.
     Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
+    auto* stacks = watch->add_behaviour(std::make_unique<NumberStacks>());
+    stacks->field = field;
+    stacks->cards = {B.at(+but::hero)};
+    for (Node* m : I.at(+image::monster_row)->buttons()) stacks->cards.push_back(m);
+    stacks->reward_anchors = {I.at(+image::reward_anchor), x->lanes.drops};
+    for (Node* l : x->lanes.weapons) stacks->reward_anchors.push_back(l);
+    Node* hero_card = B.at(+but::hero);
+    stacks->reward_x0 = hero_card->pos.x + hero_card->w / 2 + 6;
+    stacks->reward_x1 = kRowRest - kMonsterPitch - kMonsterW / 2 - 6;
+    x->stacks = stacks;
+    watch->add_behaviour(std::make_unique<StacksHook>());
+    RewardLanes::shown = [stacks](Node* e) { stacks->shown(e); };
     return x;
 }
 

@@ -41,8 +41,11 @@ struct ComfortSwitches {
     void show() const;
 };
 
+class NumberStacks;
+
 struct ScreenExtras {
     FightLanes lanes;
+    NumberStacks* stacks = nullptr;  // places the fight's numbers
     // The second label of each neighbour button: the level of that map's monsters.
     std::array<ui::Node*, 4> neighbour_levels{};
     // On the boss panel, under the description: the boss's level, hit points and attack.
