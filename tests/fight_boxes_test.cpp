@@ -21,9 +21,7 @@ struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int px = 0;
     bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool inside(const Box& o) const {
-        return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1;
-    }
+    bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
     bool holds_centre_of(const Box& o) const {
         float cx = (o.x0 + o.x1) / 2, cy = (o.y0 + o.y1) / 2;
         return cx >= x0 && cx < x1 && cy >= y0 && cy < y1;
@@ -97,10 +95,10 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
                 marks.push_back(&b);
             if (b.kind == "panel") panels.push_back(&b);
         }
-        for (const Box* n : numbers) ++seen[n->text->find("暴击") != std::string::npos ? "critical"
-                                            : n->text->find("吸血") != std::string::npos
-                                                ? "life steal"
-                                                : "number"];
+        for (const Box* n : numbers)
+            ++seen[n->text->find("暴击") != std::string::npos   ? "critical"
+                   : n->text->find("吸血") != std::string::npos ? "life steal"
+                                                                : "number"];
         seen["most numbers at once"] =
             std::max(seen["most numbers at once"], static_cast<int>(numbers.size()));
         for (size_t i = 0; i < numbers.size(); ++i)
@@ -112,13 +110,14 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
                 if (n->overlaps(*m)) fault(n->str() + " lies on " + m->str() + when);
         for (const Box& b : boxes) {
             if (!b.is_text() || b.text->empty()) continue;
-            if (GetParam().w <= 540 && b.px < 14) fault(b.str() + " is drawn at " +
-                                                        std::to_string(b.px) + " px" + when);
+            if (GetParam().w <= 540 && b.px < 14)
+                fault(b.str() + " is drawn at " + std::to_string(b.px) + " px" + when);
             // Its panel: the smallest that holds its middle.
             const Box* home = nullptr;
             for (const Box* p : panels)
                 if (p->holds_centre_of(b) && (!home || p->area() < home->area())) home = p;
-            if (home && !b.inside(*home)) fault(b.str() + " leaves its panel " + home->str() + when);
+            if (home && !b.inside(*home))
+                fault(b.str() + " leaves its panel " + home->str() + when);
             if (b.path) {
                 int want = design_px(*b.path);
                 if (want > 0 && b.px < want)
@@ -171,8 +170,7 @@ TEST_P(FightBoxes, TheLastStageBoss) {
     play({"the stage boss 魂·诸葛亮", "37", 2500});
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FightBoxes,
-                         ::testing::Values(Screen{540, 960}, Screen{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Sizes, FightBoxes, ::testing::Values(Screen{540, 960}, Screen{1080, 1920}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);

@@ -64,7 +64,9 @@ class Paths {
     Paths(const ScreenLayout& s, const std::unordered_map<const Node*, ui::Kind>& wanted)
         : wanted_(wanted) {
         const std::pair<const char*, const std::vector<Node*>*> arrays[] = {
-            {"but", &s.arry_but}, {"image", &s.arry_image}, {"text", &s.arry_text},
+            {"but", &s.arry_but},
+            {"image", &s.arry_image},
+            {"text", &s.arry_text},
             {"box", &s.funqin_sz}};
         for (auto [name, arr] : arrays)
             for (size_t i = 0; i < arr->size(); ++i)

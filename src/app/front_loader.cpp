@@ -102,8 +102,7 @@ Front open_front() {
         reinterpret_cast<WriteScreenshotEntry>(dlsym(handle, "fz_write_screenshot"));
     front.show_folder_busy =
         reinterpret_cast<ShowFolderBusyEntry>(dlsym(handle, "fz_show_folder_busy"));
-    front.measure_screen =
-        reinterpret_cast<MeasureScreenEntry>(dlsym(handle, "fz_measure_screen"));
+    front.measure_screen = reinterpret_cast<MeasureScreenEntry>(dlsym(handle, "fz_measure_screen"));
     if (!front.run_window || !front.write_screenshot || !front.measure_screen)
         front.error = prefix + path + " lacks its entry points";
     return front;

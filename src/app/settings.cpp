@@ -37,8 +37,8 @@ bool parse_screen_size(const std::string& text, int& w, int& h) {
     auto whole = [](std::string_view part, int& out) {
         if (part.empty() || part.size() > 5) return false;
         auto r = std::from_chars(part.data(), part.data() + part.size(), out);
-        return r.ec == std::errc{} && r.ptr == part.data() + part.size() &&
-               out >= kMinScreenSide && out <= kMaxScreenSide;
+        return r.ec == std::errc{} && r.ptr == part.data() + part.size() && out >= kMinScreenSide &&
+               out <= kMaxScreenSide;
     };
     std::string_view all = text;
     int pw = 0, ph = 0;

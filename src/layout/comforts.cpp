@@ -16,6 +16,7 @@ void keep(const ComfortSwitches& c) {
         Prefs p = Prefs::load(c.data_dir);
         p.sound = c.sound;
         p.fullscreen = c.fullscreen;
+        p.floating = float_mode_word(c.floating);
         p.store(c.data_dir);
     } catch (const std::exception& e) {
         platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
@@ -42,10 +43,20 @@ void ComfortSwitches::toggle_fullscreen() {
     keep(*this);
 }
 
+void ComfortSwitches::cycle_floating() {
+    floating = floating == FloatMode::all     ? FloatMode::brief
+               : floating == FloatMode::brief ? FloatMode::none
+                                              : FloatMode::all;
+    if (apply_floating) apply_floating(floating);
+    show();
+    keep(*this);
+}
+
 void ComfortSwitches::show() const {
     if (sound_button) sound_button->labels().at(0)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
         fullscreen_button->labels().at(0)->set_text(fullscreen ? "全屏:开" : "全屏:关");
+    if (floating_button) floating_button->labels().at(0)->set_text(float_mode_caption(floating));
 }
 
 void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir) {
@@ -55,6 +66,8 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     c.data_dir = data_dir;
     c.sound = p.sound && !mute;
     c.fullscreen = p.fullscreen;
+    c.floating = float_mode_from_word(p.floating);
+    if (c.apply_floating) c.apply_floating(c.floating);
     c.show();
 }
 

@@ -149,7 +149,7 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     float bar_h = 14 * u, bar_w = w - 24 * u, bar_y = -h / 2 + 9 * u + bar_h / 2;
     float hp_size = std::max(17 * u, 30.0f);
     // Room for two lines: a hit-point line too long even a size smaller breaks after its '/'.
-    float hp_h = 2.6f * 28, hp_y = bar_y + bar_h / 2 + 2 + hp_h / 2;
+    float hp_h = 80, hp_y = bar_y + bar_h / 2 + 2 + hp_h / 2;
     image(card, name + "_bar_track", 0, bar_y, bar_w, bar_h, rgb(16, 16, 22), Shape::rounded,
           7 * u);
     Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
@@ -193,6 +193,19 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     return card;
 }
 
+// No text on any screen is set below kLeastText units, 14 pixels on the small screen:
+// whatever a builder asked for less is raised to it. (A label of size 1 is a message
+// copy's root, which never shows a text of its own.)
+constexpr float kLeastText = 28;
+void legible_texts(Node& root) {
+    root.for_each([](Node& n) {
+        if (!n.label || n.label->font_size <= 1) return;
+        float sy = 1;
+        for (const Node* p = &n; p; p = p->parent()) sy *= std::abs(p->scale.y);
+        if (sy > 0 && n.label->font_size * sy < kLeastText) n.label->font_size = kLeastText / sy;
+    });
+}
+
 // Unused slots still exist so every index of the arrays names a control.
 Node* spare(Node* holder, const std::string& name) {
     Node* n = node(holder, name, 0, 0, 0, 0);
@@ -232,7 +245,7 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
     // Room for a purse of eleven digits.
     dot(top, "coin", 232, 22, 30, kGold);
     T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
-    T[+text::clock] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+    T[+text::clock] = label(top, "clock", -290, -28, 400, 38, "", 28, kMuted, Align::left);
 }
 
 // Hint strip.
@@ -253,8 +266,8 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // In the corner above the character: the middle of the sky is where the rewards rise.
-    image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
-    image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    image(field, "moon_halo", -200, 236, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
+    image(field, "moon", -200, 236, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
     image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
@@ -266,7 +279,7 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
         rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
     const CardLook chief{
         rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
-    B[+but::hero] = fighter_card(field, "hero", -412, 30, 200, 300, hero, "主角");
+    B[+but::hero] = fighter_card(field, "hero", -412, 80, 200, 300, hero, "主角");
     // The battle director slides the row from x 540 to 260 of its parent. The rail, its
     // parent, maps that onto a short step at the panel's right, so no card leaves the panel
     // while it comes in; the row undoes the rail's squeeze for what it carries.
@@ -286,8 +299,8 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     for (int k = 0; k < 6; ++k) {
         float x = -kMonsterPitch + kMonsterPitch * static_cast<float>(k % 3);
         float y = 73.0f - 146.0f * static_cast<float>(k / 3);
-        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, kMonsterW, 280,
-                                  grunt, "");
+        Node* card =
+            fighter_card(group, "monster" + std::to_string(k), x, y, kMonsterW, 280, grunt, "");
         card->scale = {1, 0.5f, 1};
     }
     B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");
@@ -295,8 +308,10 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     Node* rewards = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
     I[+image::reward_anchor] = rewards;
     rewards->container = true;
-    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -412, -212, 200, 150, "",
-                                                22, rgb(196, 204, 180), Align::left);
+    // Under the character, at the panel's lower left corner: the reward column starts above
+    // it.
+    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -378, -192, 268, 200, "",
+                                                28, rgb(196, 204, 180), Align::left);
 }
 
 // Character panel: eight lines in two columns, each with its own coloured dot.
@@ -312,23 +327,17 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
                                  rgb(90, 130, 220),
                                  rgb(236, 150, 60),
                                  rgb(200, 90, 170)};
-    // The level and the experience line share the first row, the experience with room for
-    // the longest it gets ("经验:1399999.0/1400000"); the six attributes below in two columns.
+    // Five rows under the title: the level; the experience across the whole panel, with
+    // room for the longest it gets ("经验:1399999.9/1400000"); the six attributes below in
+    // two columns.
+    const float rows[8][2] = {{-225, 84},  {-225, 32}, {-225, -20},  {15, -20},
+                              {-225, -72}, {15, -72},  {-225, -124}, {15, -124}};
     for (int k = 0; k < 8; ++k) {
-        float col = k % 2 == 0 ? -225.0f : 15.0f;
-        float y = 74.0f - 60.0f * static_cast<float>(k / 2);
-        float w = 208;
-        if (k == 0) {
-            col = -233;
-            w = 124;
-        }
-        if (k == 1) {
-            col = -85;
-            w = 312;
-        }
+        float col = rows[k][0], y = rows[k][1];
+        float w = k == 1 ? 440.0f : 208.0f;
         dot(panel_node, std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
-        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
-              k < 2 ? 24.0f : 27.0f, kText, Align::left);
+        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "", 28,
+              kText, Align::left);
     }
 }
 
@@ -336,23 +345,22 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
 void build_map_panel(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
-    label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
-    // Two lines on every key: the map's name, and under a neighbour's the level of the
-    // monsters there.
-    Node* here = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
+    // Where we are, at the title's right; the four neighbours in a compass under it, each
+    // with its direction, its name, and under them the level of the monsters there.
+    Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(126, 92, 44));
     B[+but::map_here] = here;
-    label(here, "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
-    label(here, "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
-    const float dir_xy[4][2] = {{0, 62}, {0, -106}, {-168, -22}, {168, -22}};
+    label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
+    label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150, 0.8f));
+    const float dir_xy[4][2] = {{0, 58}, {0, -106}, {-126, -24}, {126, -24}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78, kBlue);
         B[+but::map_north + k] = b;
         float w = b->w;
-        label(b, n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
-        label(b, n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale, Align::center,
+        label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
+        label(b, n + "_tag", -w / 2 + 24, 16, 34, 38, dir_tags[k], 28, kGoldPale, Align::center,
               true);
         panel_group(b, false);
     }
@@ -371,8 +379,8 @@ void build_bag(Node* screen, ScreenLayout& s) {
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
         image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
         image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
-        label(slot, n + "_name", 0, 16, 138, 64, "", 25, kText, Align::center, true);
-        label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
+        label(slot, n + "_name", 0, 16, 146, 64, "", 28, kText, Align::center, true);
+        label(slot, n + "_level", 0, -56, 130, 38, "", 28, kGoldPale);
     }
 }
 
@@ -641,6 +649,7 @@ ScreenLayout build_screen(Node& root) {
     build_spares(templates, s);
     s.extras = build_extras(s);
     s.offline = build_offline_panels(root, s);
+    legible_texts(root);
     return s;
 }
 

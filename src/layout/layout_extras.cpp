@@ -34,7 +34,6 @@ constexpr Color kPale = rgb(246, 226, 170);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kDanger = rgb(255, 150, 128);
 
-
 Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
     n->pos = {x, y, 0};
@@ -84,7 +83,7 @@ Node* switch_key(Node* parent, const std::string& name, float x, float y) {
     b->button = ui::Button{};
     Node* edge = child(b, name + "_edge", 0, 0, 150, 44);
     edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
-    text(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, true);
+    text(b, name + "_caption", 0, 0, 140, 38, "", 28, kText, true);
     return b;
 }
 
@@ -333,16 +332,16 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
-        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
+        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -17, b->w - 16, 38, "", 28, kPale);
     }
     Node* boss_panel = B.at(+but::boss_panel);
     x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
 
     // --- the two switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
+    x->comforts->floating_button = switch_key(top, "floating_switch", 94, -28);
     x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
     x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
-    x->comforts->show();
 
     // --- what goes where nothing is yet ---
     auto slots = I.at(+image::bag)->buttons();
@@ -372,9 +371,14 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     Node* hero_card = B.at(+but::hero);
     stacks->reward_x0 = hero_card->pos.x + hero_card->w / 2 + 6;
     stacks->reward_x1 = kRowRest - kMonsterPitch - kMonsterW / 2 - 6;
+    // Above the drop-progress lines, which take the corner under the character.
+    Node* drops_line = T.at(+text::drop_progress);
+    stacks->reward_y0 = drops_line->pos.y + drops_line->h / 2 + 6;
     x->stacks = stacks;
     watch->add_behaviour(std::make_unique<StacksHook>());
     RewardLanes::shown = [stacks](Node* e) { stacks->shown(e); };
+    x->comforts->apply_floating = [stacks](FloatMode m) { stacks->mode = m; };
+    x->comforts->show();
     return x;
 }
 
@@ -396,7 +400,14 @@ void wire_extras(const ScreenLayout& s) {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_fullscreen();
     });
+    comforts->floating_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->cycle_floating();
+    });
     show_danger(s);
+    platform::host().set_end_of_tick([] {
+        if (NumberStacks::live) NumberStacks::live->arrange();
+    });
 }
 
 }  // namespace fz::layout

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/number_stacks.h"
 #include "platform/ui.h"
 #include "screen/zhuye.h"
 
@@ -21,11 +22,14 @@ struct FightLanes {
     std::array<ui::Node*, 4> weapons{};
 };
 
-// The player's two switches; the front-end applies them (the window to its mixer and its
-// full-screen mode) and keeps them in the choices file.
+// The player's switches on the top bar, kept in the choices file: sound and full screen
+// (the front-end applies them, the window to its mixer and its full-screen mode) and how
+// many of a fight's numbers show.
 struct ComfortSwitches {
     bool sound = true;
     bool fullscreen = false;
+    FloatMode floating = FloatMode::all;
+    std::function<void(FloatMode)> apply_floating;  // set by the screen design
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
     std::function<void(bool)> apply_fullscreen;
@@ -34,14 +38,15 @@ struct ComfortSwitches {
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;
+    ui::Node* floating_button = nullptr;
 
     void toggle_sound();
     void toggle_fullscreen();
-    // Writes both captions from the state.
+    // 全部 -> 精简 -> 关 -> 全部.
+    void cycle_floating();
+    // Writes the captions from the state.
     void show() const;
 };
-
-class NumberStacks;
 
 struct ScreenExtras {
     FightLanes lanes;

@@ -43,26 +43,46 @@ struct Region {
     float y0 = 0, y1 = 0;          // from the lowest line's foot to the highest line's head
 };
 
-// A card's middle: above its hit points (one line, or two where the line breaks) and
-// below its level badge.
-Region card_region(Node* card, const Node* field) {
-    Frame c = frame_in(card, field);
-    Node* hp = card_hp_text(card);
-    Node* badge = nth_of_kind(card, ui::Kind::image, 7);
-    Frame h = frame_in(hp, field), b = frame_in(badge, field);
-    float hp_sy = std::abs(h.sy), hp_box_w = hp->w * std::abs(h.sx);
-    float foot = h.y - hp->h * hp_sy / 2;
-    const ui::Label& l = *hp->label;
-    float size = l.font_size * hp_sy;
-    int lines = 1;
-    if (number_width(l.text, size) > hp_box_w) {
-        size = std::max(l.min_size, 1.0f) * hp_sy;
-        if (number_width(l.text, size) > hp_box_w) lines = 2;
+struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(float ax0, float ay0, float ax1, float ay1) const {
+        return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
     }
+};
+
+Box box_in(const Node* n, const Node* field) {
+    Frame f = frame_in(n, field);
+    float hw = n->w * std::abs(f.sx) / 2, hh = n->h * std::abs(f.sy) / 2;
+    return {f.x - hw, f.y - hh, f.x + hw, f.y + hh};
+}
+
+// What a card's hit-point line covers: it stands on its box's foot, on one line, or on two
+// where it breaks after its '/'.
+Box hp_line_in(Node* card, const Node* field) {
+    Node* hp = card_hp_text(card);
+    Frame h = frame_in(hp, field);
+    float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
+    const ui::Label& l = *hp->label;
+    float size = l.font_size * sy;
+    float wide = number_width(l.text, size);
+    int lines = 1;
+    if (wide > box_w) {
+        size = std::max(l.min_size, 1.0f) * sy;
+        wide = number_width(l.text, size);
+        // Two lines, or one the window found room for: the bound holds both.
+        if (wide > box_w) lines = 2;
+    }
+    wide = std::min(wide, box_w);
+    float foot = h.y - hp->h * sy / 2;
+    return {h.x - wide / 2, foot, h.x + wide / 2, foot + static_cast<float>(lines) * 1.38f * size};
+}
+
+// A card's middle: above its hit points and below its level badge.
+Region card_region(Node* card, const Node* field) {
     Region r;
-    r.cx = c.x;
-    r.y0 = foot + static_cast<float>(lines) * 1.38f * size + kGap;
-    r.y1 = b.y - badge->h * std::abs(b.sy) / 2 - kGap;
+    r.cx = frame_in(card, field).x;
+    r.y0 = hp_line_in(card, field).y1 + kGap;
+    r.y1 = box_in(nth_of_kind(card, ui::Kind::image, 7), field).y0 - kGap;
     return r;
 }
 
@@ -111,12 +131,12 @@ FloatMode float_mode_from_word(const std::string& word) {
 }
 
 float number_width(const std::string& text, float size) {
-    // Latin letters and digits take at most 0.56 of the size, Chinese the whole size.
+    // Latin letters and digits take at most 0.62 of the size, Chinese the whole size.
     float em = 0;
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            em += 0.56f;
+            em += 0.62f;
             ++i;
         } else {
             em += 1.0f;
@@ -197,7 +217,7 @@ void NumberStacks::arrange() {
     column.x0 = reward_x0;
     column.x1 = reward_x1;
     column.cx = (reward_x0 + reward_x1) / 2;
-    column.y0 = -field->h / 2 + kEdge;
+    column.y0 = reward_y0;
     column.y1 = field->h / 2 - kEdge;
     regions.push_back(column);
     for (Node* a : reward_anchors)
@@ -207,10 +227,15 @@ void NumberStacks::arrange() {
     // The newest first: it stands at the foot of its place, the older ones above it.
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
-    struct Placed {
-        float x0, y0, x1, y1;
-    };
-    std::vector<Placed> placed;
+    // No number lies on a card's name plate, level badge or hit points: wherever the cards
+    // stand now (a lunging card crosses its neighbours' middles).
+    std::vector<Box> placed;
+    for (Node* card : cards) {
+        if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
+        placed.push_back(box_in(nth_of_kind(card, ui::Kind::image, 6), field));
+        placed.push_back(box_in(nth_of_kind(card, ui::Kind::image, 7), field));
+        if (!card_hp_text(card)->text().empty()) placed.push_back(hp_line_in(card, field));
+    }
     std::vector<size_t> count(regions.size(), 0);
     const float fx0 = -field->w / 2 + kEdge, fx1 = field->w / 2 - kEdge;
     for (Item& it : items) {
@@ -223,8 +248,8 @@ void NumberStacks::arrange() {
         float y = own + it.s->lift;
         for (bool moved = true; moved;) {
             moved = false;
-            for (const Placed& p : placed)
-                if (x - it.w / 2 < p.x1 && p.x0 < x + it.w / 2 && y < p.y1 && p.y0 < y + it.h) {
+            for (const Box& p : placed)
+                if (p.overlaps(x - it.w / 2, y, x + it.w / 2, y + it.h)) {
                     y = p.y1 + kGap;
                     moved = true;
                 }
@@ -237,7 +262,7 @@ void NumberStacks::arrange() {
         }
         ++count[it.stack];
         it.s->lift = y - own;
-        placed.push_back(Placed{x - it.w / 2, y, x + it.w / 2, y + it.h});
+        placed.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
         Frame a = frame_in(it.e->parent(), field);
         it.e->pos = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
     }

@@ -29,14 +29,21 @@ inline constexpr float kSmallShare = 0.05f;
 
 class NumberStacks : public ui::BehaviourOf<NumberStacks> {
   public:
-    ui::Node* field = nullptr;             // the battle panel: every place is in its frame
-    std::vector<ui::Node*> cards;          // fighter cards, each with its own stack
-    std::vector<ui::Node*> reward_anchors; // what floats in the reward column
-    float reward_x0 = 0, reward_x1 = 0;    // the column's edges
+    ui::Node* field = nullptr;              // the battle panel: every place is in its frame
+    std::vector<ui::Node*> cards;           // fighter cards, each with its own stack
+    std::vector<ui::Node*> reward_anchors;  // what floats in the reward column
+    float reward_x0 = 0, reward_x1 = 0;     // the column's edges
+    float reward_y0 = 0;                    // its foot (its head: the panel's top)
     FloatMode mode = FloatMode::all;
 
-    // Runs after the floating labels have moved: puts them where they belong.
-    void fixed_tick() override { arrange(); }
+    // The screen's stacks now (none while no screen is built): the host asks them to
+    // arrange at the end of every tick, once the cards' lunges have moved.
+    static inline NumberStacks* live = nullptr;
+    NumberStacks() { live = this; }
+    ~NumberStacks() override {
+        if (live == this) live = nullptr;
+    }
+
     // A number was just shown: size it, drop it if the mode wants none such, place it.
     void shown(ui::Node* entry);
     void arrange();

@@ -29,8 +29,14 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    if (auto it = j.find("floating"); it != j.end() && !it->is_null()) {
+        if (!it->is_string() || (*it != "all" && *it != "brief" && *it != "none"))
+            throw std::runtime_error("\"floating\" is not \"all\", \"brief\" or \"none\"");
+        p.floating = it->get<std::string>();
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress")
+        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress" &&
+            it.key() != "floating")
             p.extra[it.key()] = it.value();
     return p;
 }
@@ -40,6 +46,8 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    // Written only once chosen, so a file of an older game reads back as it was.
+    if (floating != "all") j["floating"] = floating;
     for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     return j.dump(2) + "\n";
 }

@@ -14,6 +14,8 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // How many of a fight's numbers show: "all", "brief" or "none" (none given: all).
+    std::string floating = "all";
     nlohmann::ordered_json extra =
         nlohmann::ordered_json::object();  // keys this game does not know
 
