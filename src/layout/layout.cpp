@@ -45,7 +45,7 @@ constexpr Color kBlue = rgb(58, 100, 152);
 constexpr Color kBronze = rgb(118, 82, 54);
 constexpr Color kShade = rgb(6, 7, 12, 0.80f);
 constexpr Color kClear = rgb(0, 0, 0, 0);
-constexpr Color kDim = rgb(0, 0, 0, 0.28f);
+constexpr Color kDim = rgb(0, 0, 0, 0.42f);
 constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
 constexpr Color kCard = rgb(44, 48, 66);
 
@@ -252,7 +252,7 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
 void build_hint_strip(Node* screen, ScreenLayout& s) {
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
                        over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
-    image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
+    image(hint, "hint_tag", -474, 0, 76, 36, rgb(112, 80, 34), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
     s.arry_text[+text::hint] =
         label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
@@ -265,9 +265,8 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
-    // In the corner above the character: the middle of the sky is where the rewards rise.
-    image(field, "moon_halo", -200, 236, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
-    image(field, "moon", -200, 236, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
+    // No moon: the sky between the character and the monsters is where the rewards rise,
+    // and it stays one plain colour under them.
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
     image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
@@ -347,16 +346,18 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     // Where we are, at the title's right; the four neighbours in a compass under it, each
     // with its direction, its name, and under them the level of the monsters there.
-    Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(126, 92, 44));
+    Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(100, 70, 30));
     B[+but::map_here] = here;
     label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
-    label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150, 0.8f));
+    label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150));
     const float dir_xy[4][2] = {{0, 58}, {0, -106}, {-126, -24}, {126, -24}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78, kBlue);
+        // A deep blue: the danger colour of a level and the pale one both read on it.
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78,
+                      rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w;
         label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
@@ -378,7 +379,7 @@ void build_bag(Node* screen, ScreenLayout& s) {
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
         image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
-        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.42f), Shape::rounded, 12);
         label(slot, n + "_name", 0, 16, 146, 64, "", 28, kText, Align::center, true);
         label(slot, n + "_level", 0, -56, 130, 38, "", 28, kGoldPale);
     }

@@ -27,9 +27,10 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-// The battle panel's sky and ground, as layout.cpp paints them.
+// The battle panel's sky, ground and hill, as layout.cpp paints them.
 constexpr Color kFieldSky = rgb(30, 40, 54);
 constexpr Color kFieldGround = rgb(38, 46, 36);
+constexpr Color kFieldHill = rgb(40, 56, 62);
 constexpr Color kPale = rgb(246, 226, 170);
 constexpr Color kMuted = rgb(164, 168, 186);
 constexpr Color kDanger = rgb(255, 150, 128);
@@ -251,8 +252,8 @@ float contrast_ratio(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-std::array<Color, 2> field_backgrounds() {
-    return {kFieldSky, kFieldGround};
+std::array<Color, 3> field_backgrounds() {
+    return {kFieldSky, kFieldGround, kFieldHill};
 }
 
 Color readable_on_field(Color c) {

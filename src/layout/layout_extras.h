@@ -86,7 +86,7 @@ std::string boss_stats_text(int map);
 ui::Color readable_on_field(ui::Color c);
 // The WCAG contrast ratio of two opaque colours.
 float contrast_ratio(ui::Color a, ui::Color b);
-// The colours the battle panel shows behind floating texts: its sky and its ground.
-std::array<ui::Color, 2> field_backgrounds();
+// The colours the battle panel shows behind floating texts: its sky, ground and hill.
+std::array<ui::Color, 3> field_backgrounds();
 
 }  // namespace fz::layout
