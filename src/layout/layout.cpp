@@ -356,8 +356,8 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
         // A deep blue: the danger colour of a level and the pale one both read on it.
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78,
-                      rgb(36, 62, 100));
+        Node* b =
+            key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w;
         label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
