@@ -1,12 +1,14 @@
-// Time away: eight hours of a late-game ordinary fight played as the start-up catch-up plays
-// them (fixed ticks, saves held to one), side by side with the same fight played through
-// `tick` with a fsynced save after every victory (a shorter span, scaled to eight hours).
+// Time away: eight hours played as the start-up catch-up plays them (fixed ticks, saves held
+// to one), of a late-game ordinary fight and of the commonest case, a strong character
+// farming the first map; and the late-game fight played through `tick` with a fsynced save
+// after every victory (a shorter span, scaled to eight hours).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 
 #include "bench_game.h"
+#include "gear/zhuangbei.h"
 #include "screen/offline.h"
 
 namespace {
@@ -30,11 +32,31 @@ void late_game(bench::BenchGame& g) {
     g.ticks(3000);  // warm the pools
 }
 
+// A level-40 character in strong gear on the first map: every wave falls within a second or
+// so, so the catch-up is mostly victories, rewards and new waves.
+void farming(bench::BenchGame& g) {
+    juse().level = "40";
+    juse().ditu_in = "0";
+    auto piece = [](int zid, const char* level) {
+        class_zb p;
+        p.zid = itext(zid);
+        p.level = level;
+        p.name = zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(zid)).name;
+        p.jy = "0";
+        return p;
+    };
+    globe::cundang_data.zhuangbei_sz = {piece(20, "1"), piece(9, "1"), piece(0, "25"),
+                                        piece(1, "25"), piece(2, "25")};
+    g.start_fight();
+    g.ticks(3000);
+}
+
+template <void (*Prepare)(bench::BenchGame&)>
 void BM_AwayEightHours(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench::BenchGame g;
-        late_game(g);
+        Prepare(g);
         state.ResumeTiming();
         const double cpu0 = cpu_seconds();
         AwaySummary s = Offline::play(kEightHours);
@@ -48,7 +70,14 @@ void BM_AwayEightHours(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AwayEightHours)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AwayEightHours<late_game>)
+    ->Name("BM_AwayEightHours")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AwayEightHours<farming>)
+    ->Name("BM_AwayEightHoursFarming")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same fight through the ordinary tick, every victory saved durably on disk: ten
 // minutes of it, and what eight hours would take at that pace.

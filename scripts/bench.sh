@@ -7,9 +7,29 @@
 #   FZ_BENCH_DIR=DIR  the disk folder saves go to (default: the system's temp folder)
 #   FZ_SKIP_WINDOW=1  skip the window loads under Xvfb (an ordinary and a late-game fight,
 #                     60 seconds each)
+#   FZ_BENCH_FILTER=RE  only the benchmarks whose names match RE (Google Benchmark's filter)
+#
+#   scripts/bench.sh --readme       also writes the table into README.md, between its
+#                                   bench:begin and bench:end markers
+#   scripts/bench.sh --compare REF  builds the commit REF apart (release preset, in a folder of
+#                                   its own) and runs its benchmarks and this tree's in turns,
+#                                   REPS rounds, then the window loads in turns (WINDOW_ROUNDS,
+#                                   default 2, of SECONDS_TO_RUN, default 30, each), and prints
+#                                   both medians and their ratio for every measure
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reps=${REPS:-5}
+mode=table ref=""
+case "${1:-}" in
+  --readme) mode=readme ;;
+  --compare)
+    mode=compare ref=${2:?"--compare takes a commit"}
+    git rev-parse --verify -q "$ref^{commit}" >/dev/null || { echo "bench: no commit $ref" >&2; exit 2; }
+    ;;
+  "") ;;
+  *) echo "bench: unknown option $1 (--readme or --compare REF)" >&2; exit 2 ;;
+esac
+filter=(--benchmark_filter="${FZ_BENCH_FILTER:-.}")
 if [ -n "${FZ_BUILD_DIR:-}" ]; then
   build=$FZ_BUILD_DIR
   cmake --build "$build" -j "$(nproc)"
@@ -21,6 +41,17 @@ fi
 out=$build/bench-results
 rm -rf "$out"
 mkdir -p "$out"
+
+if [ "$mode" = compare ]; then
+  # The reference is built from its own files, in its own folder, with the same compiler.
+  refsrc="$build/bench-ref/src"
+  rm -rf "$build/bench-ref"
+  mkdir -p "$refsrc"
+  git archive "$ref" | tar -x -C "$refsrc"
+  cmake -S "$refsrc" -B "$refsrc/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DFANGZHI_TESTS=OFF -DFANGZHI_BENCH=ON >/dev/null
+  cmake --build "$refsrc/build" -j "$(nproc)" >&2
+fi
 
 # The start-to-first-frame benchmark needs a display: a virtual one unless there is one.
 xpid=""
@@ -37,10 +68,45 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   done
 fi
 
+if [ "$mode" = compare ]; then
+  # Round by round, each benchmark program of the reference and then of this tree, so both
+  # meet the machine in the same state.
+  mkdir -p "$out/ref" "$out/head"
+  for round in $(seq 1 "$reps"); do
+    for exe in "$build"/bench/*_bench; do
+      name=$(basename "$exe")
+      [ -x "$refsrc/build/bench/$name" ] || continue
+      echo "== round $round: $name" >&2
+      for side in ref head; do
+        bin=$exe
+        [ "$side" = ref ] && bin="$refsrc/build/bench/$name"
+        "$bin" "${filter[@]}" --benchmark_out="$out/$side/$name.$round.json" \
+          --benchmark_out_format=json >&2 || echo "$side $name failed" >&2
+      done
+    done
+  done
+  if [ -z "${FZ_SKIP_WINDOW:-}" ]; then
+    for round in $(seq 1 "${WINDOW_ROUNDS:-2}"); do
+      for kind in ordinary late; do
+        for side in ref head; do
+          bin="$build/fangzhi"
+          [ "$side" = ref ] && bin="$refsrc/build/fangzhi"
+          echo "== round $round: window load, $kind fight, $side" >&2
+          LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$bin" \
+            SECONDS_TO_RUN="${SECONDS_TO_RUN:-30}" bash scripts/window_load.sh \
+            >"$out/$side/window_${kind}_$round.txt" || true
+        done
+      done
+    done
+  fi
+  python3 scripts/bench_compare.py "$(git rev-parse --short "$ref")" "$out/ref" "$out/head"
+  exit 0
+fi
+
 for exe in "$build"/bench/*_bench; do
   name=$(basename "$exe")
   echo "== $name" >&2
-  "$exe" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+  "$exe" "${filter[@]}" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
     --benchmark_display_aggregates_only=true \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json >&2
 done
@@ -57,4 +123,20 @@ if [ -z "${FZ_SKIP_WINDOW:-}" ]; then
   done
 fi
 
-python3 scripts/bench_summary.py "$out"
+python3 scripts/bench_summary.py "$out" >"$out/table.md"
+cat "$out/table.md"
+if [ "$mode" = readme ]; then
+  python3 - "$out/table.md" README.md <<'PY'
+import sys
+table, readme = sys.argv[1], sys.argv[2]
+text = open(readme, encoding="utf-8").read()
+begin, end = "<!-- bench:begin -->", "<!-- bench:end -->"
+if begin not in text or end not in text:
+    sys.exit("bench: README.md has no bench:begin / bench:end markers")
+head, rest = text.split(begin, 1)
+_, tail = rest.split(end, 1)
+new = head + begin + "\n" + open(table, encoding="utf-8").read().rstrip() + "\n" + end + tail
+open(readme, "w", encoding="utf-8").write(new)
+print("bench: README.md table written", file=sys.stderr)
+PY
+fi

@@ -15,8 +15,11 @@ def load(folder):
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".json"):
             continue
-        with open(os.path.join(folder, name)) as f:
-            doc = json.load(f)
+        try:
+            with open(os.path.join(folder, name)) as f:
+                doc = json.load(f)
+        except ValueError:  # a program none of whose benchmarks the filter kept
+            continue
         context = context or doc.get("context", {})
         for b in doc.get("benchmarks", []):
             if b.get("error_occurred"):
@@ -100,8 +103,8 @@ def main():
         return "—" if met is None else ("met" if met else "**not met**")
 
     timed("Tick, ordinary fight (7 fighters, no victory in the window)",
-          "BM_SteadyBattleTick", 2000, field="cpu_time")
-    timed("Tick, boss fight (no victory in the window)", "BM_SteadyBossTick", 2000, field="cpu_time")
+          "BM_SteadyBattleTick", 500, field="cpu_time")
+    timed("Tick, boss fight (no victory in the window)", "BM_SteadyBossTick", 400, field="cpu_time")
     timed("Tick, endless play (victories and fsynced saves included)", "BM_EndlessPlayTick")
     def paired(label, name, ratio_goal, unpaired, base):
         b, why = get(name)
@@ -136,9 +139,13 @@ def main():
             "x_real_time", "× real time", 5000, at_least=True)
     counter("Peak RSS, 1 h headless", "BM_HeadlessHour/iterations:1/manual_time", "peak_rss_mb", "MB")
     counter("Time away, 8 h of a late-game fight played as catch-up (one save), processor time",
-            "BM_AwayEightHours/iterations:1", "cpu_s", "s", 2)
+            "BM_AwayEightHours/iterations:1", "cpu_s", "s", 0.5)
     counter("  the same as simulation speed", "BM_AwayEightHours/iterations:1", "x_real_time",
-            "× real time", 15000, at_least=True)
+            "× real time", 57600, at_least=True)
+    counter("Time away, 8 h of the fastest farming (level 40, strong gear, map 0), processor time",
+            "BM_AwayEightHoursFarming/iterations:1", "cpu_s", "s", 1)
+    counter("  the same as simulation speed", "BM_AwayEightHoursFarming/iterations:1",
+            "x_real_time", "× real time", 28800, at_least=True)
     counter("  the same fight through `tick`, fsynced save per victory (10 min, scaled to 8 h)",
             "BM_PlayedWithSaves/iterations:1", "eight_hours_s", "s")
     counter("  that as simulation speed", "BM_PlayedWithSaves/iterations:1", "x_real_time",
@@ -149,9 +156,10 @@ def main():
         rows.append(("Scene nodes at 30 min and 60 min of a new game",
                      f"{b['nodes_half']:.0f} / {b['nodes_end']:.0f}", "—", "equal",
                      "met" if steady else "**not met**", ""))
-    frames = (("ordinary fight", 0), ("late-game fight, every kind of floating text", 1))
-    for what, late in frames:
-        for w, h, goal in ((540, 960, 2e6), (1080, 1920, 5e6)):
+    frames = (("ordinary fight", 0, (2e6, 5e6)),
+              ("late-game fight, every kind of floating text", 1, (0.6e6, 2e6)))
+    for what, late, goals in frames:
+        for (w, h), goal in zip(((540, 960), (1080, 1920)), goals):
             timed(f"Full frame, {what}, software renderer {w}×{h}",
                   f"BM_FrameCachedText/w:{w}/h:{h}/late:{late}/real_time", goal, field="cpu_time")
     timed("Frame, running fight, software renderer 540×960", "BM_FrameWhileFighting/real_time",
@@ -188,6 +196,10 @@ def main():
                              "met" if v[3] == "met" else "**not met**", "single run"))
             else:
                 rows.append((what, "—", "—", "—", "gap: " + open(wl).read().strip(), ""))
+        if "window_floor_percent" in vals and "window_floor_ratio" in vals:
+            rows.append(("  its floor: the same rectangles presented, nothing drawn",
+                         f"{vals['window_floor_percent'][0]} % of a core",
+                         vals["window_floor_ratio"][0], "—", "—", "single run"))
 
     model = "unknown"
     try:

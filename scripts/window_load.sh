@@ -8,15 +8,18 @@
 #                        the benchmarks: level 595, the last 绝世好剑, a busy fight) instead
 #                        of a new game's first fight
 #   FZ_SAVE_TOOL=PATH    that tool (default: bench/late_game_save beside the game binary)
+#   FLOOR=0              skip the floor: by default the same presented rectangles are then
+#                        replayed for as long with nothing drawn (bench/present_floor beside
+#                        the game binary), and its load and the game's ratio to it printed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${FZ_GAME_BINARY:-build/release/fangzhi}
 run_for=${SECONDS_TO_RUN:-60}
 late=${LATE_GAME:-}
 save_tool=${FZ_SAVE_TOOL:-$(dirname "$bin")/bench/late_game_save}
-# Goals in % of a core: an ordinary fight, and the busy late-game one.
-cpu_goal=1.5
-[ -n "$late" ] && cpu_goal=3
+# Goals in % of a core at the default frame cap: an ordinary fight, and the busy late-game one.
+cpu_goal=0.8
+[ -n "$late" ] && cpu_goal=1.5
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window load: $tool is not installed"; exit 1; }
 done
@@ -56,6 +59,8 @@ if [ -n "$late" ]; then
   [ -x "$save_tool" ] || fail "no late-game save tool at $save_tool"
   "$save_tool" "$data" || fail "the late-game save could not be written"
 fi
+floor_tool=$(dirname "$bin")/bench/present_floor
+export FZ_DAMAGE_LOG="$work/presented.log"
 "$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ \
   >"$work/game.out" 2>"$work/game.err" &
 gpid=$!
@@ -100,6 +105,8 @@ done
 [ -n "$fighting" ] || fail "no victory within 30 s of pressing start"
 sleep 1  # from here on it is an ordinary fight
 
+lines() { wc -l <"$FZ_DAMAGE_LOG" 2>/dev/null || echo 0; }
+l0=$(lines)
 c0=$(cpu_ticks)
 s0=$(save_stamp)
 t0=$(date +%s.%N)
@@ -109,6 +116,7 @@ c1=$(cpu_ticks)
 t1=$(date +%s.%N)
 s1=$(save_stamp)
 hwm_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$gpid/status")
+l1=$(lines)
 [ "$s0" != "$s1" ] || fail "no victory was saved while it ran: the fight did not go on"
 
 awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb" \
@@ -118,3 +126,30 @@ awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb"
     printf "window_cpu_percent %.2f goal %s %s\n", share, goal, share <= goal ? "met" : "not met"
     printf "window_peak_rss_mb %.1f goal 60 %s\n", mb, mb <= 60 ? "met" : "not met"
     printf "window_seconds %.1f\n", t1 - t0 }'
+share=$(awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+  'BEGIN { printf "%.4f", 100 * (c1 - c0) / hz / (t1 - t0) }')
+kill "$gpid" 2>/dev/null || true
+wait "$gpid" 2>/dev/null || true
+gpid=""
+
+# The floor: the frames presented while it was measured, presented again with nothing drawn.
+if [ "${FLOOR:-1}" = 1 ] && [ -x "$floor_tool" ]; then
+  sed -n "$((l0 + 1)),${l1}p" "$FZ_DAMAGE_LOG" >"$work/floor.log"
+  read -r W H < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { print w, h }')
+  # It runs a little longer than it is measured, so it is still there at the end.
+  "$floor_tool" "$work/floor.log" "$((run_for + 3))" "$W" "$H" >"$work/floor.out" 2>&1 &
+  gpid=$!
+  for _ in $(seq 1 100); do grep -q ready "$work/floor.out" 2>/dev/null && break; sleep 0.1; done
+  grep -q ready "$work/floor.out" || fail "the floor did not start: $(cat "$work/floor.out")"
+  kill -0 "$gpid" 2>/dev/null || fail "the floor ended at once: $(cat "$work/floor.out")"
+  f0=$(cpu_ticks)
+  ft0=$(date +%s.%N)
+  sleep "$run_for"
+  f1=$(cpu_ticks)
+  ft1=$(date +%s.%N)
+  awk -v c0="$f0" -v c1="$f1" -v hz="$hz" -v t0="$ft0" -v t1="$ft1" -v game="$share" \
+    -v frames="$((l1 - l0))" 'BEGIN {
+      floor = 100 * (c1 - c0) / hz / (t1 - t0)
+      printf "window_floor_percent %.2f frames %d\n", floor, frames
+      if (floor > 0) printf "window_floor_ratio %.2f\n", game / floor }'
+fi

@@ -19,6 +19,22 @@ struct Recorder : ui::BehaviourOf<Recorder> {
     std::string tag;
     void fixed_tick() override { out->push_back(tag); }
 };
+
+// Only a start of its own: the host walks it until it has started.
+struct Starter : ui::BehaviourOf<Starter> {
+    std::vector<std::string>* out = nullptr;
+    void start() override { out->push_back("start"); }
+};
+
+// Runs a whole tick of the host from inside its own, once.
+struct Nester : ui::BehaviourOf<Nester> {
+    bool done = false;
+    void fixed_tick() override {
+        if (done) return;
+        done = true;
+        host().tick();
+    }
+};
 }  // namespace
 
 TEST(SceneGraph, DescendantListsInHierarchyOrderOwnFirst) {
@@ -87,6 +103,23 @@ TEST(Host, OrderOfWorkWithinATick) {
     EXPECT_EQ(seen, (std::vector<std::string>{"main", "b1", "b2", "tween", "routine", "outside"}));
     EXPECT_EQ(n1->pos.x, 100);
     EXPECT_EQ(h.pending_requests(), 0);
+}
+
+TEST(Host, BehavioursWithoutATickStartAndATickInsideATickWalksItsOwnList) {
+    Host h;
+    set_host(&h);
+    std::vector<std::string> seen;
+    h.root().add("s")->add_behaviour(std::make_unique<Starter>())->out = &seen;
+    auto* b1 = h.root().add("b1")->add_behaviour(std::make_unique<Recorder>());
+    b1->out = &seen;
+    b1->tag = "b1";
+    h.root().add("nest")->add_behaviour(std::make_unique<Nester>());
+    auto* b2 = h.root().add("b2")->add_behaviour(std::make_unique<Recorder>());
+    b2->out = &seen;
+    b2->tag = "b2";
+    h.tick();
+    h.tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "b1", "b1", "b2", "b2", "b1", "b2"}));
 }
 
 TEST(Host, TweenTakesItsDurationAndFailuresDoNotStopTheTick) {

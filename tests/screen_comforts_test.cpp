@@ -1,15 +1,19 @@
 // What the screen adds for the player: the danger of the maps around and of a boss, the
 // defeat mark, the sound and full-screen switches kept across starts, Esc, the press of
 // list entries and the hints of empty places.
+#include <algorithm>
+
 #include "battle/battle.h"
 #include "battle/lanes.h"
 #include "front/hit_test.h"
 #include "game_fixture.h"
 #include "gear/wupin.h"
+#include "gear/zhuangbei.h"
 #include "layout/comforts.h"
 #include "layout/layout_extras.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
+#include "state/numtext.h"
 #include "state/prefs.h"
 #include "state/slots.h"
 
@@ -66,6 +70,58 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     EXPECT_NE(x().neighbour_levels[0]->label->color, warn);
     EXPECT_EQ(level_under(3), "首领 Lv 5000.0");
     EXPECT_EQ(x().neighbour_levels[3]->label->color, warn);
+}
+
+// The danger colour is worked out again after every change of the character's strength the
+// game makes, by the next tick, without a press on a map button.
+TEST_F(ScreenComforts, TheDangerFollowsEveryChangeOfStrengthByTheNextTick) {
+    auto warned = [&] { return x().neighbour_levels[0]->label->color; };
+    auto use_item = [](int wid, int count) {
+        wupin::add_wp(wid, count);
+        wupin::wupin_dis();
+        auto at = std::find(wupin::wp_list.begin(), wupin::wp_list.end(), wid);
+        ASSERT_NE(at, wupin::wp_list.end());
+        wupin::wupin_xq(static_cast<int>(at - wupin::wp_list.begin()));
+        wupin::wupin_sy();
+    };
+    boot();
+    cmd("click but[24]");
+    ticks(1);
+    // A new character on the first map: the level-5 monsters north beat it.
+    const ui::Color warn = warned();
+    ASSERT_EQ(level_under(0), "Lv 5.0");
+
+    // A piece gained, then sold.
+    ASSERT_TRUE(zhuangbei::add_zb("4"));  // 吞虹剑: attack, defence and hit points
+    ticks(1);
+    EXPECT_NE(warned(), warn) << "the piece gained";
+    zhuangbei::zhuangbei_xq(1);
+    zhuangbei::zhuangbei_cs();
+    ASSERT_EQ(globe::cundang_data.zhuangbei_sz.size(), 1u);
+    ticks(1);
+    EXPECT_EQ(warned(), warn) << "the piece sold";
+
+    // Fruit eaten.
+    use_item(2, 300);  // attack
+    use_item(3, 300);  // hit points
+    ticks(1);
+    EXPECT_NE(warned(), warn) << "the fruit eaten";
+}
+
+TEST_F(ScreenComforts, TheDangerFollowsALevelWonInAFightByTheNextTick) {
+    auto warned = [&] { return x().neighbour_levels[0]->label->color; };
+    boot();
+    cmd("click but[24]");
+    ticks(1);
+    const ui::Color warn = warned();
+    // The record is set up here behind the game's back, one victory short of level 61; the
+    // level the victory adds is what tells the screen.
+    juse().level = "60";
+    juse().jy = f1(to_f(jy_threshold(60)) - 1);
+    for (int t = 0; t < 5000 && juse().level == "60"; ++t) ticks(1);
+    ASSERT_EQ(juse().level, "61") << "no victory came";
+    ticks(1);
+    EXPECT_NE(warned(), warn) << "the level won";
 }
 
 TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {

@@ -13,6 +13,7 @@
 #include "app/front.h"
 #include "battle/card.h"
 #include "layout/layout.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
 
@@ -30,11 +31,11 @@ std::unordered_map<const Node*, const char*> card_parts(const ScreenLayout& s) {
     for (Node* c : cards) {
         if (!c->get<battle>()) continue;
         parts[c] = "card";
-        parts[nth_of_kind(c, ui::Kind::image, 1)] = "hp_bar";  // the whole track
-        parts[nth_of_kind(c, ui::Kind::image, 3)] = "portrait";
-        parts[nth_of_kind(c, ui::Kind::image, 6)] = "name_plate";
-        parts[nth_of_kind(c, ui::Kind::image, 7)] = "level_badge";
-        parts[card_hp_text(c)] = "hp_line";
+        parts[image_of(c, card_image::bar_track)] = "hp_bar";  // the whole track
+        parts[image_of(c, card_image::portrait)] = "portrait";
+        parts[image_of(c, card_image::name_plate)] = "name_plate";
+        parts[image_of(c, card_image::level_badge)] = "level_badge";
+        parts[text_of(c, card_text::hp)] = "hp_line";
     }
     return parts;
 }
@@ -64,10 +65,10 @@ class Paths {
     Paths(const ScreenLayout& s, const std::unordered_map<const Node*, ui::Kind>& wanted)
         : wanted_(wanted) {
         const std::pair<const char*, const std::vector<Node*>*> arrays[] = {
-            {"but", &s.arry_but},
-            {"image", &s.arry_image},
-            {"text", &s.arry_text},
-            {"box", &s.funqin_sz}};
+            {"but", &s.arry_but.vector()},
+            {"image", &s.arry_image.vector()},
+            {"text", &s.arry_text.vector()},
+            {"box", &s.funqin_sz.vector()}};
         for (auto [name, arr] : arrays)
             for (size_t i = 0; i < arr->size(); ++i)
                 slots_.emplace((*arr)[i], std::string(name) + "[" + std::to_string(i) + "]");

@@ -31,6 +31,9 @@ int headless(const app::Settings& s) {
         }
         console.run_all(in, std::cout);
     } else {
+        // Standard input read through the stream's own buffer, not a C call per character:
+        // nothing here reads it through C's stdio.
+        std::ios::sync_with_stdio(false);
         console.run_all(std::cin, std::cout);
     }
     if (!s.screenshot.empty()) {
@@ -186,6 +189,10 @@ int start_game(app::Settings& s, const Choices& c) {
     if (lock.busy()) {
         std::cerr << "fangzhi: " << app::busy_line(lock, "this one does not start") << "\n";
         if (!s.headless) front::show_folder_busy(lock.folder());
+        return app::kFolderBusy;
+    }
+    if (lock.refused()) {
+        std::cerr << "fangzhi: " << app::refused_line(lock, "this one does not start") << "\n";
         return app::kFolderBusy;
     }
     if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());

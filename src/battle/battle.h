@@ -24,6 +24,9 @@ class battle : public ui::BehaviourOf<battle> {
     void start() override;
     void fixed_tick() override;
 
+    // The record's hit points as a number: its text is parsed again only after it changed.
+    float hp_now();
+
     // Resolves one completed attack of this card's fighter on the card at wz.
     void battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz);
 
@@ -33,6 +36,11 @@ class battle : public ui::BehaviourOf<battle> {
     // Rebuilds the drop-progress line; gives the fruit positions still below their cap
     // (world/drop_line.h).
     static std::vector<int> ret_srt();
+
+  private:
+    std::string parsed_hp_;
+    float hp_ = 0;
+    bool hp_known_ = false;
 };
 
 }  // namespace fz

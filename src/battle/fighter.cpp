@@ -31,8 +31,17 @@ void battle::start() {
     vector = node()->pos;
 }
 
+float battle::hp_now() {
+    if (!hp_known_ || p_shuxing.hp != parsed_hp_) {
+        hp_ = to_f(p_shuxing.hp);
+        parsed_hp_ = p_shuxing.hp;
+        hp_known_ = true;
+    }
+    return hp_;
+}
+
 void battle::fixed_tick() {
-    if (!Start_b || !globe::battle_bool || to_f(p_shuxing.hp) <= 0) return;
+    if (!Start_b || !globe::battle_bool || hp_now() <= 0) return;
     f_jc += platform::kFixedStep;
     if (f_jc + kTimerSlack < 2 * (100 - sudu) / 100) return;
     f_jc = 0;
@@ -42,7 +51,7 @@ void battle::fixed_tick() {
     if (!targets) return;
     int wz = -1;
     for (size_t i = 0; i < targets->size(); ++i) {
-        if (to_f(card_fighter((*targets)[i])->p_shuxing.hp) > 0) {
+        if (card_fighter((*targets)[i])->hp_now() > 0) {
             wz = static_cast<int>(i);
             break;
         }

@@ -6,6 +6,7 @@
 #include "battle/card.h"
 #include "battle/victory.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/tally.h"
@@ -73,6 +74,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         sh_hp(text, card_anchor(own_card), x, -40, colour, drift);
         show_hp(own_card, hp, maxhp_a);
         bat.hp = gen(hp);
+        Changes::hit_points_changed();
     };
     if (s > 0) change_attacker("+" + f0(s) + "吸血", kGainGreen, h_a);
 
@@ -88,6 +90,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
 
     show_hp(target_card, h_e, maxhp_e);
     ene.hp = gen(h_e);
+    Changes::hit_points_changed();
 
     if (critical) {
         float drift = 2.0f * static_cast<float>(roll(-1, 2));

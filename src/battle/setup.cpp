@@ -9,8 +9,10 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
 #include "world/ditu.h"
@@ -50,7 +52,9 @@ void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
     Node* row = s.arry_image.at(+image::monster_row);
     row->pos = {kRowOffstage, 0, 0};
+    Changes::row_entering = true;
     host().move_x(row, kRowHome, kEntrySeconds, [] {
+        Changes::row_entering = false;
         globe::battle_bool = true;
         if (globe::battle_sz.size() > 1) show_all(globe::battle_sz[1]);
     });
@@ -68,10 +72,9 @@ void enlist(Node* card, shuxing_obj record, float sudu) {
 void show_enemy(Node* card, const std::string& gw_name) {
     battle* b = card_fighter(card);
     b->p_shuxing.bat_sty = 1;
-    auto labels = card->labels();
-    labels.at(0)->set_text(b->p_shuxing.hp + "/" + b->p_shuxing.maxhp);
-    labels.at(1)->set_text(gw_name);
-    labels.at(2)->set_text("Lv " + b->p_shuxing.level);
+    text_of(card, card_text::hp)->set_text(b->p_shuxing.hp + "/" + b->p_shuxing.maxhp);
+    text_of(card, card_text::name)->set_text(gw_name);
+    text_of(card, card_text::level)->set_text("Lv " + b->p_shuxing.level);
 }
 }  // namespace
 
@@ -108,7 +111,7 @@ void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     float speed = to_f(me.sudu);
     enlist(hero, std::move(me), speed);
     battle* hb = card_fighter(hero);
-    hero->labels().at(2)->set_text("Lv " + juse().level);
+    text_of(hero, card_text::level)->set_text("Lv " + juse().level);
     board.push_back({hero});
 
     const std::string& gw_name = current_map().gw_name;
@@ -144,13 +147,13 @@ void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     h.hp = f1(to_f(h.hp) + p * to_f(e.hp));
     h.maxhp = h.hp;
     h.def = f1(to_f(h.def) + p * to_f(e.def));
-    auto panel = arry_image.at(+image::hero_panel)->labels();
-    panel.at(3)->set_text("攻击:" + h.atk);
-    panel.at(4)->set_text("血量:" + h.hp);
-    panel.at(6)->set_text("防御:" + h.def);
+    show_hero_line(hero_line::atk, "攻击:" + h.atk);
+    show_hero_line(hero_line::hp, "血量:" + h.hp);
+    show_hero_line(hero_line::def, "防御:" + h.def);
     // The card would otherwise show the last fight's hit points (0 after a loss) until the
     // character is first hit; write them as the monsters' cards are written.
-    hero->labels().at(0)->set_text(h.hp + "/" + h.maxhp);
+    text_of(hero, card_text::hp)->set_text(h.hp + "/" + h.maxhp);
+    Changes::hit_points_changed();
 }
 
 shuxing_obj enemy_record(const ditu_gouzao& row) {

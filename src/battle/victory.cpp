@@ -14,8 +14,10 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "state/tally.h"
 #include "world/ditu.h"
@@ -100,6 +102,7 @@ void grow_kill_weapons(Node* hero_anchor) {
         if (x > need) {
             x -= need;
             piece->level = itext(to_i(piece->level) + 1);
+            Changes::strength_changed();
             zhuangbei::zhuangbei_dis();
         }
         Node* lane = RewardLanes::weapons[k] ? RewardLanes::weapons[k] : hero_anchor;
@@ -154,6 +157,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
             x -= need;
             ++level;
             me.level = itext(level);
+            Changes::strength_changed();
         } else {
             // The last level there is: the experience bar stays full.
             x = need;
@@ -164,9 +168,8 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
 
     Tally::kill(g, n + 1);
     me.jy = f1(x);
-    auto panel = globe::g_arry_image.at(+image::hero_panel)->labels();
-    panel.at(1)->set_text("等级:" + me.level);
-    panel.at(2)->set_text("经验:" + me.jy + "/" + jy_threshold(level));
+    show_hero_line(hero_line::level, "等级:" + me.level);
+    show_hero_line(hero_line::exp, "经验:" + me.jy + "/" + jy_threshold(level));
     globe::save();
 }
 }  // namespace

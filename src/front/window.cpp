@@ -16,6 +16,7 @@
 #include "app/boot.h"
 #include "app/front.h"
 #include "front/audio_sdl.h"
+#include "front/damage_log.h"
 #include "front/fonts.h"
 #include "front/hit_test.h"
 #include "front/scene_draw.h"
@@ -300,6 +301,7 @@ void Session::draw_if_changed() {
             make_target();  // the surface went stale (a resize on its way): redraw on a new one
             return;
         }
+        if (!rects.empty()) log_presented(rects.data(), static_cast<int>(rects.size()));
     } else {
         std::vector<SDL_Rect> rects =
             dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();

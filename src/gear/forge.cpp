@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 
@@ -147,6 +148,7 @@ void upgrade_yuqiang() {
     piece = find_piece(kYuqiang);
     if (platform::host().random().range(0, 2) == 1) {
         piece->level = itext(level + 1);
+        Changes::strength_changed();
         finish("升级成功!神器等级+1!");
     } else {
         finish("升级失败!,龙胆已销毁!");
@@ -183,7 +185,9 @@ void forge::wuqi_xiaohui(int zid) {
     auto& b = bag();
     auto it =
         std::find_if(b.begin(), b.end(), [&](const class_zb& p) { return to_i(p.zid) == zid; });
-    if (it != b.end()) b.erase(it);
+    if (it == b.end()) return;
+    b.erase(it);
+    Changes::strength_changed();
 }
 
 void forge::hecheng(int sz) {

@@ -5,6 +5,7 @@
 #include "gear/zhuangbei.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 
 namespace fz {
@@ -44,10 +45,9 @@ void shangdian::shangdian_dis() {
         const shangdian_gouzao& offer = shangdian_gouzao_sz[i];
         Node* b = shangdian_button_sz[i];
         b->set_active(true);
-        auto labels = b->labels();
-        labels.at(0)->set_text(offer.name);
-        labels.at(1)->set_text(offer.add_str);
-        labels.at(2)->set_text(offer.jiage + "G");
+        text_of(b, offer_text::name)->set_text(offer.name);
+        text_of(b, offer_text::attr)->set_text(offer.add_str);
+        text_of(b, offer_text::price)->set_text(offer.jiage + "G");
     }
     globe::CanvasGroup_Transform_dis(list_panel(), 1);
 }
@@ -55,10 +55,7 @@ void shangdian::shangdian_dis() {
 void shangdian::shangdian_xq(int x) {
     const shangdian_gouzao& offer = shangdian_gouzao_sz.at(static_cast<size_t>(x));
     gm_int = x;
-    auto labels = detail_panel()->labels();
-    labels.at(0)->set_text(offer.name);
-    labels.at(1)->set_text(offer.miaoshu);
-    globe::CanvasGroup_Transform_dis(detail_panel(), 1);
+    show_detail(detail_panel(), offer.name, offer.miaoshu);
 }
 
 void shangdian::shangdian_goumai() {

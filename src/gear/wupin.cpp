@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 
 namespace fz {
@@ -79,23 +81,20 @@ void wupin::wupin_dis() {
     for (Node* b : wupin_button_sz) b->set_active(false);
     for (size_t i = 0; i < wp_list.size(); ++i) {
         Node* b = wupin_button_sz[i];
-        auto labels = b->labels();
         int id = wp_list[i];
-        labels.at(0)->set_text(wupin_gouzao_sz.at(static_cast<size_t>(id)).name);
-        labels.at(1)->set_text("X" + counts.at(static_cast<size_t>(id)));
+        text_of(b, item_text::name)->set_text(wupin_gouzao_sz.at(static_cast<size_t>(id)).name);
+        text_of(b, item_text::count)->set_text("X" + counts.at(static_cast<size_t>(id)));
         b->set_active(true);
     }
     globe::g_arry_text.at(+text::gold)->set_text("金币:" + counts.at(kGold));
+    Changes::shelves_changed();
 }
 
 void wupin::wupin_xq(int xx) {
     wp_int = xx;
     int id = wp_list.at(static_cast<size_t>(xx));
     const wupin_gouzao& row = wupin_gouzao_sz.at(static_cast<size_t>(id));
-    auto labels = detail_panel()->labels();
-    labels.at(0)->set_text(row.name + "X" + count_of(id));
-    labels.at(1)->set_text(row.miaoshu);
-    globe::CanvasGroup_Transform_dis(detail_panel(), 1);
+    show_detail(detail_panel(), row.name + "X" + count_of(id), row.miaoshu);
     globe::CanvasGroup_Transform_dis(use_button(), usable(id) ? 1 : 0);
 }
 
@@ -145,6 +144,7 @@ void wupin::wupin_sy() {
         default:
             break;
     }
+    Changes::strength_changed();
     wupin_dis();
     globe::CanvasGroup_Transform_dis(detail_panel(), 0);
     globe::save();

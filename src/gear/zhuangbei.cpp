@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "gear/wupin.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 
 namespace fz {
@@ -52,6 +54,7 @@ bool zhuangbei::add_zb(const std::string& zid) {
             return false;
         }
         held->level = itext(int64_t{level} + 1);
+        Changes::strength_changed();
         globe::text_dis_f(held->name + "等级:+1", 80);
         zhuangbei_dis();
         return true;
@@ -66,6 +69,7 @@ bool zhuangbei::add_zb(const std::string& zid) {
     piece.name = r.name;
     piece.jy = "0";
     bag.push_back(piece);
+    Changes::strength_changed();
     zhuangbei_dis();
     return true;
 }
@@ -74,17 +78,17 @@ void zhuangbei::zhuangbei_dis() {
     auto slots = globe::g_arry_image.at(+image::bag)->buttons();
     auto paint = [&](size_t k, int pz, const std::string& name, const std::string& level) {
         Node* slot = slots.at(k);
-        auto images = slot->images();
-        auto labels = slot->labels();
-        images.at(0)->set_color(globe::clo_sz_zb.at(static_cast<size_t>(pz)));
-        images.at(1)->set_color(globe::clo_sz_zb_k.at(static_cast<size_t>(pz)));
-        labels.at(0)->set_text(name);
-        labels.at(1)->set_text(level);
+        image_of(slot, slot_image::tint)->set_color(globe::clo_sz_zb.at(static_cast<size_t>(pz)));
+        image_of(slot, slot_image::frame)
+            ->set_color(globe::clo_sz_zb_k.at(static_cast<size_t>(pz)));
+        text_of(slot, slot_text::name)->set_text(name);
+        text_of(slot, slot_text::level)->set_text(level);
     };
     for (size_t k = 0; k < kSlots; ++k) paint(k, 0, "", "");
     const auto& bag = globe::cundang_data.zhuangbei_sz;
     for (size_t j = 0; j < bag.size(); ++j)
         paint(j, catalogue_row(bag[j].zid).pz, bag[j].name, "Lv " + bag[j].level);
+    Changes::shelves_changed();
 }
 
 void zhuangbei::zhuangbei_xq(int xx) {
@@ -104,10 +108,7 @@ void zhuangbei::zhuangbei_xq(int xx) {
     body += "出售获得金币:" + itext(int64_t{level} * kSalePerLevel) + "G\n";
 
     int_zhuangbei = xx;
-    auto labels = detail_panel()->labels();
-    labels.at(0)->set_text(title);
-    labels.at(1)->set_text(body);
-    globe::CanvasGroup_Transform_dis(detail_panel(), 1);
+    show_detail(detail_panel(), title, body);
 }
 
 void zhuangbei::zhuangbei_cs() {
@@ -127,6 +128,7 @@ void zhuangbei::zhuangbei_cs() {
     wupin::add_wp(0, price);
     globe::text_dis_f("获得金币:+" + itext(price), 80);
     bag.erase(at);
+    Changes::strength_changed();
     zhuangbei_dis();
     wupin::wupin_dis();
     globe::save();

@@ -3,6 +3,7 @@
 
 #include "layout/layout_extras.h"
 #include "platform/log.h"
+#include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/slots.h"
 
@@ -53,10 +54,12 @@ void ComfortSwitches::cycle_floating() {
 }
 
 void ComfortSwitches::show() const {
-    if (sound_button) sound_button->labels().at(0)->set_text(sound ? "音效:开" : "音效:关");
+    if (sound_button)
+        text_of(sound_button, key_text::caption)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
-        fullscreen_button->labels().at(0)->set_text(fullscreen ? "全屏:开" : "全屏:关");
-    if (floating_button) floating_button->labels().at(0)->set_text(float_mode_caption(floating));
+        text_of(fullscreen_button, key_text::caption)->set_text(fullscreen ? "全屏:开" : "全屏:关");
+    if (floating_button)
+        text_of(floating_button, key_text::caption)->set_text(float_mode_caption(floating));
 }
 
 void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir) {

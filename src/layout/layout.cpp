@@ -473,6 +473,9 @@ void build_boss_panel(Node& root, ScreenLayout& s) {
     label(boss, "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
     wrapped(boss, "boss_text", 0, 50, 740, 300, "", 30);
     s.arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
+    close_hint(boss);
+    // Under the description: the boss's level, hit points and attack.
+    label(boss, "boss_stats", 0, -150, 760, 48, "", 30, kGoldPale, Align::center, true);
 }
 
 void build_forge(Node& root, ScreenLayout& s) {
@@ -643,8 +646,8 @@ ScreenLayout build_screen(Node& root) {
     build_age_cover(root, s);
     build_floating_texts(root, templates, s);
 
-    for (but m : {but::item_detail, but::shop, but::offer_detail, but::gear_detail, but::boss_panel,
-                  but::forge, but::help})
+    for (but m :
+         {but::item_detail, but::shop, but::offer_detail, but::gear_detail, but::forge, but::help})
         close_hint(s.arry_but[+m]);
 
     build_spares(templates, s);

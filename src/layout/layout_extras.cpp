@@ -13,8 +13,10 @@
 #include "layout/layout_kit.h"
 #include "layout/number_stacks.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/ditu.h"
 
@@ -117,8 +119,9 @@ class FieldInk : public ui::BehaviourOf<FieldInk> {
     }
 };
 
-// Keeps the additions current on every tick: the danger texts, the defeat mark, the
-// empty-place hints, and the numbers of cards that left the fight.
+// Keeps the additions current: the danger texts, the defeat mark and the empty-place hints
+// after the changes the game tells of (state/changes.h), and the numbers of cards that left
+// the fight on every tick.
 class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
   public:
     std::shared_ptr<ScreenExtras> x;
@@ -127,42 +130,45 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     void watch(const ScreenLayout& layout) {
         s = layout;
         hero = s.arry_but.at(+but::hero);
-        row = s.arry_image.at(+image::monster_row);
         item_list = s.funqin_sz.at(+box::item_list);
-        boss_panel = s.arry_but.at(+but::boss_panel);
-        enemies = row->buttons();
+        enemies = s.arry_image.at(+image::monster_row)->buttons();
         for (Node* slot : s.arry_image.at(+image::bag)->buttons())
-            slot_names.push_back(slot->labels().at(0));
+            slot_names.push_back(text_of(slot, slot_text::name));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
         hero_anchor = card_anchor(hero);
     }
 
     void fixed_tick() override {
         if (!hero) return;
-        // The danger texts change with the map, the character and the boss panel; the map
-        // buttons' own presses redraw them at once, this catches every other way.
-        // The warning colour follows the character's strength: its level, gear and fruit.
-        shuxing_obj me = zhuye::chushihua_juese();
-        std::string key = juse().ditu_in + "/" + me.atk + "/" + me.hp + "/" + me.def + "/" +
-                          me.sudu + "/" + me.xixue + "/" + me.zhenshang + "/" +
-                          (boss_panel->alpha() > 0 ? std::to_string(zhuye::next_in) : "");
-        if (key != danger_key) {
-            danger_key = key;
+        // The danger texts change with the map and the character's strength (its level,
+        // gear and fruit); the map buttons' own presses redraw them at once, this catches
+        // every other way.
+        if (!seen || strength != Changes::strength || place != Changes::place) {
+            strength = Changes::strength;
+            place = Changes::place;
             show_danger(s);
         }
         watch_defeat();
-        show_empty();
+        if (!seen || shelves != Changes::shelves) {
+            shelves = Changes::shelves;
+            show_empty();
+        }
+        seen = true;
         retire_numbers();
     }
 
   private:
     void watch_defeat() {
-        const std::string& hp = card_fighter(hero)->p_shuxing.hp;
-        // Before the first fight the card holds no record yet.
-        bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
-        if (down && !hero_down) defeat_left = kDefeatTicks;
-        hero_down = down;
-        if (defeat_left > 0) --defeat_left;
+        if (!seen || hit_points != Changes::hit_points) {
+            hit_points = Changes::hit_points;
+            const std::string& hp = card_fighter(hero)->p_shuxing.hp;
+            // Before the first fight the card holds no record yet.
+            bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
+            if (down && !hero_down) defeat_left = kDefeatTicks;
+            hero_down = down;
+        }
+        if (defeat_left <= 0) return;
+        --defeat_left;
         // Shown at once, gone over its last third.
         float fade = std::min(1.0f, static_cast<float>(defeat_left) / (kDefeatTicks / 3.0f));
         x->defeat_mark->group->alpha = defeat_left > 0 ? fade : 0;
@@ -188,19 +194,18 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
                 }
         };
         if (hero->alpha() <= 0) retire(hero_anchor);
-        bool row_home = std::abs(row->pos.x - kRowHome) < 0.5f;
         for (size_t k = 0; k < enemies.size(); ++k)
-            if (enemies[k]->alpha() <= 0 || !row_home) retire(enemy_anchors[k]);
+            if (enemies[k]->alpha() <= 0 || Changes::row_entering) retire(enemy_anchors[k]);
     }
 
     ScreenLayout s;
     Node* hero = nullptr;
     Node* hero_anchor = nullptr;
-    Node* row = nullptr;
     Node* item_list = nullptr;
-    Node* boss_panel = nullptr;
     std::vector<Node*> enemies, enemy_anchors, slot_names;
-    std::string danger_key;
+    // The counts of changes last seen; nothing is seen before the first tick.
+    bool seen = false;
+    uint64_t strength = 0, place = 0, shelves = 0, hit_points = 0;
     int defeat_left = 0;
     bool hero_down = false;
 };
@@ -277,13 +282,6 @@ std::string monster_level_text(int map) {
     return to_i(row->gw_nandu) < 0 ? "首领 " + lv : lv;
 }
 
-std::string boss_stats_text(int map) {
-    const ditu_gouzao* row = map_row(map);
-    if (!row) return "";
-    shuxing_obj boss = enemy_record(*row);
-    return "Lv " + boss.level + "   血量:" + boss.hp + "   攻击:" + boss.atk;
-}
-
 void show_danger(const ScreenLayout& s) {
     if (!s.extras) return;
     ScreenExtras& x = *s.extras;
@@ -295,8 +293,6 @@ void show_danger(const ScreenLayout& s) {
         const ditu_gouzao* row = map_row(t);
         lv->set_color(row && too_strong(*row) ? kDanger : kPale);
     }
-    if (s.arry_but.at(+but::boss_panel)->alpha() > 0)
-        x.boss_stats->set_text(boss_stats_text(zhuye::next_in));
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
@@ -335,8 +331,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] = text(b, b->name + "_level", 0, -17, b->w - 16, 38, "", 28, kPale);
     }
-    Node* boss_panel = B.at(+but::boss_panel);
-    x->boss_stats = text(boss_panel, "boss_stats", 0, -150, 760, 48, "", 30, kPale, true);
+    x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
 
     // --- the two switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
@@ -387,8 +382,7 @@ void wire_extras(const ScreenLayout& s) {
     if (!s.extras) return;
     for (auto& c : s.extras->lanes.field->children())
         if (auto* w = c->get<ScreenWatch>()) w->watch(s);
-    // A map move or a boss panel changes what the danger texts must say at once, not a
-    // tick later.
+    // A map move changes what the danger texts must say at once, not a tick later.
     for (size_t k = 0; k < 4; ++k)
         s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
     s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });

@@ -53,7 +53,8 @@ struct ScreenExtras {
     NumberStacks* stacks = nullptr;  // places the fight's numbers
     // The second label of each neighbour button: the level of that map's monsters.
     std::array<ui::Node*, 4> neighbour_levels{};
-    // On the boss panel, under the description: the boss's level, hit points and attack.
+    // On the boss panel, under the description: the boss's level, hit points and attack
+    // (built with the panel, written by screen/boss_panel.cpp).
     ui::Node* boss_stats = nullptr;
     // Over the character's card after a lost fight.
     ui::Node* defeat_mark = nullptr;
@@ -70,16 +71,15 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s);
 // the danger of the maps around the start.
 void wire_extras(const ScreenLayout& s);
 
-// Writes the danger texts for the current map and the boss panel now.
+// Writes the danger texts of the maps around the current one now.
 void show_danger(const ScreenLayout& s);
 
 // Ticks of the "战败" mark after a lost fight.
 inline constexpr int kDefeatTicks = 90;
 
-// The texts shown for a map's danger: "Lv 15.0" under a neighbour's name (in a warning
-// colour where the character would likely lose), and the boss panel's line.
+// The text shown for a map's danger: "Lv 15.0" under a neighbour's name (in a warning colour
+// where the character would likely lose).
 std::string monster_level_text(int map);
-std::string boss_stats_text(int map);
 
 // The drawn colour of a floating text of colour `c`: lightened, hue kept, until it stands
 // out from the battle panel's backgrounds at a contrast ratio of at least 4.5.

@@ -7,6 +7,7 @@
 #include "battle/battle.h"
 #include "battle/card.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "widgets/floating_text.h"
 
 namespace fz::layout {
@@ -82,7 +83,7 @@ Region card_region(Node* card, const Node* field) {
     Region r;
     r.cx = frame_in(card, field).x;
     r.y0 = hp_line_in(card, field).y1 + kGap;
-    r.y1 = box_in(nth_of_kind(card, ui::Kind::image, 7), field).y0 - kGap;
+    r.y1 = box_in(image_of(card, card_image::level_badge), field).y0 - kGap;
     return r;
 }
 
@@ -232,8 +233,8 @@ void NumberStacks::arrange() {
     std::vector<Box> placed;
     for (Node* card : cards) {
         if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
-        placed.push_back(box_in(nth_of_kind(card, ui::Kind::image, 6), field));
-        placed.push_back(box_in(nth_of_kind(card, ui::Kind::image, 7), field));
+        placed.push_back(box_in(image_of(card, card_image::name_plate), field));
+        placed.push_back(box_in(image_of(card, card_image::level_badge), field));
         if (!card_hp_text(card)->text().empty()) placed.push_back(hp_line_in(card, field));
     }
     std::vector<size_t> count(regions.size(), 0);

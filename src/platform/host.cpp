@@ -13,8 +13,9 @@ Host* g_host = nullptr;
 
 void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out) {
     if (!n.active_self()) return;
+    // One with nothing to do each tick is walked only until it has started.
     for (auto& b : n.behaviours())
-        if (!b->removed) out.push_back(b.get());
+        if (!b->removed && (b->ticks || !b->awoken || !b->started)) out.push_back(b.get());
     for (auto& c : n.children()) collect_ticking(*c, out);
 }
 
@@ -44,20 +45,32 @@ Host::~Host() {
     if (g_host == this) g_host = nullptr;
 }
 
-bool Host::guard(const char* where, const std::function<void()>& fn) {
+namespace {
+// The failure being handled, as one [error] line.
+void report_failure(const char* where) {
     try {
-        fn();
-        return true;
+        throw;
     } catch (const std::exception& e) {
         log_error("{}: {}", where, e.what());
     } catch (...) {
         log_error("{}: unknown failure", where);
     }
+}
+}  // namespace
+
+bool Host::guard(const char* where, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        report_failure(where);
+    }
     return false;
 }
 
 void Host::refresh_behaviours() {
-    if (cached_version_ == ui::tree_version()) return;
+    if (!list_stale_ && cached_version_ == ui::tree_version()) return;
+    list_stale_ = false;
     ticking_.clear();
     collect_ticking(*root_, ticking_);
     cached_version_ = ui::tree_version();
@@ -68,28 +81,38 @@ void Host::tick() {
     if (main_tick_) guard("main tick", main_tick_);
 
     refresh_behaviours();
-    // A behaviour may change the tree while we walk; walk a stable copy of the list.
-    auto list = ticking_;
+    // A behaviour may change the tree while we walk; walk a stable copy of the list (kept
+    // between ticks, so the copy costs no allocation; a tick inside a tick takes its own).
+    // Each behaviour's failure is its own.
+    std::vector<ui::Behaviour*> nested;
+    std::vector<ui::Behaviour*>& list = walking_ ? nested : walk_;
+    list.assign(ticking_.begin(), ticking_.end());
     bool purge = false;
+    ++walking_;
     for (auto* b : list) {
         if (b->removed) {
             purge = true;
             continue;
         }
         if (!b->enabled) continue;
-        guard("behaviour", [&] {
+        try {
             if (!b->awoken) {
                 b->awoken = true;
                 b->awake();
             }
             if (!b->started) {
                 b->started = true;
+                // Started, one without a tick of its own leaves the list.
+                if (!b->ticks) list_stale_ = true;
                 b->start();
             }
             b->fixed_tick();
-        });
+        } catch (...) {
+            report_failure("behaviour");
+        }
         if (b->removed) purge = true;
     }
+    --walking_;
     if (purge)
         root_->for_each([](ui::Node& n) {
             for (auto& b : n.behaviours())

@@ -115,7 +115,10 @@ class Host {
     int pending_ = 0;
 
     uint64_t cached_version_ = 0;
+    bool list_stale_ = false;
     std::vector<ui::Behaviour*> ticking_;
+    std::vector<ui::Behaviour*> walk_;
+    int walking_ = 0;
 
     // Its worker delivers into the inbox above, so the destructor releases it first.
     std::unique_ptr<HttpClient> http_;

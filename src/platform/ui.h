@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace fz::ui {
@@ -91,6 +92,8 @@ class Behaviour {
     bool awoken = false;
     bool started = false;
     bool removed = false;  // asked to be taken off its node
+    // It has a fixed_tick of its own; once awoken and started, the host ticks only those.
+    bool ticks = true;
 
   private:
     friend class Node;
@@ -101,6 +104,9 @@ class Behaviour {
 template <class Derived>
 class BehaviourOf : public Behaviour {
   public:
+    BehaviourOf() {
+        ticks = !std::is_same_v<decltype(&Derived::fixed_tick), void (Behaviour::*)()>;
+    }
     std::unique_ptr<Behaviour> clone() const override {
         auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
         return copy;

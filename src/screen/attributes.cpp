@@ -5,6 +5,7 @@
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 
 namespace fz {
@@ -53,14 +54,14 @@ shuxing_obj zhuye::chushihua_juese() {
 
 void zhuye::juese_xinxi(const shuxing_obj& record) {
     const juese_data& j = globe::cundang_data.juse.value();
-    const std::array<std::string, 8> lines{
-        "等级:" + record.level, "经验:" + j.jy + "/" + jy_threshold(to_i(j.level)),
-        "攻击:" + record.atk,   "血量:" + record.hp,
-        "速度:" + record.sudu,  "防御:" + record.def,
-        "暴击:" + record.cri,   "吸血:" + record.xixue,
-    };
-    auto labels = globe::g_arry_image.at(+image::hero_panel)->labels();
-    for (size_t k = 0; k < lines.size(); ++k) labels.at(k + 1)->set_text(lines[k]);
+    show_hero_line(hero_line::level, "等级:" + record.level);
+    show_hero_line(hero_line::exp, "经验:" + j.jy + "/" + jy_threshold(to_i(j.level)));
+    show_hero_line(hero_line::atk, "攻击:" + record.atk);
+    show_hero_line(hero_line::hp, "血量:" + record.hp);
+    show_hero_line(hero_line::sudu, "速度:" + record.sudu);
+    show_hero_line(hero_line::def, "防御:" + record.def);
+    show_hero_line(hero_line::cri, "暴击:" + record.cri);
+    show_hero_line(hero_line::xixue, "吸血:" + record.xixue);
 }
 
 }  // namespace fz

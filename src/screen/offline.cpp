@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/tally.h"
 
 namespace fz {
@@ -307,10 +308,8 @@ void Offline::refresh_statistics() {
         lines.push_back("本次离线:无");
     }
     lines.push_back("离线累计:" + duration_text(all.away_seconds));
-    if (c.choice) {
-        auto labels = c.choice->labels();
-        if (!labels.empty()) labels.front()->set_text(enabled ? "离线收益:开" : "离线收益:关");
-    }
+    if (c.choice)
+        text_of(c.choice, key_text::caption)->set_text(enabled ? "离线收益:开" : "离线收益:关");
     for (size_t i = 0; i < c.stats_lines.size(); ++i)
         set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
 }

@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_guard.h"
@@ -52,12 +53,7 @@ void zhuye::draw_hint() {
     arry_text.at(+text::hint)->set_text(globe::gonglve.at(static_cast<size_t>(r)));
 }
 
-void zhuye::start(const ScreenLayout& layout) {
-    arry_but = layout.arry_but;
-    arry_image = layout.arry_image;
-    arry_text = layout.arry_text;
-    funqin_sz = layout.funqin_sz;
-
+void zhuye::start(const ScreenLayout&) {
     show(arry_but.at(+but::opening));
     if (shiming) shimingrenzheng();
     host().device().keep_awake = true;
@@ -66,10 +62,6 @@ void zhuye::start(const ScreenLayout& layout) {
     chushihua();
     net_work();
 
-    globe::g_arry_but = arry_but;
-    globe::g_arry_image = arry_image;
-    globe::g_arry_text = arry_text;
-    globe::g_funqin_sz = funqin_sz;
     globe::g_anniu = anniu;
     globe::g_attack = attack;
 
@@ -132,6 +124,7 @@ void zhuye::reload_cundang() {
         zhuangbei::add_zb("1");
     }
     AwayClock::loaded(d);
+    Changes::strength_changed();
     while (d.wp_sz.size() < wupin::wupin_gouzao_sz.size()) d.wp_sz.push_back("0");
     while (d.diaoluo.size() < ditu::ditu_gouzao_sz.size()) {
         d.diaoluo.push_back(diao_luo{{"0", "0", "0", "0"}});
@@ -145,6 +138,7 @@ void zhuye::reload_juese() {
     j.jy = "0";
     j.ditu_in = "0";
     globe::cundang_data.juse = j;
+    Changes::strength_changed();
 }
 
 void zhuye::fixed_tick() {
@@ -178,6 +172,7 @@ void zhuye::reset_all() {
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();
+    Changes::reset();
 }
 
 }  // namespace fz

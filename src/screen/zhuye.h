@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "screen/offline.h"
+#include "state/controls.h"
 #include "state/shuxing_obj.h"
 
 namespace fz::layout {
@@ -20,12 +21,13 @@ namespace fz {
 
 using ui::Node;
 
-// What the screen design hands the controller.
+// What the screen design hands the controller. The control arrays are views of the ones in
+// Controls, which the design fills.
 struct ScreenLayout {
-    std::vector<Node*> arry_but;
-    std::vector<Node*> arry_image;
-    std::vector<Node*> arry_text;
-    std::vector<Node*> funqin_sz;
+    ControlArray arry_but{Controls::but};
+    ControlArray arry_image{Controls::image};
+    ControlArray arry_text{Controls::text};
+    ControlArray funqin_sz{Controls::box};
     // The design's own controls beyond the slots; the logic never reads them.
     std::shared_ptr<layout::ScreenExtras> extras;
     // Named controls outside the arrays.
@@ -36,10 +38,11 @@ struct zhuye {
     static inline platform::Sound anniu = platform::Sound::click;
     static inline platform::Sound attack = platform::Sound::attack;
     static inline std::string url;
-    static inline std::vector<Node*> arry_but;
-    static inline std::vector<Node*> arry_image;
-    static inline std::vector<Node*> arry_text;
-    static inline std::vector<Node*> funqin_sz;
+    // The screen's controls (state/controls.h).
+    static inline std::vector<Node*>& arry_but = Controls::but;
+    static inline std::vector<Node*>& arry_image = Controls::image;
+    static inline std::vector<Node*>& arry_text = Controls::text;
+    static inline std::vector<Node*>& funqin_sz = Controls::box;
     static inline bool shiming = true;
     static inline int next_in = 0;
     static inline int jc_int = 0;

@@ -6,6 +6,7 @@
 #include "gear/forge.h"
 #include "outside/age_check.h"
 #include "outside/network_time.h"
+#include "screen/boss_panel.h"
 #include "screen/offline.h"
 #include "screen/zhuye.h"
 #include "world/map_switch.h"
@@ -45,7 +46,8 @@ std::string zhuye::suiji_shu(std::vector<std::string>& shuzu) {
 }
 
 void zhuye::qiehuan_ditu(int sz) {
-    world::qiehuan_ditu(sz, next_in, arry_but, [] { cz_battle(); });
+    world::qiehuan_ditu(
+        sz, next_in, [] { cz_battle(); }, [](int t) { boss_panel::show(t); });
 }
 void zhuye::enter_boss_map() {
     world::enter_boss_map(next_in, arry_but, [] { cz_battle_boss(); });

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "state/controls.h"
 #include "state/dang.h"
 
 namespace fz {
@@ -18,10 +19,11 @@ struct globe {
     static inline bool battle_bool = false;
     static inline std::vector<std::vector<Node*>> battle_sz;
     static inline std::array<float, 4> xishu{4, 1, 20, 2};
-    static inline std::vector<Node*> g_arry_but;
-    static inline std::vector<Node*> g_arry_image;
-    static inline std::vector<Node*> g_arry_text;
-    static inline std::vector<Node*> g_funqin_sz;
+    // The screen's controls (state/controls.h).
+    static inline std::vector<Node*>& g_arry_but = Controls::but;
+    static inline std::vector<Node*>& g_arry_image = Controls::image;
+    static inline std::vector<Node*>& g_arry_text = Controls::text;
+    static inline std::vector<Node*>& g_funqin_sz = Controls::box;
     static inline std::vector<Node*> texts_list;
     static inline std::string cunjia_jiami = "1";
     static inline dang cundang_data;
@@ -38,6 +40,8 @@ struct globe {
     static void save();
     static inline int save_holds = 0;
     static inline bool save_due = false;
+    // Another game holds the data folder now: this session writes no more saves.
+    static inline bool saves_stopped = false;
     // Floating message at height yy (globe_panels.cpp).
     static void text_dis_f(const std::string& str, float yy);
     // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "state/globe.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
 
@@ -22,9 +23,7 @@ void globe::CanvasGroup_Transform_dis(Node* obj, int sz) {
 
 namespace {
 void place_message(Node* copy, const std::string& str, float yy) {
-    auto labels = copy->labels();
-    if (labels.size() < 2) throw std::logic_error("message template needs a second label");
-    labels[1]->set_text(str);
+    text_of(copy, message_text::text)->set_text(str);
     copy->pos = {0, yy, 0};
     auto* td = copy->get<text_dis>();
     if (!td) throw std::logic_error("message template has no floating behaviour");

@@ -4,6 +4,7 @@
 
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/drop_line.h"
 
@@ -29,7 +30,7 @@ void ditu::ditu_dis() {
     const auto& c = ditu_gouzao_sz[i];
     globe::g_arry_text.at(+text::map_label)
         ->set_text(c.name + " ID:" + itext(static_cast<int64_t>(i) + 1));
-    globe::g_arry_but.at(+but::map_here)->labels().at(0)->set_text(c.name);
+    text_of(globe::g_arry_but.at(+but::map_here), map_key_text::name)->set_text(c.name);
     for (size_t k = 0; k < 4; ++k) {
         Node* nb = globe::g_arry_but.at(+but::map_north + k);
         int t = c.id_sz[k];
@@ -38,7 +39,7 @@ void ditu::ditu_dis() {
             continue;
         }
         globe::CanvasGroup_Transform_dis(nb, 1);
-        nb->labels().at(0)->set_text(ditu_gouzao_sz.at(static_cast<size_t>(t)).name);
+        text_of(nb, map_key_text::name)->set_text(ditu_gouzao_sz.at(static_cast<size_t>(t)).name);
     }
     world::ret_srt();
 }

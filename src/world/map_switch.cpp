@@ -3,6 +3,7 @@
 #include "world/map_switch.h"
 
 #include "platform/host.h"
+#include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -10,8 +11,8 @@
 
 namespace fz {
 
-void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_but,
-                         const std::function<void()>& cz_battle) {
+void world::qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_battle,
+                         const std::function<void(int)>& offer_boss) {
     const auto& rows = ditu::ditu_gouzao_sz;
     const auto& c = rows.at(static_cast<size_t>(to_i(juse().ditu_in)));
     int t = c.id_sz.at(static_cast<size_t>(sz));
@@ -20,14 +21,11 @@ void world::qiehuan_ditu(int sz, int& next_in, const std::vector<Node*>& arry_bu
     next_in = t;
     const auto& target = rows.at(static_cast<size_t>(t));
     if (to_i(target.gw_nandu) < 0) {
-        Node* panel = arry_but.at(+but::boss_panel);
-        auto labels = panel->labels();
-        labels.at(0)->set_text(target.gw_name);
-        labels.at(1)->set_text(target.shuoming.value_or(""));
-        globe::CanvasGroup_Transform_dis(panel, 1);
+        offer_boss(t);
         return;
     }
     juse().ditu_in = itext(t);
+    Changes::place_changed();
     cz_battle();
     ditu::ditu_dis();
     globe::save();
@@ -37,6 +35,7 @@ void world::enter_boss_map(int next_in, const std::vector<Node*>& arry_but,
                            const std::function<void()>& cz_battle_boss) {
     // The click sound is played by the wiring before it calls here.
     juse().ditu_in = itext(next_in);
+    Changes::place_changed();
     cz_battle_boss();
     ditu::ditu_dis();
     globe::save();

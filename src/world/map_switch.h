@@ -10,10 +10,10 @@
 namespace fz::world {
 
 // A move in direction sz (0 to 3, an index into id_sz): onto an ordinary map at once,
-// laying out its fight through cz_battle; towards a boss map only as far as the boss panel
-// (arry_but slot 19). The neighbour chosen is kept in next_in.
-void qiehuan_ditu(int sz, int& next_in, const std::vector<ui::Node*>& arry_but,
-                  const std::function<void()>& cz_battle);
+// laying out its fight through cz_battle; towards a boss map only as far as the boss panel,
+// which offer_boss shows for that map. The neighbour chosen is kept in next_in.
+void qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_battle,
+                  const std::function<void(int)>& offer_boss);
 // The challenge: onto the boss map next_in, laying out the boss fight through
 // cz_battle_boss, and the boss panel hidden.
 void enter_boss_map(int next_in, const std::vector<ui::Node*>& arry_but,

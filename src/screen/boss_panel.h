@@ -1,0 +1,16 @@
+// The boss panel (but::boss_panel): built by the screen design in one place and written only
+// here, when a move leads towards a boss map.
+#pragma once
+
+#include <string>
+
+namespace fz::boss_panel {
+
+// Shows the boss of map `map`: its name, the map's description and its strength.
+void show(int map);
+
+// The boss's strength as the panel shows it: "Lv 50.0   血量:1000.0   攻击:200.0"; empty for
+// a map that is not in the table.
+std::string stats_text(int map);
+
+}  // namespace fz::boss_panel
