@@ -177,3 +177,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FightBoxes, ::testing::Values(Screen{540, 960}, 
                          });
 
 }  // namespace fz::test
+
+namespace fz::test {
+
+// The reply as outside tools read it: eight keys in order on every entry, every kind of
+// card part and text there, paths that name the control and texts that are its own.
+class BoxesReply : public GameTest {};
+
+TEST_F(BoxesReply, NamesEveryPartOfTheFight) {
+    boot();
+    cmd("click but[24]");
+    ticks(120);
+    auto reply = nlohmann::ordered_json::parse(cmd("boxes"));
+    ASSERT_TRUE(reply.is_array());
+    std::map<std::string, int> kinds;
+    const std::vector<std::string> keys = {"kind", "path", "text", "x", "y", "w", "h", "px"};
+    for (const auto& e : reply) {
+        std::vector<std::string> have;
+        for (auto it = e.begin(); it != e.end(); ++it) have.push_back(it.key());
+        ASSERT_EQ(have, keys) << e.dump();
+        std::string kind = e["kind"];
+        ++kinds[kind];
+        bool text = kind == "number" || kind == "message" || kind == "label" || kind == "hp_line";
+        EXPECT_EQ(e["text"].is_string(), text) << e.dump();
+        EXPECT_EQ(e["px"].is_number(), text) << e.dump();
+        EXPECT_GT(e["w"].get<float>(), 0) << e.dump();
+        if (e["path"].is_string() && text) {
+            EXPECT_EQ(console->resolve(e["path"])->text(), e["text"]) << e.dump();
+        }
+    }
+    for (const char* k : {"card", "name_plate", "level_badge", "portrait", "hp_line", "hp_bar",
+                          "panel", "label", "number"})
+        EXPECT_GT(kinds[k], 0) << k;
+    EXPECT_EQ(kinds["card"], 7) << "the character and six monsters";
+    EXPECT_EQ(cmd("boxes extra"), "error: unexpected words after boxes: extra");
+    // The whole picture at the small size: the battle panel in it.
+    bool field = false;
+    for (const auto& e : reply)
+        field = field || (e["kind"] == "panel" && e["w"].get<float>() == 520.0f &&
+                          e["h"].get<float>() == 300.0f);
+    EXPECT_TRUE(field) << "the 1040x600 battle panel is 520x300 pixels at 540x960";
+}
+
+}  // namespace fz::test
