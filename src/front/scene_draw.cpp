@@ -262,23 +262,6 @@ void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
     it.bounds = SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0,
                          static_cast<int>(std::ceil(y1)) + 1 - iy0};
-    // The usual text: an upright rectangle on whole pixels, the texture's own size, one
-    // colour at every corner. Copying it is the same picture and far cheaper.
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    auto whole = [](float v) { return v == std::floor(v); };
-    const SDL_Vertex* q = quad;
-    bool one_tint = true;
-    for (int i = 1; i < 4; ++i)
-        one_tint = one_tint && q[i].color.r == q[0].color.r && q[i].color.g == q[0].color.g &&
-                   q[i].color.b == q[0].color.b && q[i].color.a == q[0].color.a;
-    if (one_tint && whole(x0) && whole(y0) && x1 - x0 == static_cast<float>(tw) &&
-        y1 - y0 == static_cast<float>(th) && q[0].position.x == x0 && q[0].position.y == y0 &&
-        q[2].position.x == x1 && q[2].position.y == y1) {
-        it.plain = true;
-        it.dst = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), tw, th};
-        it.tint = q[0].color;
-    }
     Hasher hs;
     hs.pod(look);
     for (const SDL_Vertex& v : quad) {
@@ -533,15 +516,7 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             in_clip = vis.clipped;
         }
         if (item.kind == DrawItem::Kind::text) {
-            if (item.plain) {
-                SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
-                SDL_SetTextureAlphaMod(item.texture, item.tint.a);
-                SDL_RenderCopy(r_, item.texture, nullptr, &item.dst);
-                SDL_SetTextureColorMod(item.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(item.texture, 255);
-            } else {
-                SDL_RenderGeometry(r_, item.texture, item.quad, 4, kQuad, 6);
-            }
+            SDL_RenderGeometry(r_, item.texture, item.quad, 4, kQuad, 6);
         } else if (p.mask) {
             shapes_.paint(p, bound);
         } else {

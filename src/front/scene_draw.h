@@ -42,10 +42,6 @@ struct DrawItem {
     SDL_Vertex quad[4]{};
     bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
     SDL_Rect clip{};
-    // A text whose quad is its texture at whole pixels, in one tint: copied, not rasterised.
-    bool plain = false;
-    SDL_Rect dst{};
-    SDL_Color tint{};
 };
 
 class SceneRenderer {
