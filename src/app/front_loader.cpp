@@ -205,7 +205,7 @@ namespace fz::front {
 [[gnu::visibility("hidden")]] int run_window(const app::Settings& settings) {
     const app::Front& f = app::the_module();
     if (!f.error.empty()) {
-        std::cerr << "fangzhi: " << f.error << "; run fangzhi --headless\n";
+        std::cerr << "fangzhi: " << f.error << "; run " << settings.command << " --headless\n";
         return 1;
     }
     return f.run_window(&settings);

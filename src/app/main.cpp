@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
     add_game_options(cli, s, c);
     add_save_tools(cli, s, c);
 
+    if (argc > 0 && argv[0][0] != '\0') s.command = argv[0];
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
