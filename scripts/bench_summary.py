@@ -131,7 +131,7 @@ def main():
     timed("Load: read, decode, decrypt, parse, check", "BM_Load/tmpfs:0")
     timed("Start to first tick, headless, with a save (vs `--help`)",
           "BM_StartWithSave/manual_time", 20e6, baseline="BM_StartHelpOnly/manual_time")
-    timed("Start to first tick, headless, new game (38 saves)", "BM_StartNewGame/manual_time",
+    timed("Start to first tick, headless, new game (a save per map)", "BM_StartNewGame/manual_time",
           baseline="BM_StartHelpOnly/manual_time")
     timed("  of which the game's own boot + tick, in process", "BM_BootInProcess")
     timed("Start to first frame of the window (Xvfb)", "BM_StartToFirstFrame/manual_time", 150e6)

@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                 500,
                 "0",
                 0,
-                {{"已达上限", 80}, {"背包已满!", 0}},
+                // One reason, one message: the bag's own.
+                {{"已达上限", 80}},
                 P{{"0", "25"}},
                 500,
                 true},
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                 6000,
                 "1",
                 4,
-                {{"装备满了!", 80}, {"背包已满!", 0}},
+                {{"装备满了!", 80}},
                 kSixAfter,
                 6000,
                 true}),

@@ -58,11 +58,11 @@ void stage_cleared(const std::string& message) {
 void boss_victory(const ditu_gouzao& fought, int m) {
     auto& d = globe::cundang_data;
     Tally::kill(0, 0);
-    if (to_i(fought.gw_nandu) == -550) {
+    if (fought.kind == MapKind::stage_one_end) {
         if (to_i(d.jieduan) <= 0) d.jieduan = "1";
         stage_cleared(
             "恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!");
-    } else if (fought.gw_name == "魂·诸葛亮") {
+    } else if (fought.kind == MapKind::stage_two_end) {
         if (to_i(d.jieduan) <= 1) d.jieduan = "2";
         stage_cleared("恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!");
     } else {
@@ -178,6 +178,13 @@ void victory_rewards(Node* hero_card, int wz) {
     int n = to_i(globe::bat_ditu_in);
     int m = to_i(juse().ditu_in);
     const ditu_gouzao& fought = map_row(n);
+    // The last enemy of the wave fell: the map is one the character has won, and the save
+    // this victory ends with keeps it.
+    bool wave_won = globe::battle_sz.size() == 2;
+    if (wave_won)
+        for (Node* e : globe::battle_sz[1])
+            wave_won = wave_won && to_f(card_fighter(e)->p_shuxing.hp) <= 0;
+    if (wave_won) note_won_map(globe::cundang_data.away(), n);
     if (to_i(fought.gw_nandu) < 0)
         boss_victory(fought, m);
     else

@@ -65,17 +65,30 @@ void shangdian::shangdian_goumai() {
     int price = to_i(offer.jiage);
     if (to_i(globe::cundang_data.wp_sz.at(kGold)) < price) return say("金币不足!");
 
-    std::string message;
     if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
         wupin::add_wp(kGold, -price);
         wupin::wupin_dis();
-        message = "购买成功!";
-    } else {
-        // The bag has already said why (at its cap, or full).
-        message = "背包已满!";
+        say("购买成功!");
     }
-    say(message);
+    // Refused: the bag has already said why (at its cap, or full); one reason, one message.
     globe::save();
+}
+
+OfferReach shangdian::reach(int offer) {
+    const shangdian_gouzao& o = shangdian_gouzao_sz.at(static_cast<size_t>(offer));
+    const std::string zid = itext(piece_of(offer));
+    const auto& d = globe::cundang_data;
+    OfferReach r;
+    r.cap = to_i(zhuangbei::catalogue_row(zid).max_level);
+    for (const class_zb& p : d.zhuangbei_sz)
+        if (p.zid == zid) {
+            r.owned = to_i(p.level);
+            break;
+        }
+    r.locked = offer >= kFirstGated && to_i(d.jieduan) < 1;
+    r.gold_short = to_i(d.wp_sz.at(kGold)) < to_i(o.jiage);
+    r.bag_full = r.owned == 0 && d.zhuangbei_sz.size() > 5;
+    return r;
 }
 
 void shangdian::reset() {

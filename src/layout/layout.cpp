@@ -22,33 +22,6 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-constexpr Color darker(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
-}
-// `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
-// surface that never changes costs a blend per pixel on every frame for nothing.
-constexpr Color over(Color top, Color under) {
-    return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
-                 top.b * top.a + under.b * (1 - top.a), 1};
-}
-
-// Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
-constexpr Color kBackdrop = rgb(20, 22, 31);
-constexpr Color kPanel = rgb(36, 40, 56);
-constexpr Color kPanelDeep = rgb(28, 31, 44);
-constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
-constexpr Color kGold = rgb(236, 194, 98);
-constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kRed = rgb(182, 66, 48);
-constexpr Color kBlue = rgb(58, 100, 152);
-constexpr Color kBronze = rgb(118, 82, 54);
-constexpr Color kShade = rgb(6, 7, 12, 0.80f);
-constexpr Color kClear = rgb(0, 0, 0, 0);
-constexpr Color kDim = rgb(0, 0, 0, 0.42f);
-constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
-constexpr Color kCard = rgb(44, 48, 66);
-
 Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
               const std::string& text, float size, Color c = kText, Align align = Align::center) {
     Node* n = label(parent, name, x, y, w, h, text, size, c, align);
@@ -245,7 +218,7 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
     // Room for a purse of eleven digits.
     dot(top, "coin", 232, 22, 30, kGold);
     T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
-    T[+text::clock] = label(top, "clock", -290, -28, 400, 38, "", 28, kMuted, Align::left);
+    T[+text::clock] = label(top, "clock", -340, -28, 300, 38, "", 28, kMuted, Align::left);
 }
 
 // Hint strip.
@@ -263,12 +236,12 @@ void build_hint_strip(Node* screen, ScreenLayout& s) {
 void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     auto& I = s.arry_image;
-    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // No moon: the sky between the character and the monsters is where the rewards rise,
     // and it stays one plain colour under them.
     image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
-    image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
+    image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26);
     image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
@@ -479,18 +452,20 @@ void build_boss_panel(Node& root, ScreenLayout& s) {
 }
 
 void build_forge(Node& root, ScreenLayout& s) {
-    Node* forge = modal(&root, "forge", 980, 1330)->parent();
+    // Tall enough that each recipe holds its name, two lines of what it asks and two of
+    // what is missing, all at 28 units or more.
+    Node* forge = modal(&root, "forge", 980, 1530)->parent();
     s.arry_but[+but::forge] = forge;
-    label(forge, "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
-    label(forge, "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
+    label(forge, "forge_title", 0, 707, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
+    label(forge, "forge_sub", 0, 645, 800, 38, "满级装备和材料可以合成更强的神器", 28, kMuted);
     for (int k = 0; k < 12; ++k) {
         float x = k % 2 == 0 ? -232.0f : 232.0f;
-        float y = 440.0f - 196.0f * static_cast<float>(k / 2);
-        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
+        float y = 490.0f - 212.0f * static_cast<float>(k / 2);
+        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 206, kBronze);
         label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
               kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
-                rgb(226, 214, 196));
+                rgb(246, 238, 226));
     }
 }
 
@@ -524,8 +499,11 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 在商店购买装备,重复购买可以升级。\n\n"
             "· 装备满级后,到铁匠铺合成神器。\n\n"
             "· 用方向按钮前往相邻地图,越远越强。\n\n"
+            // A no-break space: the line is longer than the panel and must not break there.
+            "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
+            "时负或赢得很险)、打不过。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
-            34, kText, Align::left);
+            32, kText, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 

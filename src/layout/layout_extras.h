@@ -10,6 +10,7 @@
 #include <string>
 
 #include "layout/number_stacks.h"
+#include "layout/reckon_marks.h"
 #include "platform/ui.h"
 #include "screen/zhuye.h"
 
@@ -56,6 +57,8 @@ struct ScreenExtras {
     // On the boss panel, under the description: the boss's level, hit points and attack
     // (built with the panel, written by screen/boss_panel.cpp).
     ui::Node* boss_stats = nullptr;
+    // The reckoning's marks on the neighbour buttons and the boss panel.
+    ReckonMarks reckon;
     // Over the character's card after a lost fight.
     ui::Node* defeat_mark = nullptr;
     // "空" on each empty bag slot, "暂无物品" over an empty item list.

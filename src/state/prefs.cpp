@@ -1,6 +1,7 @@
 // Reading and writing the player's choices.
 #include "state/prefs.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/log.h"
@@ -35,6 +36,7 @@ Prefs Prefs::from_text(const std::string& text) {
             throw std::runtime_error("\"floating\" is not \"all\", \"brief\" or \"none\"");
         p.floating = it->get<std::string>();
     }
+    p.auto_retreat = read_bool(j, "auto_retreat");
     return p;
 }
 
@@ -45,6 +47,7 @@ std::string Prefs::to_text() const {
     if (offline_progress) j["offline_progress"] = *offline_progress;
     // Written only once chosen, so a file of an older game reads back as it was.
     if (floating != "all") j["floating"] = floating;
+    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     return j.dump(2) + "\n";
 }
 

@@ -17,6 +17,9 @@ struct Prefs {
     std::optional<bool> offline_progress;
     // How many of a fight's numbers show: "all", "brief" or "none" (none given: all).
     std::string floating = "all";
+    // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
+    // written only once the player has switched it.
+    std::optional<bool> auto_retreat;
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
     // Far larger than any file this game writes; a bigger one is not ours to parse.
