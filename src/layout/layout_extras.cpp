@@ -34,7 +34,6 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
 class LaneOwner : public ui::BehaviourOf<LaneOwner> {
