@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                 500,
                 "0",
                 0,
-                // One reason, one message: the bag's own.
+                // The bag's own reason alone: the bag is not full.
                 {{"已达上限", 80}},
                 P{{"0", "25"}},
                 500,
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                 6000,
                 "1",
                 4,
-                {{"装备满了!", 80}},
+                {{"装备满了!", 80}, {"背包已满!", 0}},
                 kSixAfter,
                 6000,
                 true}),

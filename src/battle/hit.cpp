@@ -67,7 +67,10 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
 
     if (r.attacker_falls) {
         card_fade(own_card)->js = 1;
-        if (bat.bat_sty == 0 && hp_a > 0) Tally::defeat();
+        if (bat.bat_sty == 0 && hp_a > 0) {
+            Tally::defeat();
+            host().audio().play(platform::Sound::defeat);
+        }
     }
     if (r.f > 0) change_attacker("-" + f0(r.f) + "反弹", kReflectGrey, r.h_a);
 
@@ -76,6 +79,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     Changes::hit_points_changed();
 
     if (critical) {
+        host().audio().play(platform::Sound::critical);
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
         sh_hp("-" + f1(d) + "暴击", card_anchor(target_card), 0, -20, kCriticalRed, drift);
     } else {
@@ -87,7 +91,10 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     if (h_e != 0.0f) return;
     card_fade(target_card)->js = 1;
     // A lunge already under way may strike a character that has fallen: one defeat a fall.
-    if (bat.bat_sty == 1 && hp_e > 0) Tally::defeat();
+    if (bat.bat_sty == 1 && hp_e > 0) {
+        Tally::defeat();
+        host().audio().play(platform::Sound::defeat);
+    }
     if (bat.bat_sty == 0) victory_rewards(own_card, wz);
 }
 

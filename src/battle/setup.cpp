@@ -93,10 +93,13 @@ void battle_setup::bat_choose_battle(const ScreenSide& s) {
 
 void battle_setup::cz_battle(const ScreenSide& s) {
     lay_out(0, s);
+    host().audio().set_mood(platform::Mood::field);
 }
 
 void battle_setup::cz_battle_boss(const ScreenSide& s) {
     lay_out(1, s);
+    host().audio().set_mood(platform::Mood::boss);
+    host().audio().play(platform::Sound::boss_entry);
 }
 
 void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {

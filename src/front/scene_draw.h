@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/front.h"
+#include "front/art.h"
 #include "front/fonts.h"
 #include "front/shapes.h"
 #include "front/text_cache.h"
@@ -30,7 +31,7 @@ namespace fz::front {
 
 // One thing to paint, in pixels of the output.
 struct DrawItem {
-    enum class Kind { fill, rounded, circle, frame, text };
+    enum class Kind { fill, rounded, circle, frame, text, picture };
     Kind kind = Kind::fill;
     SDL_Rect bounds{};  // every pixel it may touch
     uint64_t look = 0;  // equal looks paint equal pixels
@@ -38,7 +39,8 @@ struct DrawItem {
     SDL_Color color{};
     Uint8 fade = 255;
     float radius = 0, width = 0;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // a text's glyphs, a picture's drawing
+    bool solid = false;              // a picture that covers every pixel of its box
     SDL_Vertex quad[4]{};
     bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
     SDL_Rect clip{};
@@ -68,6 +70,8 @@ class SceneRenderer {
     // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
     // to compare).
     bool skip_covered = true;
+    // Images with a drawing show it (off: every image is drawn as its shapes).
+    bool pictures = true;
 
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
@@ -91,8 +95,10 @@ class SceneRenderer {
         ui::Node* node;
         Xform parent;
     };
-    void walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer);
-    void add_image(const ui::Node& n, const Xform& me, const Xform& parent);
+    // Gives true when the node showed its drawing.
+    bool walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer, bool pictured);
+    bool add_image(const ui::Node& n, const Xform& me, const Xform& parent);
+    bool add_picture(const ui::Node& n, const DrawItem& shape);
     void add_label(ui::Node& n, const Xform& me);
     void add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look);
     void add_fill(SDL_Rect r, SDL_Color c);
@@ -106,6 +112,7 @@ class SceneRenderer {
     FontSet& fonts_;
     TextCache texts_;
     ShapePainter shapes_;
+    ArtShelf art_;
     Viewport view_;
     std::vector<DrawItem> items_;
     struct Seen {

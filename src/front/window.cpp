@@ -420,6 +420,11 @@ int run_window(const app::Settings& settings) {
             if (mixer) mixer->set_muted(!on);
             platform::log_info("sound {}", on ? "on" : "off");
         };
+        if (mixer) mixer->set_music(comforts.music, comforts.music_volume);
+        comforts.apply_music = [mixer, &comforts](bool on) {
+            if (mixer) mixer->set_music(on, comforts.music_volume);
+            platform::log_info("music {}", on ? "on" : "off");
+        };
         // Leaving full screen puts the window back where and as large as it was, whatever
         // SDL or a window manager made of it meanwhile.
         SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};

@@ -3,6 +3,7 @@
 
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
+#include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/panel_children.h"
@@ -68,9 +69,13 @@ void shangdian::shangdian_goumai() {
     if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
         wupin::add_wp(kGold, -price);
         wupin::wupin_dis();
+        platform::host().audio().play(platform::Sound::purchase);
         say("购买成功!");
+    } else if (reach(gm_int).bag_full) {
+        // A new piece with no room: the bag has said it is full, and the shop says so too. A
+        // piece at its cap is refused by the bag alone: "背包已满!" would not be why.
+        say("背包已满!");
     }
-    // Refused: the bag has already said why (at its cap, or full); one reason, one message.
     globe::save();
 }
 

@@ -18,6 +18,8 @@ void keep(const ComfortSwitches& c) {
         p.sound = c.sound;
         p.fullscreen = c.fullscreen;
         p.floating = float_mode_word(c.floating);
+        // Written once the player has chosen, so a file without it stays as it was.
+        if (p.music || !c.music) p.music = c.music;
         p.store(c.data_dir);
     } catch (const std::exception& e) {
         platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
@@ -53,7 +55,16 @@ void ComfortSwitches::cycle_floating() {
     keep(*this);
 }
 
+void ComfortSwitches::toggle_music() {
+    music = !music;
+    if (apply_music) apply_music(music);
+    show();
+    keep(*this);
+}
+
 void ComfortSwitches::show() const {
+    if (music_button)
+        text_of(music_button, key_text::caption)->set_text(music ? "音乐:开" : "音乐:关");
     if (sound_button)
         text_of(sound_button, key_text::caption)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
@@ -71,6 +82,8 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     c.fullscreen = p.fullscreen;
     c.floating = float_mode_from_word(p.floating);
     if (c.apply_floating) c.apply_floating(c.floating);
+    c.music = p.music.value_or(true);
+    c.music_volume = p.music_volume.value_or(c.music_volume);
     c.show();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/battle.h"
+#include "layout/art.h"
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
@@ -127,14 +128,16 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
           7 * u);
     Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
-    // The portrait fills what lies between the badge and the hit points' single line.
+    // The portrait fills what lies between the badge and the hit points' single line; a
+    // face drawing, where there is one, takes the place of the disc and its figure.
     float top = badge_y - badge_h / 2 - 4, bottom = bar_y + bar_h / 2 + 2 + 1.3f * hp_size;
     float d = std::min(w * 0.64f, top - bottom), py = (top + bottom) / 2;
-    image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
-    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure,
-          Shape::circle);
+    Node* portrait = image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
+    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle)
+        ->image->stand_in = true;
     image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
-          Shape::rounded, d * 0.15f);
+          Shape::rounded, d * 0.15f)
+        ->image->stand_in = true;
     image(card, name + "_plate", 0, plate_y, w - 14 * u, plate_h, rgb(22, 24, 34), Shape::rounded,
           10 * u);
     image(card, name + "_badge", 0, badge_y, badge_w, badge_h, rgb(140, 54, 40), Shape::rounded,
@@ -143,8 +146,13 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     Node* hp = label(card, name + "_hp", 0, hp_y, w - 6 * u, hp_h, "", hp_size, kText);
     hp->label->min_size = 28;
     hp->label->bottom = true;
-    label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
-          std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
+    Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
+                             std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
+    // The hero's face is always the hero's; a monster's follows its name.
+    if (caption == "主角")
+        portrait->image->sprite = kHeroFace;
+    else
+        follow_art(name_plate, ArtOf::foe, portrait);
     label(card, name + "_level", 0, badge_y, badge_w - 6, badge_h - 2, "",
           std::clamp(20 * u, 28.0f, 30.0f), kGoldPale);
     Node* anchor = image(card, name + "_anchor", 0, 0, 2, 2, kClear, Shape::none);
@@ -153,13 +161,15 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     if (look.eyes) {
         for (float ex : {-0.075f, 0.075f})
             image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
-                  rgb(255, 86, 64), Shape::circle);
+                  rgb(255, 86, 64), Shape::circle)
+                ->image->stand_in = true;
     }
     if (look.crown) {
         // On the head, inside the portrait: clear of the badge above it.
         for (float cx : {-0.11f, 0.0f, 0.11f})
             image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.2f : 0.17f), d * 0.08f,
-                  d * 0.08f, kGold, Shape::circle);
+                  d * 0.08f, kGold, Shape::circle)
+                ->image->stand_in = true;
     }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
@@ -218,7 +228,7 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
     // Room for a purse of eleven digits.
     dot(top, "coin", 232, 22, 30, kGold);
     T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
-    T[+text::clock] = label(top, "clock", -340, -28, 300, 38, "", 28, kMuted, Align::left);
+    T[+text::clock] = label(top, "clock", -380, -28, 220, 38, "", 28, kMuted, Align::left);
 }
 
 // Hint strip.
@@ -238,11 +248,14 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
-    // No moon: the sky between the character and the monsters is where the rewards rise,
-    // and it stays one plain colour under them.
-    image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
-    image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26);
-    image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
+    // No moon: the sky between the character and the monsters is where the rewards rise.
+    // The region's backdrop follows the map label; without one, a plain night field.
+    follow_art(s.arry_text.at(+text::map_label), ArtOf::map, field);
+    for (Node* n :
+         {image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
+          image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
+          image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect)})
+        n->image->stand_in = true;
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
     const CardLook hero{
@@ -351,10 +364,13 @@ void build_bag(Node* screen, ScreenLayout& s) {
         Node* slot = image(bag, n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
-        image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
-        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.42f), Shape::rounded, 12);
-        label(slot, n + "_name", 0, 16, 146, 64, "", 28, kText, Align::center, true);
-        label(slot, n + "_level", 0, -56, 130, 38, "", 28, kGoldPale);
+        // The piece's icon at the top, its name under it, the level at the foot.
+        image(slot, n + "_dim", 0, -22, 136, 40, kDim, Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -64, 136, 38, rgb(0, 0, 0, 0.42f), Shape::rounded, 12);
+        Node* name = label(slot, n + "_name", 0, -22, 146, 38, "", 28, kText, Align::center, true);
+        label(slot, n + "_level", 0, -64, 130, 38, "", 28, kGoldPale);
+        image(slot, n + "_icon", 0, 38, 76, 76, kText, Shape::none);
+        follow_art(name, ArtOf::gear, n + "_icon");
     }
 }
 
@@ -373,10 +389,14 @@ void build_items(Node* screen, Node* templates, ScreenLayout& s) {
         image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
     s.arry_but[+but::item_template] = entry;
     entry->button = ui::Button{};
-    label(entry, "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
-    label(entry, "item_count", 0, -22, 176, 32, "", 23, kGold);
+    // The icon and the name on the first line, the count across the whole key under them
+    // (a purse of nine digits at 28 units needs it).
+    Node* name = label(entry, "item_name", 25, 16, 138, 38, "", 28, kText, Align::center, true);
+    label(entry, "item_count", 0, -24, 180, 38, "", 28, kGold);
     image(entry, "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
           Shape::frame, 2);
+    image(entry, "item_icon", -68, 16, 44, 44, kText, Shape::none);
+    follow_art(name, ArtOf::item, "item_icon");
 }
 
 // Bottom actions.
@@ -417,13 +437,16 @@ void build_shop(Node& root, Node* templates, ScreenLayout& s) {
         image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
     B[+but::offer_template] = offer;
     offer->button = ui::Button{};
-    label(offer, "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
-    label(offer, "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
+    Node* offer_name =
+        label(offer, "offer_name", -110, 24, 380, 50, "", 36, kText, Align::left, true);
+    label(offer, "offer_attr", -110, -30, 380, 38, "", 26, rgb(130, 206, 140), Align::left);
     label(offer, "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
     image(offer, "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
     dot(offer, "offer_coin", 170, 0, 34, kGold);
     image(offer, "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
           Shape::frame, 2);
+    image(offer, "offer_icon", -340, 0, 96, 96, kText, Shape::none);
+    follow_art(offer_name, ArtOf::gear, "offer_icon");
 
     Node* detail = modal(&root, "offer_detail", 800, 580)->parent();
     B[+but::offer_detail] = detail;
@@ -466,6 +489,10 @@ void build_forge(Node& root, ScreenLayout& s) {
               kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
                 rgb(246, 238, 226));
+        // The piece it makes: the caption after its verb (合成, 升级, 融合).
+        Node* icon =
+            image(r, "recipe_icon" + std::to_string(k), -184, 72, 64, 64, kText, Shape::none);
+        icon->image->sprite = art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
     }
 }
 

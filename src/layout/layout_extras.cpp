@@ -57,13 +57,13 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
 }
 
 // A small switch on the top bar: a dark key with its state as caption.
-Node* switch_key(Node* parent, const std::string& name, float x, float y) {
-    Node* b = node(parent, name, x, y, 150, 44);
+Node* switch_key(Node* parent, const std::string& name, float x, float y, float w = 118) {
+    Node* b = node(parent, name, x, y, w, 44);
     b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
     b->button = ui::Button{};
-    Node* edge = node(b, name + "_edge", 0, 0, 150, 44);
+    Node* edge = node(b, name + "_edge", 0, 0, w, 44);
     edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
-    label(b, name + "_caption", 0, 0, 140, 38, "", 28, kText, Align::center, true);
+    label(b, name + "_caption", 0, 0, w - 8, 38, "", 28, kText, Align::center, true);
     return b;
 }
 
@@ -286,17 +286,20 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
 
-    // --- the two switches on the top bar, where the key hint was ---
+    // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
-    x->comforts->floating_button = switch_key(top, "floating_switch", 94, -28);
-    x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
-    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
+    // One row beside the clock, after the retreat switch: each as wide as its caption at
+    // 28 units.
+    x->comforts->floating_button = switch_key(top, "floating_switch", -8, -28, 142);
+    x->comforts->music_button = switch_key(top, "music_switch", 138, -28);
+    x->comforts->sound_button = switch_key(top, "sound_switch", 272, -28);
+    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 406, -28);
 
     // --- what goes where nothing is yet ---
     auto slots = I.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
-        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, 16, 130, 50, "空", 28, kText,
+        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText,
                            Align::center, true);
         hint->set_active(false);
         x->empty_slots[k] = hint;
@@ -347,6 +350,10 @@ void wire_extras(const ScreenLayout& s) {
     comforts->sound_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_sound();
+    });
+    comforts->music_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->toggle_music();
     });
     comforts->fullscreen_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);

@@ -23,26 +23,31 @@ struct FightLanes {
     std::array<ui::Node*, 4> weapons{};
 };
 
-// The player's switches on the top bar, kept in the choices file: sound and full screen
-// (the front-end applies them, the window to its mixer and its full-screen mode) and how
-// many of a fight's numbers show.
+// The player's switches on the top bar, kept in the choices file: sound, music and full
+// screen (the front-end applies them, the window to its mixer, its music and its full-screen
+// mode) and how many of a fight's numbers show.
 struct ComfortSwitches {
-    bool sound = true;
+    bool sound = true;  // off silences everything, the music too
     bool fullscreen = false;
     FloatMode floating = FloatMode::all;
     std::function<void(FloatMode)> apply_floating;  // set by the screen design
+    bool music = true;
+    int music_volume = 40;  // 0 to 100, kept in the choices file
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
     std::function<void(bool)> apply_fullscreen;
+    std::function<void(bool)> apply_music;
     // Where the choices are kept; empty: not kept (a test's screen).
     std::string data_dir;
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;
     ui::Node* floating_button = nullptr;
+    ui::Node* music_button = nullptr;
 
     void toggle_sound();
     void toggle_fullscreen();
+    void toggle_music();
     // 全部 -> 精简 -> 关 -> 全部.
     void cycle_floating();
     // Writes the captions from the state.

@@ -37,6 +37,12 @@ Prefs Prefs::from_text(const std::string& text) {
         p.floating = it->get<std::string>();
     }
     p.auto_retreat = read_bool(j, "auto_retreat");
+    p.music = read_bool(j, "music");
+    if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 100)
+            throw std::runtime_error("\"music_volume\" is not a whole number from 0 to 100");
+        p.music_volume = it->get<int>();
+    }
     return p;
 }
 
@@ -48,6 +54,8 @@ std::string Prefs::to_text() const {
     // Written only once chosen, so a file of an older game reads back as it was.
     if (floating != "all") j["floating"] = floating;
     if (auto_retreat) j["auto_retreat"] = *auto_retreat;
+    if (music) j["music"] = *music;
+    if (music_volume) j["music_volume"] = *music_volume;
     return j.dump(2) + "\n";
 }
 
