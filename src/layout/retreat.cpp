@@ -131,7 +131,7 @@ void build_retreat(const ScreenLayout& s) {
     Node* nav = s.arry_but.at(+but::map_here)->parent();
     // On the top bar, the first of its switches: the map panel's compass leaves no corner.
     Node* top = s.arry_text.at(+text::map_label)->parent();
-    Node* key = image(top, "auto_retreat", -84, -28, 170, 44, rgb(58, 64, 90), Shape::rounded, 14);
+    Node* key = image(top, "auto_retreat", -180, -28, 170, 44, rgb(58, 64, 90), Shape::rounded, 14);
     key->button = ui::Button{};
     image(key, "auto_retreat_edge", 0, 0, 170, 44, rgb(120, 110, 88), Shape::frame, 2);
     label(key, "auto_retreat_caption", 0, 0, 162, 38, "", 28, kText, Align::center, true);
