@@ -8,7 +8,9 @@
 # docs/screens, PREFIX to "after"; pictures are OUT_DIR/PREFIX-<scene>.png at 540x960:
 # opening, fight (an ordinary early fight), late-fight (a late-game player on the last
 # ordinary map), boss-panel, boss-fight (魂·诸葛亮) and defeat (a new character one map
-# too far). Needs python3 for preparing the saves.
+# too far); then busiest-<fight>-<size>.png, the busiest moment of an ordinary, a
+# late-game, a boss (赵云) and the last stage boss's fight at 540x960 and 1080x1920, with
+# the ticks found in busiest.txt. Needs python3 for preparing the saves.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -84,5 +86,61 @@ printf 'click but[24]\ntick 30\nclick but[6]\nclick but[20]\ntick 97\n' |
 # A new character one map north of where it can win: the fight is lost.
 prepare "$work/defeat" 'r["juse"].update(level="3", ditu_in="1")'
 printf 'click but[24]\ntick 150\n' | run "$work/defeat" "$out/$prefix-defeat.png"
+
+# The busiest moment of four fights, at both screen sizes: the tick, within the first
+# BUSY_TICKS, at which the most numbers and rewards show (asked of `boxes` after every
+# tick). A build without `boxes` takes the ticks an earlier run wrote to busiest.txt (the
+# fights themselves do not depend on the screen design); one without --size draws only
+# the small screen.
+busy_ticks="${BUSY_TICKS:-1500}"
+has_boxes=""
+echo boxes | "$bin" --headless --no-age-check --time-url http://127.0.0.1:9/ --data-dir \
+    "$work/probe" 2>/dev/null | grep -q '^\[' && has_boxes=1
+has_size=""
+"$bin" --help 2>/dev/null | grep -q -- '--size' && has_size=1
+busiest() {  # busiest DATA_DIR: prints the tick
+    { echo "click but[24]"; for _ in $(seq "$busy_ticks"); do echo "tick 1"; echo boxes; done; } |
+        "$bin" --headless --no-age-check --time-url http://127.0.0.1:9/ --seed 3 \
+            --data-dir "$1" 2>/dev/null |
+        python3 -c '
+import json, sys
+best, at, t = -1, 1, 0
+for line in sys.stdin:
+    if not line.startswith("["):
+        continue
+    t += 1
+    n = sum(1 for b in json.loads(line) if b["kind"] == "number")
+    if n > best:
+        best, at = n, t
+print(at)'
+}
+for scene in "fight:r[\"juse\"][\"level\"] = \"3\"" "late-fight:$late" \
+    "boss-fight:$late
+r[\"juse\"][\"ditu_in\"] = \"33\"" "stage-boss:$late
+r[\"juse\"][\"ditu_in\"] = \"37\""; do
+    name="${scene%%:*}"
+    change="${scene#*:}"
+    prepare "$work/busy-$name" "$change"
+    cp -r "$work/busy-$name" "$work/busy-$name-start"
+    if [[ -n "$has_boxes" ]]; then
+        tick=$(busiest "$work/busy-$name")
+        sed -i "/^$name /d" "$out/busiest.txt" 2>/dev/null || true
+        echo "$name $tick" >>"$out/busiest.txt"
+    else
+        tick=$(sed -n "s/^$name //p" "$out/busiest.txt" 2>/dev/null)
+        [[ -n "$tick" ]] || { echo "screenshots: no busiest tick for $name" >&2; exit 1; }
+    fi
+    for size in 540x960 1080x1920; do
+        [[ -z "$has_size" && "$size" != 540x960 ]] && continue
+        rm -rf "$work/busy-run" && cp -r "$work/busy-$name-start" "$work/busy-run"
+        extra=()
+        [[ -n "$has_size" ]] && extra=(--size "$size")
+        printf 'click but[24]\ntick %s\n' "$tick" |
+            "$bin" --headless --no-age-check --time-url http://127.0.0.1:9/ --seed 3 \
+                --data-dir "$work/busy-run" "${extra[@]}" \
+                --screenshot "$out/$prefix-busiest-$name-$size.png" >/dev/null 2>"$work/log" ||
+            { cat "$work/log" >&2; exit 1; }
+    done
+done
 
 ls "$out"/"$prefix"-*.png

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle/battle.h"
+#include "battle/lanes.h"
 #include "game_fixture.h"
 #include "platform/ui.h"
 #include "state/globe.h"
@@ -110,6 +111,13 @@ TEST_F(EndlessBattle, LongRunGrowsOnlyItsPools) {
         return n;
     };
 
+    // The screen may end a number early at the end of the tick it came in: the most in use
+    // at once is counted as each number is shown too.
+    auto place = RewardLanes::shown;
+    RewardLanes::shown = [&pooled, place](Node* entry) {
+        pooled();
+        if (place) place(entry);
+    };
     cmd("click but[24]");
     ticks(2000);
     const int64_t fixed = ui::live_nodes() - pooled();

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "battle/battle.h"
 #include "battle/lanes.h"
 #include "battle/victory.h"
 #include "front/fonts.h"
@@ -179,7 +180,11 @@ class FightScreen : public GameTest {
         std::vector<std::pair<std::string, Rect>> bodies;
         for (ui::Node* c : cards) {
             if (place_of(c).alpha <= 0) continue;
-            bodies.push_back({c->name, box_of(c)});
+            // The rewards' column is clear of every card at rest; a lunge, a tenth of a
+            // second, may cross it (the numbers still keep off its plate, badge and hit
+            // points: fight_boxes_test).
+            auto* fighter = c->get<battle>();
+            if (!fighter || c->pos.x == fighter->vector.x) bodies.push_back({c->name, box_of(c)});
             marks.push_back({c->name + " name plate", box_of(c->images().at(6))});
             marks.push_back({c->name + " level badge", box_of(c->images().at(7))});
         }

@@ -49,7 +49,7 @@ void GameTest::boot() {
     host.reset();
     host = std::make_unique<platform::Host>();
     layout = app::boot(*host, settings);
-    console = std::make_unique<app::Console>(*host, layout);
+    console = std::make_unique<app::Console>(*host, layout, &settings);
 }
 
 void GameTest::TearDown() {

@@ -75,8 +75,30 @@ class LabelFit : public GameTest {
             const front::TextImage* t = canvas->scene().texts().get(key);
             if (!t) return;
             ++checked;
-            bool over = l.wrap ? static_cast<float>(t->h) > box_h + 1
-                               : static_cast<float>(t->w) > box_w + 1;
+            auto too_big = [&](const front::TextImage* img) {
+                return l.wrap ? static_cast<float>(img->h) > box_h + 1
+                              : static_cast<float>(img->w) > box_w + 1;
+            };
+            // A label that may be set smaller (a long hit-point line) must fit at its
+            // smallest, on one line or broken after its '/' into two that its box holds.
+            std::string broken;
+            if (too_big(t) && l.min_size > 0) {
+                key.px = static_cast<int>(std::lround(l.min_size * std::abs(f.sy)));
+                t = canvas->scene().texts().get(key);
+                size_t slash = l.text.find('/');
+                if (t && too_big(t) && slash != std::string::npos) {
+                    broken = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
+                    key.text = broken;
+                    t = canvas->scene().texts().get(key);
+                    if (t && static_cast<float>(t->h) > box_h + 1) {
+                        faults.push_back(state + ": " + n.name + " \"" + l.text +
+                                         "\" is too tall on two lines");
+                        return;
+                    }
+                }
+                if (!t) return;
+            }
+            bool over = too_big(t);
             if (over) {
                 std::ostringstream s;
                 s << state << ": " << n.name << " \"" << l.text << "\" is " << t->w << "x" << t->h

@@ -36,7 +36,17 @@ class Settings : public GameTest {
     float size_of(ui::Node* n) { return n->label->font_size; }
 };
 
-enum Row : size_t { sound, volume, music, fullscreen, text_size, away, away_cap, retreat };
+enum Row : size_t {
+    sound,
+    volume,
+    music,
+    fullscreen,
+    floating,
+    text_size,
+    away,
+    away_cap,
+    retreat
+};
 }  // namespace
 
 TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
@@ -82,6 +92,12 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(screens, std::vector<bool>{true});
     EXPECT_EQ(kept()["fullscreen"], true);
 
+    EXPECT_EQ(value(floating), "全部");
+    EXPECT_EQ(press(floating), "精简");
+    EXPECT_EQ(layout.extras->comforts->floating_button->labels().at(0)->text(), "飘字:精简")
+        << "the top bar's switch says so too";
+    EXPECT_EQ(kept()["floating"], "brief");
+
     ui::Node* gold = layout.arry_text[+text::gold];
     const float gold_size = size_of(gold);
     EXPECT_EQ(press(text_size), "大");
@@ -115,6 +131,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(volume), "70%");
     EXPECT_EQ(value(music), "关");
     EXPECT_EQ(value(fullscreen), "开");
+    EXPECT_EQ(value(floating), "精简");
     EXPECT_EQ(value(text_size), "大");
     EXPECT_EQ(value(away), away_was ? "关" : "开");
     EXPECT_EQ(value(away_cap), "12小时");

@@ -12,6 +12,7 @@
 
 #include "app/achievements_command.h"
 #include "app/away_command.h"
+#include "app/boxes_command.h"
 #include "app/reckon_command.h"
 #include "platform/cipher.h"
 #include "screen/offline.h"
@@ -236,6 +237,11 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "achievements") {
         takes(0);
         return achievements_command();
+    }
+    if (cmd == "boxes") {
+        takes(0);
+        static const Settings kDefaults;
+        return boxes_reply(host_, layout_, settings_ ? *settings_ : kDefaults);
     }
     if (cmd == "reckon") {
         takes(1);

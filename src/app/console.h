@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "platform/host.h"
 #include "screen/zhuye.h"
 
@@ -14,7 +15,9 @@ namespace fz::app {
 
 class Console {
   public:
-    Console(platform::Host& host, const ScreenLayout& layout) : host_(host), layout_(layout) {}
+    // `settings`: the screen's size and font that `boxes` measures with (none: the defaults).
+    Console(platform::Host& host, const ScreenLayout& layout, const Settings* settings = nullptr)
+        : host_(host), layout_(layout), settings_(settings) {}
     // Runs one command line; gives the reply line, or nothing for skipped lines. Sets
     // quit() on "quit".
     std::optional<std::string> run(const std::string& line);
@@ -31,6 +34,7 @@ class Console {
     std::string exec(const std::string& cmd, const std::vector<std::string>& args);
     platform::Host& host_;
     ScreenLayout layout_;
+    const Settings* settings_;  // outlives the console
     bool quit_ = false;
 };
 

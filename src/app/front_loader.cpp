@@ -28,6 +28,7 @@ struct Front {
     RunWindowEntry run_window = nullptr;
     WriteScreenshotEntry write_screenshot = nullptr;
     ShowFolderBusyEntry show_folder_busy = nullptr;  // optional
+    MeasureScreenEntry measure_screen = nullptr;
     std::string error;  // why the module is unusable; empty when both entries were found
 };
 
@@ -182,7 +183,8 @@ Front open_front() {
         reinterpret_cast<WriteScreenshotEntry>(dlsym(handle, "fz_write_screenshot"));
     front.show_folder_busy =
         reinterpret_cast<ShowFolderBusyEntry>(dlsym(handle, "fz_show_folder_busy"));
-    if (!front.run_window || !front.write_screenshot)
+    front.measure_screen = reinterpret_cast<MeasureScreenEntry>(dlsym(handle, "fz_measure_screen"));
+    if (!front.run_window || !front.write_screenshot || !front.measure_screen)
         front.error = prefix + path + " lacks its entry points";
     return front;
 }
@@ -215,6 +217,15 @@ namespace fz::front {
     if (!f.error.empty()) throw std::runtime_error(f.error);
     std::string error;
     if (!f.write_screenshot(&host, &path, &settings, &error)) throw std::runtime_error(error);
+}
+
+[[gnu::visibility("hidden")]] void measure_screen(platform::Host& host, int w, int h,
+                                                  const app::Settings& settings,
+                                                  std::vector<DrawnPart>& out) {
+    const app::Front& f = app::the_module();
+    if (!f.error.empty()) throw std::runtime_error(f.error);
+    std::string error;
+    if (!f.measure_screen(&host, w, h, &settings, &out, &error)) throw std::runtime_error(error);
 }
 
 [[gnu::visibility("hidden")]] void show_folder_busy(const std::string& folder) {

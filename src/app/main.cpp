@@ -22,7 +22,7 @@ namespace {
 int headless(const app::Settings& s) {
     platform::Host host;
     auto layout = app::boot(host, s);
-    app::Console console(host, layout);
+    app::Console console(host, layout, &s);
     if (!s.script.empty()) {
         std::ifstream in(s.script);
         if (!in) {
@@ -134,6 +134,19 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
         ->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps, "frame rate cap of the window (default 25)")
         ->check(CLI::Range(1, 1000));
+    cli.add_option_function<std::string>(
+           "--size",
+           [&s](const std::string& v) {
+               app::parse_screen_size(v, s.screen_w, s.screen_h);
+               s.screen_size_given = true;
+           },
+           "the screen's size in pixels, WxH: the window, the screenshot and boxes (default "
+           "540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            return app::parse_screen_size(v, w, h) ? "" : app::kScreenSizeRule;
+        })
+        ->type_name("WxH");
 }
 
 void add_save_tools(CLI::App& cli, app::Settings& s, Choices& c) {

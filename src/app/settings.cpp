@@ -31,4 +31,21 @@ std::optional<LoginAnswer> parse_login_answer(const std::string& text) {
     return LoginAnswer{false, code, std::string(rest.substr(colon + 1))};
 }
 
+bool parse_screen_size(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto whole = [](std::string_view part, int& out) {
+        if (part.empty() || part.size() > 5) return false;
+        auto r = std::from_chars(part.data(), part.data() + part.size(), out);
+        return r.ec == std::errc{} && r.ptr == part.data() + part.size() && out >= kMinScreenSide &&
+               out <= kMaxScreenSide;
+    };
+    std::string_view all = text;
+    int pw = 0, ph = 0;
+    if (!whole(all.substr(0, x), pw) || !whole(all.substr(x + 1), ph)) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
 }  // namespace fz::app

@@ -14,6 +14,14 @@ using outside::LoginAnswer;
 // "ok", "fail" or "fail:CODE:MESSAGE"; none when the text is none of these.
 std::optional<LoginAnswer> parse_login_answer(const std::string& text);
 
+// A screen size "WxH", each side a whole number of pixels within the bounds below; false
+// (and nothing written) when the text is not one.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 4096;
+inline constexpr const char* kScreenSizeRule =
+    "must be WIDTHxHEIGHT in pixels, each from 64 to 4096 (e.g. 540x960)";
+bool parse_screen_size(const std::string& text, int& w, int& h);
+
 struct Settings {
     // Save store.
     std::string save_key;
@@ -43,6 +51,11 @@ struct Settings {
     std::string font;
     bool mute = false;
     int fps = 25;  // every second tick: motion stays even, the window half as busy
+    // The screen's size in pixels: the window's (when given), the screenshot's and what
+    // `boxes` measures.
+    int screen_w = 540;
+    int screen_h = 960;
+    bool screen_size_given = false;
     // Time away: played at start-up (none: on in the window, off headless), at most this
     // many hours.
     std::optional<bool> offline_progress;

@@ -2,6 +2,7 @@
 // the pooled combat numbers that float up from the card.
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/lanes.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -87,6 +88,7 @@ void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_
         td->y_qs = ls_yy;
         td->yxx = yixx;
         entry->set_color(lsc);
+        if (RewardLanes::shown) RewardLanes::shown(entry);
         return;
     }
     Node* copy = ui::instantiate(*globe::g_arry_text.at(+text::combat_number), ls_p);
@@ -97,6 +99,7 @@ void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_
         td->yxx = yixx;
     }
     copy->set_color(lsc);
+    if (RewardLanes::shown) RewardLanes::shown(copy);
 }
 
 }  // namespace fz

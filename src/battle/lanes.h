@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/ui.h"
 
@@ -14,9 +15,13 @@ struct RewardLanes {
     // One per kill-levelled weapon, in the order victories grow them.
     static inline std::array<ui::Node*, 4> weapons{};
 
+    // Told of every combat number as it is shown (the screen design places it at once).
+    static inline std::function<void(ui::Node*)> shown;
+
     static void reset() {
         drops = nullptr;
         weapons = {};
+        shown = nullptr;
     }
 };
 

@@ -51,7 +51,7 @@ void Canvas::save_png(const std::string& path) const {
 
 void write_screenshot(platform::Host& host, const std::string& path,
                       const app::Settings& settings) {
-    Canvas canvas(kShotW, kShotH, find_cjk_font(settings.font));
+    Canvas canvas(settings.screen_w, settings.screen_h, find_cjk_font(settings.font));
     canvas.draw(host.root());
     canvas.save_png(path);
 }

@@ -84,6 +84,20 @@ extern "C" bool fz_write_screenshot(fz::platform::Host* host, const std::string*
     return false;
 }
 
+extern "C" bool fz_measure_screen(fz::platform::Host* host, int w, int h,
+                                  const fz::app::Settings* settings,
+                                  std::vector<fz::front::DrawnPart>* out, std::string* error) {
+    try {
+        fz::front::measure_screen(*host, w, h, *settings, *out);
+        return true;
+    } catch (const std::exception& e) {
+        *error = e.what();
+    } catch (...) {
+        *error = "unknown failure";
+    }
+    return false;
+}
+
 extern "C" void fz_show_folder_busy(const std::string* folder) {
     choose_video_drivers();
     try {

@@ -245,7 +245,12 @@ bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     it.color = to_sdl(img.color, 1);
     it.fade = channel(me.alpha);
     if (it.color.a == 0 || it.fade == 0) return false;
-    if (drawing && add_picture(n, it)) return true;
+    if (drawing && add_picture(n, it)) {
+        if (record)
+            record->push_back(DrawnPart{&n, false, it.box.x0, it.box.y0, it.box.x1 - it.box.x0,
+                                        it.box.y1 - it.box.y0, 0});
+        return true;
+    }
     float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
     switch (img.shape) {
         case ui::Shape::rect:
@@ -286,6 +291,9 @@ bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     hs.pod(it.radius);
     hs.pod(it.width);
     it.look = hs.h;
+    if (record)
+        record->push_back(DrawnPart{&n, false, it.box.x0, it.box.y0, it.box.x1 - it.box.x0,
+                                    it.box.y1 - it.box.y0, 0});
     push_item(it);
     ++last.images;
     return false;
@@ -317,23 +325,40 @@ void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64
 }
 
 const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
-                                            int wrap, SDL_Color color, int& used_px) {
-    TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
+                                            int floor_px, int wrap, SDL_Color color, int& used_px,
+                                            std::string_view& shown) {
+    shown = l.text;
+    TextKey key{shown, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
     const TextImage* t = texts_.get(key);
     used_px = px;
+    auto too_wide = [&](const TextImage* img) {
+        return !l.wrap && box_w > 0 && static_cast<float>(img->w) > box_w + 1;
+    };
     // A text too long for its box is set smaller instead of spilling over its neighbours.
     for (int tries = 0; t && tries < 4; ++tries) {
         float over = 1;
-        if (!l.wrap && box_w > 0 && static_cast<float>(t->w) > box_w + 1)
-            over = box_w / static_cast<float>(t->w);
+        if (too_wide(t)) over = box_w / static_cast<float>(t->w);
         if (l.wrap && box_h > 0 && static_cast<float>(t->h) > box_h + 1)
             over = std::sqrt(box_h / static_cast<float>(t->h));
         if (over >= 1) break;
         int smaller = std::min(key.px - 1, static_cast<int>(static_cast<float>(key.px) * over));
-        if (smaller < 6) break;
+        smaller = std::max(smaller, floor_px);
+        if (smaller < 6 || smaller >= key.px) break;
         key.px = smaller;
         t = texts_.get(key);
         used_px = smaller;
+    }
+    // At its smallest and still too wide: two lines, the break after the '/' ("11900.0/" over
+    // "11900.0"), never a cut.
+    size_t slash = l.text.find('/');
+    if (t && l.min_size > 0 && too_wide(t) && slash != std::string::npos &&
+        slash + 1 < l.text.size()) {
+        broken_ = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
+        key.text = broken_;
+        if (const TextImage* two = texts_.get(key)) {
+            t = two;
+            shown = key.text;
+        }
     }
     return t;
 }
@@ -350,7 +375,11 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const SDL_Color color = to_sdl(l.color, 1);
     const Uint8 fade = channel(me.alpha);
     int used_px = px;
-    const TextImage* t = fitted_text(l, box_w, box_h, px, wrap, color, used_px);
+    int floor_px = l.min_size > 0
+                       ? static_cast<int>(std::lround(l.min_size * view_.scale * std::abs(me.sy)))
+                       : 6;
+    std::string_view shown;
+    const TextImage* t = fitted_text(l, box_w, box_h, px, floor_px, wrap, color, used_px, shown);
     if (!t) return;
     TextKeyHash key_hash;
 
@@ -361,8 +390,10 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
     x0 = std::round(x0);
     float y0 = std::round(cy - static_cast<float>(t->h) / 2);
+    if (l.bottom && box_h > 0) y0 = std::round(cy + box_h / 2 - static_cast<float>(t->h));
     float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    float rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;  // what it covers, its outline included
 
     if (me.floating) {
         // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
@@ -370,7 +401,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         bool dark = luminance(l.color) < 0.3f;
         SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
         oc.a = channel(l.color.a * 0.85f);
-        TextKey okey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
+        TextKey okey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
         if (const TextImage* o = texts_.get(okey)) {
             float ox0 = x0 + static_cast<float>(t->w - o->w) / 2,
                   oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
@@ -382,6 +413,10 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
             for (int i = 0; i < 4; ++i)
                 q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
             add_text(o->texture, q, key_hash(okey));
+            rx0 = std::min(rx0, ox0);
+            ry0 = std::min(ry0, oy0);
+            rx1 = std::max(rx1, ox0 + static_cast<float>(o->w));
+            ry1 = std::max(ry1, oy0 + static_cast<float>(o->h));
         }
     }
 
@@ -402,12 +437,12 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
     SDL_Texture* tex = t->texture;
     uint64_t look =
-        key_hash(TextKey{l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+        key_hash(TextKey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
     SDL_Color vc[4];
     if (recoloured) {
         // The vertices carry the colour now: white glyphs, tinted by them.
         TextKey wkey{
-            l.text, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+            shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
         const TextImage* w = texts_.get(wkey);
         if (!w) return;
         tex = w->texture;
@@ -422,6 +457,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     for (size_t i = 0; i < 4; ++i)
         q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
     add_text(tex, q, look);
+    if (record) record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
     ++last.labels;
 }
 

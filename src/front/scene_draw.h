@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/front.h"
 #include "front/art.h"
 #include "front/fonts.h"
 #include "front/shapes.h"
@@ -62,6 +63,10 @@ class SceneRenderer {
     // The renderer lost its textures (device reset): everything is made again on demand.
     void forget_textures();
 
+    // When set, every layout also lists here what it draws for each control (the window
+    // leaves it unset).
+    std::vector<DrawnPart>* record = nullptr;
+
     // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
     // to compare).
     bool skip_covered = true;
@@ -99,8 +104,8 @@ class SceneRenderer {
     void add_fill(SDL_Rect r, SDL_Color c);
     // Puts an item on the display list, clipped to the node's clipping panel if it has one.
     void push_item(DrawItem& it);
-    const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int wrap,
-                                 SDL_Color color, int& used_px);
+    const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int floor_px,
+                                 int wrap, SDL_Color color, int& used_px, std::string_view& shown);
     void pieces_of(const DrawItem& item);
 
     SDL_Renderer* r_;
@@ -116,6 +121,7 @@ class SceneRenderer {
     };
     std::vector<Seen> before_;      // the previous layout, for damage()
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
+    std::string broken_;            // a text broken after its '/', while it is looked up
     // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
     // found so far from the front, and what is left to paint of each piece.
     struct Visible {

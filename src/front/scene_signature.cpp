@@ -30,6 +30,8 @@ void sign(const ui::Node& n, float alpha, Hasher& h) {
         h.pod(n.label->align);
         h.pod(n.label->wrap);
         h.pod(n.label->bold);
+        h.pod(n.label->min_size);
+        h.pod(n.label->bottom);
     }
     h.pod(n.children().size());
     for (auto& c : n.children()) sign(*c, a, h);

@@ -21,6 +21,7 @@
 #include "front/hit_test.h"
 #include "front/scene_draw.h"
 #include "front/window_icon.h"
+#include "front/window_size.h"
 #include "layout/comforts.h"
 #include "layout/keyboard.h"
 #include "layout/layout_extras.h"
@@ -85,6 +86,9 @@ class Session {
 
     void run();
     const char* target_name() const { return direct_ ? "window surface" : "accelerated renderer"; }
+    // The full-screen mode is changing: the window's real size is watched for a while, since
+    // what SDL believes may never happen (no window manager to carry it out).
+    void watch_size() { watch_frames_ = kWatchFrames; }
 
   private:
     void make_target();
@@ -115,6 +119,11 @@ class Session {
     uint64_t drawn_ = 0;
     SDL_FingerID finger_ = 0;
     bool finger_down_ = false;
+    static constexpr int kWatchFrames = 75;  // three seconds at the default frame cap
+    int watch_frames_ = kWatchFrames;
+    // The window's size as the display server has it, when SDL's differs (else 0).
+    int real_w_ = 0, real_h_ = 0;
+    void check_real_size();
 };
 
 void Session::drop_target() {
@@ -151,12 +160,45 @@ void Session::output_size(int& w, int& h) const {
     } else {
         SDL_GetRendererOutputSize(ren_, &w, &h);
     }
+    // The picture is drawn for the window the player sees, whatever SDL believes: a larger
+    // surface shows only its top-left part in it.
+    if (real_w_ > 0 && real_h_ > 0) {
+        w = std::min(w, real_w_);
+        h = std::min(h, real_h_);
+    }
+}
+
+void Session::check_real_size() {
+    // A surface SDL replaced (its size changed without an event reaching us) is stale.
+    if (direct_ && SDL_GetWindowSurface(win_) != surface_) make_target();
+    if (watch_frames_ <= 0) return;
+    --watch_frames_;
+    int sw = 0, sh = 0, rw = 0, rh = 0;
+    SDL_GetWindowSizeInPixels(win_, &sw, &sh);
+    int before_w = real_w_, before_h = real_h_;
+    if (real_window_size(win_, rw, rh) && (rw != sw || rh != sh)) {
+        real_w_ = rw;
+        real_h_ = rh;
+    } else {
+        real_w_ = real_h_ = 0;
+    }
+    if (real_w_ != before_w || real_h_ != before_h) {
+        if (real_w_ > 0)
+            platform::log_info("the window is {}x{}, not the {}x{} asked for: drawn at its size",
+                               real_w_, real_h_, sw, sh);
+        dirty_ = true;
+    }
 }
 
 void Session::to_design(float wx, float wy, float& x, float& y) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(win_, &ww, &wh);
     output_size(ow, oh);
+    if (real_w_ > 0 && real_h_ > 0) {
+        // SDL's size is not the window's: pointer positions are in the real window.
+        ww = ow;
+        wh = oh;
+    }
     // High-DPI: the picture may have more pixels than the window has points.
     float px = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
     float py = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
@@ -177,6 +219,7 @@ void Session::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancel();
             // A new size gives the window a new surface.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && direct_) make_target();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) watch_size();
             dirty_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -189,6 +232,7 @@ void Session::handle(const SDL_Event& e) {
             // The keys do what the switches on screen do, and the switches show it.
             if (e.key.keysym.sym == SDLK_F11) {
                 layout_.extras->comforts->toggle_fullscreen();
+                watch_size();
                 dirty_ = true;
             } else if (e.key.keysym.sym == SDLK_m) {
                 layout_.extras->comforts->toggle_sound();
@@ -265,6 +309,7 @@ void Session::forward_key(const SDL_Keysym& k) {
 }
 
 void Session::draw_if_changed() {
+    check_real_size();
     int w = 0, h = 0;
     output_size(w, h);
     // Without a tick or an event since the last frame nothing can have moved.
@@ -388,8 +433,8 @@ int run_window(const app::Settings& settings) {
         std::cerr << "fangzhi: " << e.what() << "\n";
         return 1;
     }
-    int w = 540, h = 960;
-    initial_size(w, h);
+    int w = settings.screen_w, h = settings.screen_h;
+    if (!settings.screen_size_given) initial_size(w, h);
     SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return no_window(settings, SDL_GetError());
@@ -422,14 +467,30 @@ int run_window(const app::Settings& settings) {
             if (mixer) mixer->set_music(on, comforts.music_volume);
             platform::log_info("music {}", on ? "on" : "off");
         };
-        comforts.apply_fullscreen = [window](bool on) {
-            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        // Leaving full screen puts the window back where and as large as it was, whatever
+        // SDL or a window manager made of it meanwhile.
+        SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+        Session* live = nullptr;
+        comforts.apply_fullscreen = [window, &windowed, &live](bool on) {
+            bool was = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+            if (on && !was) {
+                SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+                SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            }
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
                 platform::log_warning("full screen cannot change: {}", SDL_GetError());
-            else
+            } else {
+                if (!on && was) {
+                    SDL_SetWindowSize(window, windowed.w, windowed.h);
+                    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+                }
                 platform::log_info("full screen {}", on ? "on" : "off");
+            }
+            if (live) live->watch_size();
         };
         if (comforts.fullscreen) comforts.apply_fullscreen(true);
         Session session(window, host, layout, fonts, settings.fps);
+        live = &session;
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();

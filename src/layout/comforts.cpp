@@ -22,6 +22,7 @@ void keep(const ComfortSwitches& c) {
         // Written once they differ from the defaults or were written before.
         if (p.volume || c.volume != 100) p.volume = c.volume;
         if (p.large_text || c.large_text) p.large_text = c.large_text;
+        p.floating = float_mode_word(c.floating);
         // Written once the player has chosen, so a file without it stays as it was.
         if (p.music || !c.music) p.music = c.music;
         p.store(c.data_dir);
@@ -73,6 +74,15 @@ void ComfortSwitches::set_large_text(bool on) {
     keep(*this);
 }
 
+void ComfortSwitches::cycle_floating() {
+    floating = floating == FloatMode::all     ? FloatMode::brief
+               : floating == FloatMode::brief ? FloatMode::none
+                                              : FloatMode::all;
+    if (apply_floating) apply_floating(floating);
+    show();
+    keep(*this);
+}
+
 void ComfortSwitches::toggle_music() {
     music = !music;
     if (apply_music) apply_music(music);
@@ -87,6 +97,8 @@ void ComfortSwitches::show() const {
         text_of(sound_button, key_text::caption)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
         text_of(fullscreen_button, key_text::caption)->set_text(fullscreen ? "全屏:开" : "全屏:关");
+    if (floating_button)
+        text_of(floating_button, key_text::caption)->set_text(float_mode_caption(floating));
 }
 
 void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir) {
@@ -101,6 +113,8 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     c.data_dir.clear();
     c.set_large_text(p.large_text.value_or(false));
     c.data_dir = data_dir;
+    c.floating = float_mode_from_word(p.floating);
+    if (c.apply_floating) c.apply_floating(c.floating);
     c.music = p.music.value_or(true);
     c.music_volume = p.music_volume.value_or(c.music_volume);
     c.show();

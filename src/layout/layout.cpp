@@ -115,38 +115,49 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     card->button = ui::Button{};
     panel_group(card, true);
     float u = w / 150;  // everything scales with the card's width
-    float bar_w = w - 24 * u, bar_y = -h / 2 + 22 * u;
-    image(card, name + "_bar_track", 0, bar_y, bar_w, 16 * u, rgb(16, 16, 22), Shape::rounded,
+    // Top down: the name plate, the level badge under it, the portrait, the hit points and
+    // their bar. No text is set below 28 units (14 pixels on the small screen); the middle,
+    // between the badge and the hit points, is where the card's numbers float.
+    float plate_h = std::max(32 * u, 38.0f), plate_y = h / 2 - 6 * u - plate_h / 2;
+    float badge_h = std::max(26 * u, 34.0f);
+    float badge_y = plate_y - plate_h / 2 - 4 * u - badge_h / 2;
+    float badge_w = std::min(w - 24 * u, std::max(84 * u, 140.0f));
+    float bar_h = 14 * u, bar_w = w - 24 * u, bar_y = -h / 2 + 9 * u + bar_h / 2;
+    float hp_size = std::max(17 * u, 30.0f);
+    // Room for two lines: a hit-point line too long even a size smaller breaks after its '/'.
+    float hp_h = 80, hp_y = bar_y + bar_h / 2 + 2 + hp_h / 2;
+    image(card, name + "_bar_track", 0, bar_y, bar_w, bar_h, rgb(16, 16, 22), Shape::rounded,
           7 * u);
-    Node* bar =
-        image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
+    Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
-    float d = w * 0.64f, py = h * 0.06f;
-    // A face drawing, where there is one, takes the place of the disc and its figure.
+    // The portrait fills what lies between the badge and the hit points' single line; a
+    // face drawing, where there is one, takes the place of the disc and its figure.
+    float top = badge_y - badge_h / 2 - 4, bottom = bar_y + bar_h / 2 + 2 + 1.3f * hp_size;
+    float d = std::min(w * 0.64f, top - bottom), py = (top + bottom) / 2;
     Node* portrait = image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
     image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle)
         ->image->stand_in = true;
     image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
           Shape::rounded, d * 0.15f)
         ->image->stand_in = true;
-    float plate_y = h / 2 - 22 * u;
-    image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
+    image(card, name + "_plate", 0, plate_y, w - 14 * u, plate_h, rgb(22, 24, 34), Shape::rounded,
           10 * u);
-    // Wide enough for the longest levels ("Lv 595.0"), at the left under the name.
-    float badge_x = -w / 2 + 50 * u;
-    image(card, name + "_badge", badge_x, plate_y - 36 * u, 84 * u, 26 * u, rgb(140, 54, 40),
-          Shape::rounded, 13 * u);
+    image(card, name + "_badge", 0, badge_y, badge_w, badge_h, rgb(140, 54, 40), Shape::rounded,
+          badge_h / 2);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
-    label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
-    Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u,
-                             kGoldPale, Align::center, true);
+    Node* hp = label(card, name + "_hp", 0, hp_y, w - 6 * u, hp_h, "", hp_size, kText);
+    hp->label->min_size = 28;
+    hp->label->bottom = true;
+    Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
+                             std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
     // The hero's face is always the hero's; a monster's follows its name.
     if (caption == "主角")
         portrait->image->sprite = kHeroFace;
     else
         follow_art(name_plate, ArtOf::foe, portrait);
-    label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
-    Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
+    label(card, name + "_level", 0, badge_y, badge_w - 6, badge_h - 2, "",
+          std::clamp(20 * u, 28.0f, 30.0f), kGoldPale);
+    Node* anchor = image(card, name + "_anchor", 0, 0, 2, 2, kClear, Shape::none);
     anchor->container = true;
     float head_y = py + d * 0.12f;
     if (look.eyes) {
@@ -156,14 +167,28 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
                 ->image->stand_in = true;
     }
     if (look.crown) {
+        // On the head, inside the portrait: clear of the badge above it.
         for (float cx : {-0.11f, 0.0f, 0.11f})
-            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f,
+            image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.2f : 0.17f), d * 0.08f,
                   d * 0.08f, kGold, Shape::circle)
                 ->image->stand_in = true;
     }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
     return card;
+}
+
+// No text on any screen is set below kLeastText units, 14 pixels on the small screen:
+// whatever a builder asked for less is raised to it. (A label of size 1 is a message
+// copy's root, which never shows a text of its own.)
+constexpr float kLeastText = 28;
+void legible_texts(Node& root) {
+    root.for_each([](Node& n) {
+        if (!n.label || n.label->font_size <= 1) return;
+        float sy = 1;
+        for (const Node* p = &n; p; p = p->parent()) sy *= std::abs(p->scale.y);
+        if (sy > 0 && n.label->font_size * sy < kLeastText) n.label->font_size = kLeastText / sy;
+    });
 }
 
 // Unused slots still exist so every index of the arrays names a control.
@@ -205,14 +230,14 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
     // Room for a purse of eleven digits.
     dot(top, "coin", 232, 22, 30, kGold);
     T[+text::gold] = label(top, "gold", 381, 22, 266, 44, "", 30, kGold, Align::left, true);
-    T[+text::clock] = label(top, "clock", -230, -28, 520, 36, "", 26, kMuted, Align::left);
+    T[+text::clock] = label(top, "clock", -380, -28, 220, 38, "", 28, kMuted, Align::left);
 }
 
 // Hint strip.
 void build_hint_strip(Node* screen, ScreenLayout& s) {
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
                        over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
-    image(hint, "hint_tag", -474, 0, 76, 36, rgb(150, 110, 50), Shape::rounded, 18);
+    image(hint, "hint_tag", -474, 0, 76, 36, rgb(112, 80, 34), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
     s.arry_text[+text::hint] =
         label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
@@ -225,13 +250,11 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
-    // In the corner above the character: the middle of the sky is where the rewards rise.
-    // The region's backdrop follows the map label; without one, a moonlit field.
+    // No moon: the sky between the character and the monsters is where the rewards rise.
+    // The region's backdrop follows the map label; without one, a plain night field.
     follow_art(s.arry_text.at(+text::map_label), ArtOf::map, field);
     for (Node* n :
-         {image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle),
-          image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle),
-          image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
+         {image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
           image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
           image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect)})
         n->image->stand_in = true;
@@ -243,8 +266,14 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
         rgb(66, 84, 64), rgb(150, 188, 126), rgb(150, 160, 180, 0.45f), rgb(206, 64, 56), 1, false};
     const CardLook chief{
         rgb(104, 36, 44), rgb(214, 132, 122), rgb(236, 140, 90, 0.9f), rgb(214, 56, 50), 1, true};
-    B[+but::hero] = fighter_card(field, "hero", -412, 21, 200, 270, hero, "主角");
-    Node* row = image(field, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    B[+but::hero] = fighter_card(field, "hero", -412, 80, 200, 300, hero, "主角");
+    // The battle director slides the row from x 540 to 260 of its parent. The rail, its
+    // parent, maps that onto a short step at the panel's right, so no card leaves the panel
+    // while it comes in; the row undoes the rail's squeeze for what it carries.
+    Node* rail = node(field, "monster_rail", kRowRest - kRowHome * kRailSqueeze, 0, 0, 0);
+    rail->scale = {kRailSqueeze, 1, 1};
+    Node* row = image(rail, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
+    row->scale = {1 / kRailSqueeze, 1, 1};
     I[+image::monster_row] = row;
     // The group is drawn at twice its height and each card at half its own, so the cards
     // sit where they always did while their positions in the group stay small: a kill's
@@ -255,9 +284,10 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     group->scale = {1, 2, 1};
     panel_group(group, true);
     for (int k = 0; k < 6; ++k) {
-        float x = -172.0f + 172.0f * static_cast<float>(k % 3);
-        float y = 64.0f - 128.0f * static_cast<float>(k / 3);
-        Node* card = fighter_card(group, "monster" + std::to_string(k), x, y, 150, 236, grunt, "");
+        float x = -kMonsterPitch + kMonsterPitch * static_cast<float>(k % 3);
+        float y = 73.0f - 146.0f * static_cast<float>(k / 3);
+        Node* card =
+            fighter_card(group, "monster" + std::to_string(k), x, y, kMonsterW, 280, grunt, "");
         card->scale = {1, 0.5f, 1};
     }
     B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");
@@ -265,8 +295,10 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     Node* rewards = image(field, "reward_anchor", 260, 0, 2, 2, kClear, Shape::none);
     I[+image::reward_anchor] = rewards;
     rewards->container = true;
-    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -412, -212, 200, 150, "",
-                                                22, rgb(196, 204, 180), Align::left);
+    // Under the character, at the panel's lower left corner: the reward column starts above
+    // it.
+    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -378, -192, 268, 200, "",
+                                                28, rgb(196, 204, 180), Align::left);
 }
 
 // Character panel: eight lines in two columns, each with its own coloured dot.
@@ -282,23 +314,17 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
                                  rgb(90, 130, 220),
                                  rgb(236, 150, 60),
                                  rgb(200, 90, 170)};
-    // The level and the experience line share the first row, the experience with room for
-    // the longest it gets ("经验:1399999.0/1400000"); the six attributes below in two columns.
+    // Five rows under the title: the level; the experience across the whole panel, with
+    // room for the longest it gets ("经验:1399999.9/1400000"); the six attributes below in
+    // two columns.
+    const float rows[8][2] = {{-225, 84},  {-225, 32}, {-225, -20},  {15, -20},
+                              {-225, -72}, {15, -72},  {-225, -124}, {15, -124}};
     for (int k = 0; k < 8; ++k) {
-        float col = k % 2 == 0 ? -225.0f : 15.0f;
-        float y = 74.0f - 60.0f * static_cast<float>(k / 2);
-        float w = 222;  // with room for the large text size
-        if (k == 0) {
-            col = -233;
-            w = 124;
-        }
-        if (k == 1) {
-            col = -85;
-            w = 312;
-        }
+        float col = rows[k][0], y = rows[k][1];
+        float w = k == 1 ? 440.0f : 208.0f;
         dot(panel_node, std::string("stat_dot_") + stat_names[k], col, y, 16, stat_colors[k]);
-        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "",
-              k < 2 ? 24.0f : 27.0f, kText, Align::left);
+        label(panel_node, std::string("hero_") + stat_names[k], col + 14 + w / 2, y, w, 44, "", 28,
+              kText, Align::left);
     }
 }
 
@@ -306,23 +332,24 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
 void build_map_panel(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
-    label(nav, "map_nav_hint", 120, 131, 240, 36, "点击方向前往", 22, kMuted, Align::right);
-    // Two lines on every key: the map's name, and under a neighbour's the level of the
-    // monsters there.
-    Node* here = key(nav, "map_here", 0, -22, 168, 80, rgb(126, 92, 44));
+    // Where we are, at the title's right; the four neighbours in a compass under it, each
+    // with its direction, its name, and under them the level of the monsters there.
+    Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(100, 70, 30));
     B[+but::map_here] = here;
-    label(here, "map_here_name", 0, -8, 160, 40, "", 28, kGoldPale, Align::center, true);
-    label(here, "map_here_tag", 0, 22, 120, 24, "当前位置", 18, rgb(236, 210, 150, 0.8f));
-    const float dir_xy[4][2] = {{0, 62}, {0, -106}, {-168, -22}, {168, -22}};
+    label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
+    label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150));
+    const float dir_xy[4][2] = {{0, 58}, {0, -106}, {-126, -24}, {126, -24}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 200.0f : 160.0f, 80, kBlue);
+        // A deep blue: the danger colour of a level and the pale one both read on it.
+        Node* b =
+            key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w;
-        label(b, n + "_name", 12, 12, w - 44, 34, "", 22, kText, Align::center, true);
-        label(b, n + "_tag", -w / 2 + 18, 12, 26, 30, dir_tags[k], 20, kGoldPale, Align::center,
+        label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
+        label(b, n + "_tag", -w / 2 + 24, 16, 34, 38, dir_tags[k], 28, kGoldPale, Align::center,
               true);
         panel_group(b, false);
     }
@@ -340,11 +367,11 @@ void build_bag(Node* screen, ScreenLayout& s) {
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
         // The piece's icon at the top, its name under it, the level at the foot.
-        image(slot, n + "_dim", 0, -24, 136, 36, kDim, Shape::rounded, 12);
-        image(slot, n + "_foot", 0, -63, 136, 36, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
-        Node* name = label(slot, n + "_name", 0, -24, 138, 34, "", 24, kText, Align::center, true);
-        label(slot, n + "_level", 0, -63, 130, 30, "", 22, kGoldPale);
-        image(slot, n + "_icon", 0, 38, 80, 80, kText, Shape::none);
+        image(slot, n + "_dim", 0, -22, 136, 40, kDim, Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -64, 136, 38, rgb(0, 0, 0, 0.42f), Shape::rounded, 12);
+        Node* name = label(slot, n + "_name", 0, -22, 146, 38, "", 28, kText, Align::center, true);
+        label(slot, n + "_level", 0, -64, 130, 38, "", 28, kGoldPale);
+        image(slot, n + "_icon", 0, 38, 76, 76, kText, Shape::none);
         follow_art(name, ArtOf::gear, n + "_icon");
     }
 }
@@ -364,11 +391,13 @@ void build_items(Node* screen, Node* templates, ScreenLayout& s) {
         image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
     s.arry_but[+but::item_template] = entry;
     entry->button = ui::Button{};
-    Node* name = label(entry, "item_name", 25, 15, 138, 38, "", 25, kText, Align::center, true);
-    label(entry, "item_count", 25, -22, 138, 32, "", 23, kGold);
+    // The icon and the name on the first line, the count across the whole key under them
+    // (a purse of nine digits at 28 units needs it).
+    Node* name = label(entry, "item_name", 25, 16, 138, 38, "", 28, kText, Align::center, true);
+    label(entry, "item_count", 0, -24, 180, 38, "", 28, kGold);
     image(entry, "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
           Shape::frame, 2);
-    image(entry, "item_icon", -68, 0, 48, 48, kText, Shape::none);
+    image(entry, "item_icon", -68, 16, 44, 44, kText, Shape::none);
     follow_art(name, ArtOf::item, "item_icon");
 }
 
@@ -448,21 +477,23 @@ void build_boss_panel(Node& root, ScreenLayout& s) {
 }
 
 void build_forge(Node& root, ScreenLayout& s) {
-    Node* forge = modal(&root, "forge", 980, 1330)->parent();
+    // Tall enough that each recipe holds its name, two lines of what it asks and two of
+    // what is missing, all at 28 units or more.
+    Node* forge = modal(&root, "forge", 980, 1530)->parent();
     s.arry_but[+but::forge] = forge;
-    label(forge, "forge_title", 0, 607, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
-    label(forge, "forge_sub", 0, 545, 800, 36, "满级装备和材料可以合成更强的神器", 24, kMuted);
+    label(forge, "forge_title", 0, 707, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
+    label(forge, "forge_sub", 0, 645, 800, 38, "满级装备和材料可以合成更强的神器", 28, kMuted);
     for (int k = 0; k < 12; ++k) {
         float x = k % 2 == 0 ? -232.0f : 232.0f;
-        float y = 440.0f - 196.0f * static_cast<float>(k / 2);
-        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 178, kBronze);
+        float y = 490.0f - 212.0f * static_cast<float>(k / 2);
+        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 206, kBronze);
         label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
               kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
-                rgb(226, 214, 196));
+                rgb(246, 238, 226));
         // The piece it makes: the caption after its verb (合成, 升级, 融合).
         Node* icon =
-            image(r, "recipe_icon" + std::to_string(k), -184, 44, 64, 64, kText, Shape::none);
+            image(r, "recipe_icon" + std::to_string(k), -184, 72, 64, 64, kText, Shape::none);
         icon->image->sprite = art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
     }
 }
@@ -637,6 +668,7 @@ ScreenLayout build_screen(Node& root) {
     s.offline = build_offline_panels(root, s);
     s.chengjiu = build_chengjiu_panel(root, s.offline);
     s.extras->settings = build_settings_panel(root, s);
+    legible_texts(root);
     return s;
 }
 

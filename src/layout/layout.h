@@ -10,6 +10,15 @@ namespace fz::layout {
 inline constexpr float kDesignW = 1080;
 inline constexpr float kDesignH = 1920;
 
+// The battle panel's monster grid: cards kMonsterW wide, kMonsterPitch apart; the row rests
+// at kRowRest of the panel, having come in over the last few units (the director's own
+// positions are 540 and kRowHome, squeezed by the rail to kRailSqueeze of that).
+inline constexpr float kMonsterW = 180;
+inline constexpr float kMonsterPitch = 188;
+inline constexpr float kRowRest = 226;
+inline constexpr float kRowHome = 260;
+inline constexpr float kRailSqueeze = 8.0f / 280;
+
 // Builds the whole screen under `root` and hands back the control arrays.
 ScreenLayout build_screen(ui::Node& root);
 

@@ -10,7 +10,9 @@
 #include "battle/enemy.h"
 #include "battle/lanes.h"
 #include "layout/attribute_notes.h"
+#include "layout/layout.h"
 #include "layout/layout_kit.h"
+#include "layout/number_stacks.h"
 #include "layout/reach_panels.h"
 #include "layout/retreat.h"
 #include "layout/world_panel.h"
@@ -31,9 +33,6 @@ using ui::Color;
 using ui::Node;
 using ui::Shape;
 using namespace kit;
-
-// Where the monster row rests once it has slid in (the battle director's own number).
-constexpr float kRowHome = 260;
 
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
@@ -58,21 +57,22 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
 }
 
 // A small switch on the top bar: a dark key with its state as caption.
-Node* switch_key(Node* parent, const std::string& name, float x, float y) {
-    Node* b = node(parent, name, x, y, 150, 44);
+Node* switch_key(Node* parent, const std::string& name, float x, float y, float w = 118) {
+    Node* b = node(parent, name, x, y, w, 44);
     b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
     b->button = ui::Button{};
-    Node* edge = node(b, name + "_edge", 0, 0, 150, 44);
+    Node* edge = node(b, name + "_edge", 0, 0, w, 44);
     edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
-    label(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, Align::center, true);
+    label(b, name + "_caption", 0, 0, w - 8, 38, "", 28, kText, Align::center, true);
     return b;
 }
 
-void place_anchor(Node* card, float x, float y, float sx) {
-    Node* a = card_anchor(card);
-    a->pos = {x, y, 0};
-    a->scale = {sx, 1, 1};
-}
+// The battle code tells the stacks of every number it shows; a screen that goes takes the
+// hook with it.
+class StacksHook : public ui::BehaviourOf<StacksHook> {
+  public:
+    ~StacksHook() override { RewardLanes::shown = nullptr; }
+};
 
 float linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -205,8 +205,8 @@ float contrast_ratio(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-std::array<Color, 2> field_backgrounds() {
-    return {kFieldSky, kFieldGround};
+std::array<Color, 3> field_backgrounds() {
+    return {kFieldSky, kFieldGround, kFieldHill};
 }
 
 Color readable_on_field(Color c) {
@@ -251,40 +251,16 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     const auto& I = s.arry_image;
     const auto& T = s.arry_text;
 
-    // --- lanes of the floating texts -----------------------------------------------------
+    // --- where the floating texts go --------------------------------------------------
     // The battle panel: the character on the left, the monsters on the right, and between
-    // them a column where the rewards of a kill rise, clear of every card: drops at the
-    // top, the growth weapons in the middle, gold and experience at the bottom. Each
-    // card's own numbers (damage, healing) rise over its body, below its name plate and
-    // level badge, and stay on the panel however far they drift.
+    // them the column where the rewards of a kill rise, clear of every card. Each card's
+    // own numbers (damage, healing) stand over its middle, below its name plate and level
+    // badge and above its hit points; NumberStacks places them all, tick by tick.
     Node* field = B.at(+but::hero)->parent();
     x->lanes.field = field;
-    place_anchor(B.at(+but::hero), 8, -78, 0.1f);
-    auto monsters = I.at(+image::monster_row)->buttons();
-    for (size_t k = 0; k < monsters.size() && k < 6; ++k) {
-        // The outer columns lean inwards: their drifting numbers keep off the panel's edge
-        // and off the reward column.
-        const float column_x[3] = {40, 0, -30};
-        if (monsters[k] == B.at(+but::boss)) continue;
-        place_anchor(monsters[k], column_x[k % 3], -68, 0.1f);
-    }
-    place_anchor(B.at(+but::boss), 0, -44, 0.1f);
-    // The boss card is drawn larger, its longest texts ("150000.0/150000.0", "Lv 7500.0")
-    // a size smaller than the card's scale would give them.
-    text_of(B.at(+but::boss), card_text::hp)->label->font_size = 28;
-    text_of(B.at(+but::boss), card_text::level)->label->font_size = 31;
-    // Gold and experience start at the beaten card's place in the monster grid (a lunging
-    // card's, when it fell mid-lunge): the narrow lane keeps the grid's pattern but folds it
-    // into the column.
-    I.at(+image::reward_anchor)->pos = {-142.8f, -208, 0};
-    I.at(+image::reward_anchor)->scale = {0.24f, 1, 1};
-    x->lanes.drops = lane(field, "drop_lane", -200, 176, 1);
-    // Two rows of two, the widest name (方天戟) on the left; the column is as wide as the
-    // room between a lunging character and a lunging monster.
-    const float weapon_xy[4][2] = {{-193, 102}, {-93, 102}, {-93, 71}, {-193, 71}};
+    x->lanes.drops = lane(field, "drop_lane", 0, 0, 1);
     for (size_t k = 0; k < 4; ++k)
-        x->lanes.weapons[k] =
-            lane(field, "weapon_lane" + std::to_string(k), weapon_xy[k][0], weapon_xy[k][1], 1);
+        x->lanes.weapons[k] = lane(field, "weapon_lane" + std::to_string(k), 0, 0, 1);
     RewardLanes::drops = x->lanes.drops;
     RewardLanes::weapons = x->lanes.weapons;
     // Floating texts in colours that read on the panel.
@@ -305,17 +281,19 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] =
-            label(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kGoldPale);
+            label(b, b->name + "_level", 0, -17, b->w - 16, 38, "", 28, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
 
     // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
-    x->comforts->music_button = switch_key(top, "music_switch", 94, -28);
-    x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
-    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
-    x->comforts->show();
+    // One row beside the clock, after the retreat switch: each as wide as its caption at
+    // 28 units.
+    x->comforts->floating_button = switch_key(top, "floating_switch", -8, -28, 142);
+    x->comforts->music_button = switch_key(top, "music_switch", 138, -28);
+    x->comforts->sound_button = switch_key(top, "sound_switch", 272, -28);
+    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 406, -28);
 
     // --- what goes where nothing is yet ---
     auto slots = I.at(+image::bag)->buttons();
@@ -331,10 +309,28 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
 
-    // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
+    // The watcher runs after the cards on every tick: it sees a fade the tick it ends; the
+    // stacks after it, once every number has moved and the faded cards' have gone.
     Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
+    auto* stacks = watch->add_behaviour(std::make_unique<NumberStacks>());
+    stacks->field = field;
+    stacks->cards = {B.at(+but::hero)};
+    for (Node* m : I.at(+image::monster_row)->buttons()) stacks->cards.push_back(m);
+    stacks->reward_anchors = {I.at(+image::reward_anchor), x->lanes.drops};
+    for (Node* l : x->lanes.weapons) stacks->reward_anchors.push_back(l);
+    Node* hero_card = B.at(+but::hero);
+    stacks->reward_x0 = hero_card->pos.x + hero_card->w / 2 + 6;
+    stacks->reward_x1 = kRowRest - kMonsterPitch - kMonsterW / 2 - 6;
+    // Above the drop-progress lines, which take the corner under the character.
+    Node* drops_line = T.at(+text::drop_progress);
+    stacks->reward_y0 = drops_line->pos.y + drops_line->h / 2 + 6;
+    x->stacks = stacks;
+    watch->add_behaviour(std::make_unique<StacksHook>());
+    RewardLanes::shown = [stacks](Node* e) { stacks->shown(e); };
+    x->comforts->apply_floating = [stacks](FloatMode m) { stacks->mode = m; };
+    x->comforts->show();
     build_reach_panels(s);
     build_retreat(s);
     build_world_panel(s);
@@ -363,11 +359,18 @@ void wire_extras(const ScreenLayout& s) {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_fullscreen();
     });
+    comforts->floating_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->cycle_floating();
+    });
     show_danger(s);
     wire_reach_panels(s);
     wire_retreat(s);
     wire_world_panel(s);
     wire_attribute_notes(s);
+    platform::host().set_end_of_tick([] {
+        if (NumberStacks::live) NumberStacks::live->arrange();
+    });
 }
 
 }  // namespace fz::layout

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/number_stacks.h"
 #include "layout/reckon_marks.h"
 #include "platform/ui.h"
 #include "screen/zhuye.h"
@@ -24,13 +25,16 @@ struct FightLanes {
     std::array<ui::Node*, 4> weapons{};
 };
 
-// The player's switches; the front-end applies them (the window to its mixer, its music and
-// its full-screen mode) and keeps them in the choices file.
+// The player's switches on the top bar, kept in the choices file: sound, music and full
+// screen (the front-end applies them, the window to its mixer, its music and its full-screen
+// mode) and how many of a fight's numbers show.
 struct ComfortSwitches {
     bool sound = true;  // off silences everything, the music too
     bool fullscreen = false;
     int volume = 100;         // the effects' loudness, 0 to 100 %
     bool large_text = false;  // every label 1.25 times its design size
+    FloatMode floating = FloatMode::all;
+    std::function<void(FloatMode)> apply_floating;  // set by the screen design
     bool music = true;
     int music_volume = 40;  // 0 to 100, kept in the choices file
     // Set by the front-end: called with the new state after a press or a key.
@@ -46,6 +50,7 @@ struct ComfortSwitches {
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;
+    ui::Node* floating_button = nullptr;
     ui::Node* music_button = nullptr;
 
     void toggle_sound();
@@ -53,12 +58,15 @@ struct ComfortSwitches {
     void set_volume(int percent);
     void set_large_text(bool on);
     void toggle_music();
+    // 全部 -> 精简 -> 关 -> 全部.
+    void cycle_floating();
     // Writes the captions from the state.
     void show() const;
 };
 
 struct ScreenExtras {
     FightLanes lanes;
+    NumberStacks* stacks = nullptr;  // places the fight's numbers
     // The second label of each neighbour button: the level of that map's monsters.
     std::array<ui::Node*, 4> neighbour_levels{};
     // On the boss panel, under the description: the boss's level, hit points and attack
@@ -100,7 +108,7 @@ std::string monster_level_text(int map);
 ui::Color readable_on_field(ui::Color c);
 // The WCAG contrast ratio of two opaque colours.
 float contrast_ratio(ui::Color a, ui::Color b);
-// The colours the battle panel shows behind floating texts: its sky and its ground.
-std::array<ui::Color, 2> field_backgrounds();
+// The colours the battle panel shows behind floating texts: its sky, ground and hill.
+std::array<ui::Color, 3> field_backgrounds();
 
 }  // namespace fz::layout

@@ -38,10 +38,11 @@ constexpr Color kBronze = rgb(118, 82, 54);
 constexpr Color kShade = rgb(6, 7, 12, 0.80f);      // under a panel opened on the screen
 constexpr Color kShadeDeep = rgb(6, 7, 12, 0.86f);  // under a time-away card
 constexpr Color kClear = rgb(0, 0, 0, 0);
-constexpr Color kDim = rgb(0, 0, 0, 0.28f);
+constexpr Color kDim = rgb(0, 0, 0, 0.42f);
 constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
 constexpr Color kCard = rgb(44, 48, 66);
 constexpr Color kFieldSky = rgb(30, 40, 54);  // the battle panel
 constexpr Color kFieldGround = rgb(38, 46, 36);
+constexpr Color kFieldHill = rgb(40, 56, 62);
 
 }  // namespace fz::layout::palette

@@ -392,23 +392,25 @@ void build_reach_panels(const ScreenLayout& s) {
     for (size_t k = 1; k < recipes.size() && k <= 12; ++k) {
         Node* r = recipes[k];
         for (Node* l : r->labels()) {
-            if (l->name.starts_with("recipe_name")) l->pos.y = 62;
+            if (l->name.starts_with("recipe_name")) l->pos.y = 72;
             if (l->name.starts_with("recipe_needs")) {
-                l->pos.y = 18;
-                l->h = 58;
-                l->label->font_size = 21;
+                l->pos.y = 12;
+                l->h = 80;
+                l->label->font_size = 28;
             }
         }
         // On a dark band along the key's foot, where it reads against the bronze.
-        image(r, "recipe_band" + std::to_string(k - 1), 0, -54, 436, 62, rgb(30, 20, 14, 0.78f),
+        image(r, "recipe_band" + std::to_string(k - 1), 0, -60, 436, 82, rgb(30, 20, 14, 0.78f),
               Shape::rounded, 12);
-        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -54, 428, 58, "", 21,
+        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -60, 428, 80, "", 28,
                          kDanger, Align::center);
         st->label->wrap = true;
         g.recipe_status.push_back(st);
     }
-    label(forge, "forge_max_note", 0, -650, 940, 30,
-          "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级", 20, kMuted);
+    Node* note = label(forge, "forge_max_note", 0, -722, 940, 80,
+                       "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级",
+                       28, kMuted);
+    note->label->wrap = true;
 
     // --- the gear detail: what "(已满级)" means --------------------------------------------
     g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);
@@ -436,7 +438,8 @@ void build_reach_panels(const ScreenLayout& s) {
     label(mark, "boss_victory_text", 0, 26, 480, 64, "击败首领", 50, rgb(220, 255, 220),
           Align::center, true);
     g.boss_paid =
-        label(mark, "boss_victory_paid", 0, -38, 480, 40, "", 22, kGoldPale, Align::center);
+        label(mark, "boss_victory_paid", 0, -38, 480, 80, "", 28, kGoldPale, Align::center);
+    g.boss_paid->label->wrap = true;
     g.boss_mark = mark;
 
     Node* watch = node(field, "reach_watch", 0, 0, 0, 0);

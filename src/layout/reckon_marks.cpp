@@ -14,8 +14,9 @@ namespace fz::layout {
 namespace {
 using namespace kit;
 
-constexpr Color kWinFill = rgb(58, 150, 84);
-constexpr Color kCloseFill = rgb(214, 150, 38);
+// Deep enough that the white word reads on each at 4.5:1.
+constexpr Color kWinFill = rgb(36, 110, 58);
+constexpr Color kCloseFill = rgb(150, 96, 16);
 constexpr Color kLoseFill = rgb(196, 58, 48);
 
 Node* pill(Node* parent, const std::string& name, float x, float y, float w, float h, float size) {
@@ -63,7 +64,7 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     for (size_t k = 0; k < 4; ++k) {
         Node* b = s.arry_but.at(+but::map_north + k);
         // On the key's upper right corner, over its edge.
-        m.neighbours[k] = pill(b, b->name + "_mark", b->w / 2 - 38, b->h / 2 - 2, 72, 30, 19);
+        m.neighbours[k] = pill(b, b->name + "_mark", b->w / 2 - 50, b->h / 2 - 2, 96, 38, 28);
     }
     Node* boss = s.arry_but.at(+but::boss_panel);
     // Between the description and the boss's figures.

@@ -129,12 +129,12 @@ int Retreat::defeats_in_a_row() {
 void build_retreat(const ScreenLayout& s) {
     g = State{};
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    // The map panel's lower left corner, clear of the four direction keys.
-    Node* key =
-        image(nav, "auto_retreat", -178, -128, 136, 46, rgb(58, 64, 90), Shape::rounded, 14);
+    // On the top bar, the first of its switches: the map panel's compass leaves no corner.
+    Node* top = s.arry_text.at(+text::map_label)->parent();
+    Node* key = image(top, "auto_retreat", -180, -28, 170, 44, rgb(58, 64, 90), Shape::rounded, 14);
     key->button = ui::Button{};
-    image(key, "auto_retreat_edge", 0, 0, 136, 46, rgb(120, 110, 88), Shape::frame, 2);
-    label(key, "auto_retreat_caption", 0, 0, 128, 38, "", 21, kText, Align::center, true);
+    image(key, "auto_retreat_edge", 0, 0, 170, 44, rgb(120, 110, 88), Shape::frame, 2);
+    label(key, "auto_retreat_caption", 0, 0, 162, 38, "", 28, kText, Align::center, true);
     g.key = key;
     show_key();
     Node* watch = node(nav, "retreat_watch", 0, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
+#include "layout/number_stacks.h"
 #include "layout/retreat.h"
 #include "platform/host.h"
 #include "platform/log.h"
@@ -77,6 +78,12 @@ constexpr SettingRow kRows[] = {
     {"fullscreen", "全屏", false,
      [](const Ctx& x) { return std::string(on_off(x.c.fullscreen)); },
      [](Ctx& x, int) { x.c.toggle_fullscreen(); }},
+    {"floating", "飘字", false,
+     [](const Ctx& x) {
+         const std::string caption = float_mode_caption(x.c.floating);  // "飘字:全部"
+         return caption.substr(caption.find(':') + 1);
+     },
+     [](Ctx& x, int) { x.c.cycle_floating(); }},
     {"text_size", "文字大小", false,
      [](const Ctx& x) { return std::string(x.c.large_text ? "大" : "标准"); },
      [](Ctx& x, int) { x.c.set_large_text(!x.c.large_text); }},

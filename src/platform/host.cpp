@@ -154,6 +154,7 @@ void Host::tick() {
     for (auto& r : due) guard("routine", r.fn);
 
     drain_delivered();
+    if (end_of_tick_) guard("end of tick", end_of_tick_);
 }
 
 void Host::move_x(ui::Node* node, float to, float seconds, std::function<void()> done) {

@@ -49,8 +49,12 @@ class Host {
     // The main screen's own tick, run first in every fixed tick.
     void set_main_tick(std::function<void()> fn) { main_tick_ = std::move(fn); }
 
+    // The screen's last look at a tick, once everything in it has moved (the screen design
+    // places its floating texts where the cards now stand). Changes nothing of the game.
+    void set_end_of_tick(std::function<void()> fn) { end_of_tick_ = std::move(fn); }
+
     // One fixed tick: main tick, behaviours in hierarchy order, tweens, routines, outside
-    // results. Every entry runs inside the error boundary.
+    // results, the end-of-tick look. Every entry runs inside the error boundary.
     void tick();
     uint64_t ticks() const { return ticks_; }
     double game_time() const { return ticks_ * static_cast<double>(kFixedStep); }
@@ -100,6 +104,7 @@ class Host {
     DataFolder data_;
     Device device_;
     std::function<void()> main_tick_;
+    std::function<void()> end_of_tick_;
     uint64_t ticks_ = 0;
     std::vector<Tween> tweens_;
     std::vector<Routine> routines_;

@@ -60,6 +60,10 @@ struct Label {
     Align align = Align::center;
     bool wrap = false;  // break lines at the node width
     bool bold = false;
+    // A line too wide for its box is set smaller, down to this size (design units; 0: the
+    // renderer's own floor); a text still too wide then breaks after its '/'.
+    float min_size = 0;
+    bool bottom = false;   // the text stands on its box's lower edge, not in its middle
     uint64_t version = 0;  // bumped on every change of what is drawn
 };
 

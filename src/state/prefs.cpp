@@ -48,6 +48,11 @@ Prefs Prefs::from_text(const std::string& text) {
     p.volume = read_int(j, "volume", 0, 100);
     p.large_text = read_bool(j, "large_text");
     p.offline_hours = read_int(j, "offline_hours", 1, 168);
+    if (auto it = j.find("floating"); it != j.end() && !it->is_null()) {
+        if (!it->is_string() || (*it != "all" && *it != "brief" && *it != "none"))
+            throw std::runtime_error("\"floating\" is not \"all\", \"brief\" or \"none\"");
+        p.floating = it->get<std::string>();
+    }
     p.auto_retreat = read_bool(j, "auto_retreat");
     p.music = read_bool(j, "music");
     if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
@@ -66,6 +71,8 @@ std::string Prefs::to_text() const {
     if (volume) j["volume"] = *volume;
     if (large_text) j["large_text"] = *large_text;
     if (offline_hours) j["offline_hours"] = *offline_hours;
+    // Written only once chosen, so a file of an older game reads back as it was.
+    if (floating != "all") j["floating"] = floating;
     if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     if (music) j["music"] = *music;
     if (music_volume) j["music_volume"] = *music_volume;

@@ -19,6 +19,8 @@ struct Prefs {
     std::optional<int> volume;         // loudness of the effects, 0 to 100 %
     std::optional<bool> large_text;    // text size 大
     std::optional<int> offline_hours;  // the most hours of time away played, 1 to 168
+    // How many of a fight's numbers show: "all", "brief" or "none" (none given: all).
+    std::string floating = "all";
     // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
     // written only once the player has switched it.
     std::optional<bool> auto_retreat;

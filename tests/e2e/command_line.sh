@@ -35,7 +35,24 @@ done <<'EOF2'
 --seed|+5
 --seed|
 --data-dir|
+--size|540
+--size|540x
+--size|x960
+--size|0x960
+--size|63x960
+--size|540x4097
+--size|540x960x2
+--size|-540x960
+--size|540X960
+--size|540 x 960
 EOF2
+# A screen size is taken, and a screenshot drawn at it.
+printf 'quit\n' | "$bin" --headless --no-age-check --size 1080x1920 --data-dir "$dir/sz" \
+    --screenshot "$dir/big.png" >/dev/null 2>&1; rc=$?
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+check "--size 1080x1920 draws a 1080x1920 picture" \
+    '[ $rc -eq 0 ] && [ "$(png_size "$dir/big.png")" = 1080x1920 ]'
 wrong save show --data-dir ""; rc=$?
 check "save tools refuse an empty folder too" '[ $rc -eq 2 ] && grep -q -- --data-dir "$dir/err"'
 check "nothing was started on the way" '[ ! -e "$dir/never" ] && [ ! -e "$dir/home" ]'

@@ -1,0 +1,272 @@
+// The placing of a fight's numbers, tick by tick and as each is shown.
+#include "layout/number_stacks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/card.h"
+#include "state/numtext.h"
+#include "state/panel_children.h"
+#include "widgets/floating_text.h"
+
+namespace fz::layout {
+
+namespace {
+using ui::Node;
+
+constexpr float kRise = 0.6f;  // units a tick a number rises on its own
+constexpr float kGap = 3;      // between two lines, and from a card's parts
+constexpr float kEdge = 8;     // kept from the battle panel's edge
+constexpr size_t kMostPerCard = 3;
+
+// The frame a node's children are placed in, in the battle panel's frame.
+struct Frame {
+    float x = 0, y = 0, sx = 1, sy = 1;
+};
+
+Frame frame_in(const Node* n, const Node* field) {
+    std::vector<const Node*> chain;
+    for (const Node* p = n; p && p != field; p = p->parent()) chain.push_back(p);
+    Frame f;
+    for (size_t i = chain.size(); i-- > 0;) {
+        const Node* c = chain[i];
+        f.x += c->pos.x * f.sx;
+        f.y += c->pos.y * f.sy;
+        f.sx *= c->scale.x;
+        f.sy *= c->scale.y;
+    }
+    return f;
+}
+
+struct Region {
+    float cx = 0, x0 = 0, x1 = 0;  // where a line centres, and the room it may take
+    float y0 = 0, y1 = 0;          // from the lowest line's foot to the highest line's head
+};
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(float ax0, float ay0, float ax1, float ay1) const {
+        return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
+    }
+};
+
+Box box_in(const Node* n, const Node* field) {
+    Frame f = frame_in(n, field);
+    float hw = n->w * std::abs(f.sx) / 2, hh = n->h * std::abs(f.sy) / 2;
+    return {f.x - hw, f.y - hh, f.x + hw, f.y + hh};
+}
+
+// What a card's hit-point line covers: it stands on its box's foot, on one line, or on two
+// where it breaks after its '/'.
+Box hp_line_in(Node* card, const Node* field) {
+    Node* hp = card_hp_text(card);
+    Frame h = frame_in(hp, field);
+    float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
+    const ui::Label& l = *hp->label;
+    float size = l.font_size * sy;
+    float wide = number_width(l.text, size);
+    int lines = 1;
+    if (wide > box_w) {
+        size = std::max(l.min_size, 1.0f) * sy;
+        wide = number_width(l.text, size);
+        // Two lines, or one the window found room for: the bound holds both.
+        if (wide > box_w) lines = 2;
+    }
+    wide = std::min(wide, box_w);
+    float foot = h.y - hp->h * sy / 2;
+    return {h.x - wide / 2, foot, h.x + wide / 2, foot + static_cast<float>(lines) * 1.38f * size};
+}
+
+// A card's middle: above its hit points and below its level badge.
+Region card_region(Node* card, const Node* field) {
+    Region r;
+    r.cx = frame_in(card, field).x;
+    r.y0 = hp_line_in(card, field).y1 + kGap;
+    r.y1 = box_in(image_of(card, card_image::level_badge), field).y0 - kGap;
+    return r;
+}
+
+bool is_shown(const Node& e) {
+    return e.label && e.active_self() && e.group && e.group->alpha == 1.0f;
+}
+
+void hide(Node* e) {
+    e->group->alpha = 0;
+    e->group->interactable = false;
+    e->group->blocks = false;
+    if (auto* td = e->get<text_dis>()) td->jc = 0;
+}
+
+// The size of a number's value against its card: the leading number of its text.
+float value_of(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t j = i;
+    while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.')) ++j;
+    if (j == i) return -1;
+    return std::strtof(text.substr(i, j - i).c_str(), nullptr);
+}
+}  // namespace
+
+const char* float_mode_caption(FloatMode m) {
+    switch (m) {
+        case FloatMode::brief:
+            return "飘字:精简";
+        case FloatMode::none:
+            return "飘字:关";
+        case FloatMode::all:
+            break;
+    }
+    return "飘字:全部";
+}
+
+const char* float_mode_word(FloatMode m) {
+    return m == FloatMode::brief ? "brief" : m == FloatMode::none ? "none" : "all";
+}
+
+FloatMode float_mode_from_word(const std::string& word) {
+    if (word == "brief") return FloatMode::brief;
+    if (word == "none") return FloatMode::none;
+    return FloatMode::all;
+}
+
+float number_width(const std::string& text, float size) {
+    // Latin letters and digits take at most 0.62 of the size, Chinese the whole size.
+    float em = 0;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            em += 0.62f;
+            ++i;
+        } else {
+            em += 1.0f;
+            i += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        }
+    }
+    return em * size + size / 7 + 4;
+}
+
+float number_height(float size) {
+    return 1.38f * size + size / 7 + 2;
+}
+
+NumberStacks::Seen& NumberStacks::seen(Node* entry, int jc) {
+    auto [it, fresh] = seen_.try_emplace(entry);
+    if (fresh || jc < it->second.jc) it->second = Seen{++serial_, jc, 0};
+    it->second.jc = jc;
+    return it->second;
+}
+
+void NumberStacks::shown(Node* entry) {
+    Node* anchor = entry->parent();
+    bool reward =
+        std::find(reward_anchors.begin(), reward_anchors.end(), anchor) != reward_anchors.end();
+    const std::string& text = entry->text();
+    if (reward) {
+        entry->label->font_size = kSmallNumberSize;
+    } else {
+        Node* card = anchor->parent();
+        const shuxing_obj& r = card_fighter(card)->p_shuxing;
+        bool keep = mode == FloatMode::all;
+        if (mode == FloatMode::brief)
+            keep = text.find("暴击") != std::string::npos ||
+                   (text.starts_with("-") && to_f(r.hp) <= 0 &&
+                    text.find("反弹") == std::string::npos);
+        if (!keep) {
+            hide(entry);
+            seen_.erase(entry);
+            return;
+        }
+        float v = value_of(text), most = to_f(r.maxhp);
+        entry->label->font_size = v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
+    }
+    ++entry->label->version;
+    seen_.erase(entry);  // shown anew: the newest of all
+    arrange();
+}
+
+void NumberStacks::arrange() {
+    if (!field) return;
+    struct Item {
+        Node* e;
+        Seen* s;
+        size_t stack;  // index in cards; cards.size(): the reward column
+        float w, h;
+    };
+    std::vector<Item> items;
+    auto collect = [&](Node* anchor, size_t stack) {
+        for (auto& c : anchor->children()) {
+            Node* e = c.get();
+            if (!is_shown(*e)) continue;
+            auto* td = e->get<text_dis>();
+            if (!td) continue;
+            float size = e->label->font_size;
+            items.push_back(Item{e, &seen(e, td->jc), stack, number_width(e->text(), size),
+                                 number_height(size)});
+        }
+    };
+    std::vector<Region> regions;
+    for (size_t k = 0; k < cards.size(); ++k) {
+        Node* card = cards[k];
+        regions.push_back(card_region(card, field));
+        // A card out of the fight (the monsters in a boss fight) keeps no numbers.
+        if (card->active_in_hierarchy() && card->effective_alpha() > 0)
+            collect(card_anchor(card), k);
+    }
+    Region column;
+    column.x0 = reward_x0;
+    column.x1 = reward_x1;
+    column.cx = (reward_x0 + reward_x1) / 2;
+    column.y0 = reward_y0;
+    column.y1 = field->h / 2 - kEdge;
+    regions.push_back(column);
+    for (Node* a : reward_anchors)
+        if (a) collect(a, cards.size());
+    if (items.empty()) return;
+
+    // The newest first: it stands at the foot of its place, the older ones above it.
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
+    // No number lies on a card's name plate, level badge or hit points: wherever the cards
+    // stand now (a lunging card crosses its neighbours' middles).
+    std::vector<Box> placed;
+    for (Node* card : cards) {
+        if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
+        placed.push_back(box_in(image_of(card, card_image::name_plate), field));
+        placed.push_back(box_in(image_of(card, card_image::level_badge), field));
+        if (!card_hp_text(card)->text().empty()) placed.push_back(hp_line_in(card, field));
+    }
+    std::vector<size_t> count(regions.size(), 0);
+    const float fx0 = -field->w / 2 + kEdge, fx1 = field->w / 2 - kEdge;
+    for (Item& it : items) {
+        const Region& r = regions[it.stack];
+        bool in_column = it.stack == cards.size();
+        float lo = in_column ? r.x0 : fx0, hi = in_column ? r.x1 : fx1;
+        float x = std::clamp(r.cx, lo + it.w / 2, std::max(lo + it.w / 2, hi - it.w / 2));
+        auto* td = it.e->get<text_dis>();
+        float own = r.y0 + kRise * static_cast<float>(td->jc);
+        float y = own + it.s->lift;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Box& p : placed)
+                if (p.overlaps(x - it.w / 2, y, x + it.w / 2, y + it.h)) {
+                    y = p.y1 + kGap;
+                    moved = true;
+                }
+        }
+        bool room = y + it.h <= r.y1 && (in_column || count[it.stack] < kMostPerCard);
+        if (!room) {
+            hide(it.e);
+            seen_.erase(it.e);
+            continue;
+        }
+        ++count[it.stack];
+        it.s->lift = y - own;
+        placed.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
+        Frame a = frame_in(it.e->parent(), field);
+        it.e->pos = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
+    }
+}
+
+}  // namespace fz::layout
