@@ -2,6 +2,19 @@
 # package CPack builds from the same rules (scripts/package.sh).
 install(TARGETS fangzhi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS fangzhi_front LIBRARY DESTINATION ${FZ_MODULE_DIR})
+# A stripped install (`cmake --install --strip`, and the package) strips as Debian's own
+# packages are: also the compiler's version notes (.comment, .note), which strip keeps.
+foreach(binary "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:fangzhi>"
+               "${FZ_MODULE_DIR}/$<TARGET_FILE_NAME:fangzhi_front>")
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    set(binary \"${binary}\")
+    if(NOT IS_ABSOLUTE \"\${binary}\")
+      set(binary \"\${CMAKE_INSTALL_PREFIX}/\${binary}\")
+    endif()
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
 install(FILES data/${FZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FZ_GENERATED}/${FZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/icons/fangzhi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

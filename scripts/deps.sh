@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages fangzhi needs, only those that are missing.
+# Installs the Debian packages that fangzhi's commands need (the build, the game, the tests,
+# the checks, the package and the benchmarks), only those that are missing, on any Debian 12
+# down to a minimal system. Before apt downloads anything it says in one line what it
+# installs and how much it fetches; then apt shows its own progress.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
@@ -9,14 +12,22 @@ pkgs=(build-essential cmake ninja-build pkg-config
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev)
 # The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.
 pkgs+=(clang-format jq)
+# The package's library dependencies (dpkg-shlibdeps reads the binaries with file), and git
+# with the certificates to clone over https and to list the tracked files.
+pkgs+=(file git ca-certificates)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "deps: ${#missing[@]} of ${#pkgs[@]} packages missing; reading the package lists"
+$SUDO apt-get update -q
+install=(apt-get install -y --no-install-recommends "${missing[@]}")
+# apt's own reckoning, from a dry run that stops at its question.
+plan=$(LC_ALL=C $SUDO apt-get install --assume-no --no-install-recommends "${missing[@]}" 2>&1 || true)
+count=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+size=$(sed -n 's|^Need to get \([0-9.,]* [kMG]\?B\).*|\1|p' <<<"$plan")
+echo "deps: installing ${missing[*]}: ${count:-?} packages with what they need, ${size:-0 B} to download"
+DEBIAN_FRONTEND=noninteractive $SUDO "${install[@]}"

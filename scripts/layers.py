@@ -274,7 +274,11 @@ def main():
     exceptions, problems = read_exceptions(exceptions_path)
 
     breaches = include_breaches(a.root)
-    print(f"layers: includes of {os.path.join(a.root, 'src')} checked")
+    src = os.path.join(a.root, "src")
+    sources = sum(1 for _, _, files in os.walk(src) for f in files if f.endswith(SOURCE_SUFFIXES))
+    if sources == 0:
+        problems.append(f"no C++ file under {src}: nothing to check")
+    print(f"layers: includes of {sources} files under {src} checked")
     front_rule = (f"  only {FRONT} includes SDL, fontconfig or its own headers, and uses what its "
                   f"objects define: the headless start must not map them; move a declaration a "
                   f"headless file needs into a header outside {FRONT}")

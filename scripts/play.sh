@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target fangzhi -j "$(nproc)"
-exec ./build/release/fangzhi "$@"
+# Started under this script's name, so that its hints (such as the one without a display)
+# name the command the player has.
+exec -a "$0" ./build/release/fangzhi "$@"

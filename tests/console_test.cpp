@@ -1,4 +1,6 @@
 // The console: paths, replies and errors.
+#include <sstream>
+
 #include "game_fixture.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -115,4 +117,33 @@ TEST_F(ConsoleTest, DumpAlphaActiveAndRecord) {
     EXPECT_EQ(from_json(r), globe::cundang_data);
     EXPECT_EQ(cmd("quit"), "ok");
     EXPECT_TRUE(console->quit());
+}
+
+// Input is read a bounded line at a time: a line over 1 MiB is answered with one error and
+// skipped to its end, the lines around it run as usual, and the last line needs no newline.
+TEST_F(ConsoleTest, ALineOverTheBoundIsSkippedWhole) {
+    boot();
+    const size_t most = app::Console::kMaxLineBytes;
+    std::string text = "tick 1\n" + std::string(most + 1, 'a') + "\n" + std::string(most, ' ') +
+                       "\n" + std::string(3 * most, 'b') + "\ntick 1\n" +
+                       std::string(most - 1, 'c') + "\ntick 1";
+    std::istringstream in(text);
+    std::ostringstream out;
+    console->run_all(in, out);
+    const std::string skipped = "error: line longer than 1 MiB, skipped";
+    std::istringstream replies(out.str());
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(replies, l);) lines.push_back(l.substr(0, 60));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"ok", skipped, skipped, "ok",
+                                        "error: unknown command: " + std::string(36, 'c'), "ok"}));
+}
+
+// Error replies quote what came as one line of UTF-8: bytes that are not UTF-8 and control
+// characters are written as \xNN.
+TEST_F(ConsoleTest, ErrorRepliesEscapeWhatIsNotText) {
+    boot();
+    EXPECT_EQ(cmd("fly\xff\xfe"), "error: unknown command: fly\\xff\\xfe");
+    EXPECT_EQ(cmd("飞\x01"), "error: unknown command: 飞\\x01");
+    EXPECT_EQ(cmd("a\\b"), "error: unknown command: a\\\\b");
 }

@@ -289,6 +289,32 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
     EXPECT_EQ(fz::Offline::armed_seconds(), 0);
 }
 
+// A time page that says a century ahead on one start and the true time on the next: the
+// cap is paid once, then only the real time between starts, however often it flips. A
+// start without network time in between does not forget how far the record was paid.
+TEST_F(Offline, ATimePageThatJumpsBackAndForthPaysTheCapOnce) {
+    constexpr int64_t T = 1800000000;
+    constexpr int64_t kCentury = int64_t{100} * 365 * 86400;
+    settings.offline_hours = 1;
+    store_saved_at(T);
+    settings.offline_progress = true;
+    int64_t real = T;
+    for (int start = 0; start < 7; ++start) {
+        SCOPED_TRACE(start);
+        real += 120;  // two minutes of real time between starts
+        boot();
+        if (start != 5) {  // the sixth start gets no network time at all
+            fz::Offline::network_time_arrived(start % 2 == 0 ? real + kCentury : real);
+        }
+        cmd("click but[24]");
+        ticks(50);
+        globe::save();
+    }
+    const int64_t paid = stored().lixian->away_seconds;
+    EXPECT_GE(paid, 3600) << "the first jump ahead is paid, up to the cap";
+    EXPECT_LE(paid, 3600 + 7 * 120) << "and then no more than the real time between starts";
+}
+
 // Saves keep this session's estimate, which moves with the game time played since the
 // network time came (never with time away); without network time they claim nothing.
 TEST_F(Offline, EverySaveKeepsTheEstimate) {

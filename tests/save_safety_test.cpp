@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "game_fixture.h"
 #include "gear/zhuangbei.h"
@@ -512,6 +513,80 @@ TEST_F(SaveSafety, OneLockPerFolderReleasedWithItsHolder) {
     EXPECT_TRUE(fs::exists(lock_file)) << "the file stays; only the lock goes";
     platform::FolderLock again(dir.path);
     EXPECT_TRUE(again.held()) << "a lock file left behind never blocks";
+}
+
+// The lock file deleted under a running game: the next save locks the folder again. Where
+// another game took the folder first, this one saves no more and says so.
+TEST_F(SaveSafety, ALockFileTakenOverStopsTheSaves) {
+    boot();
+    const std::string lock_file = dir.path + "/" + platform::FolderLock::kLockName;
+    platform::FolderLock mine(dir.path);
+    ASSERT_TRUE(mine.held()) << mine.problem();
+    fs::remove(lock_file);
+    globe::cundang_data.tt = 11;
+    globe::save();
+    EXPECT_EQ(stored().tt, 11);
+    EXPECT_TRUE(fs::is_regular_file(lock_file)) << "locked again";
+    platform::FolderLock again(dir.path);
+    EXPECT_TRUE(again.busy()) << "and it holds";
+
+    fs::remove(lock_file);
+    platform::FolderLock other(dir.path);  // the second game
+    ASSERT_TRUE(other.held());
+    globe::cundang_data.tt = 22;
+    globe::save();
+    globe::cundang_data.tt = 33;
+    globe::save();
+    EXPECT_EQ(stored().tt, 11) << "the other game's folder is not written";
+    EXPECT_NE(messages().find("另一个方志正在使用此存档,本局不再保存"), std::string::npos);
+}
+
+// Of each kind of file set aside the 20 newest stay, however many come within one second;
+// the other kinds are counted apart.
+TEST_F(SaveSafety, TwentyOfEachKindSetAsideStay) {
+    boot();
+    write_file(bak_path(), "a backup");
+    keep_aside(JsonSaveLoadModule::kBackupName, "kept");
+    for (int n = 1; n <= 25; ++n) {
+        write_file(main_path(), "damaged " + std::to_string(n));
+        move_aside(JsonSaveLoadModule::kSaveName, "damaged");
+    }
+    std::set<std::string> kept;
+    for (const std::string& name : files("cundang.json.damaged-"))
+        kept.insert(read_file(dir.path + "/" + name));
+    std::set<std::string> newest;
+    for (int n = 6; n <= 25; ++n) newest.insert("damaged " + std::to_string(n));
+    EXPECT_EQ(kept, newest);
+    EXPECT_EQ(files("cundang.json.bak.kept-").size(), 1u);
+}
+
+// Whatever stands in the lock file's place that is no regular file is refused and left.
+TEST_F(SaveSafety, ALockFileThatIsNoFileIsRefusedAndLeft) {
+    const std::string lock_file = dir.path + "/" + platform::FolderLock::kLockName;
+    write_file(main_path(), "the player's save");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to the save", [&] { fs::create_symlink("cundang.json", lock_file); }},
+        {"a dangling link", [&] { fs::create_symlink("nowhere", lock_file); }},
+        {"a folder", [&] { fs::create_directory(lock_file); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock_file.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock_file);
+        c.make();
+        platform::FolderLock lock(dir.path);
+        EXPECT_TRUE(lock.refused());
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+        EXPECT_NE(lock.problem().find("left as it is"), std::string::npos) << lock.problem();
+        EXPECT_EQ(read_file(main_path()), "the player's save");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock_file)));
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/nowhere"));
 }
 
 TEST_F(SaveSafety, AFileDamagedWhileTheGameRunsIsMovedAsideNotBackedUp) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/away_command.h"
+#include "platform/cipher.h"
 #include "screen/offline.h"
 #include "state/dang.h"
 #include "state/globe.h"
@@ -255,17 +256,57 @@ std::optional<std::string> Console::run(const std::string& line) {
     try {
         reply = exec(cmd, words);
     } catch (const std::exception& e) {
-        reply = std::string("error: ") + e.what();
+        // The reason may quote the line: kept on one line and in UTF-8, whatever came.
+        reply = "error: " + platform::escape_text(e.what());
     }
     // Time away that start-up armed is played between commands, never inside one's reply.
     platform::Host::guard("time away", [] { Offline::service(-1); });
     return reply;
 }
 
+namespace {
+enum class Got { line, too_long, end };
+
+// One line of input, without its newline; a line longer than kMaxLineBytes is read to its
+// end without being kept, so memory stays flat whatever arrives.
+Got read_line(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    bool too_long = false;
+    char buf[1 << 16];
+    for (;;) {
+        in.getline(buf, sizeof buf);
+        auto n = static_cast<size_t>(in.gcount());
+        if (in.bad() || (n == 0 && !in.eof())) return Got::end;
+        any = any || n > 0;
+        // Failed without the end of input: the buffer filled before the line ended.
+        const bool more = in.fail() && !in.eof() && n == sizeof buf - 1;
+        const size_t kept = more || in.eof() ? n : n - 1;  // less the newline
+        if (!too_long && line.size() + kept > Console::kMaxLineBytes) {
+            too_long = true;
+            std::string().swap(line);
+        }
+        if (!too_long) line.append(buf, kept);
+        if (more) {
+            in.clear();
+            continue;
+        }
+        if (!any) return Got::end;
+        return too_long ? Got::too_long : Got::line;
+    }
+}
+}  // namespace
+
 void Console::run_all(std::istream& in, std::ostream& out) {
     std::string line;
     // The game may ask to be closed (a failed platform login); headless, that ends the input.
-    while (!quit_ && !host_.device().quit_requested && std::getline(in, line)) {
+    while (!quit_ && !host_.device().quit_requested) {
+        Got got = read_line(in, line);
+        if (got == Got::end) break;
+        if (got == Got::too_long) {
+            out << "error: line longer than 1 MiB, skipped" << '\n' << std::flush;
+            continue;
+        }
         if (auto reply = run(line)) out << *reply << '\n' << std::flush;
     }
 }

@@ -18,6 +18,8 @@ class Console {
     // Runs one command line; gives the reply line, or nothing for skipped lines. Sets
     // quit() on "quit".
     std::optional<std::string> run(const std::string& line);
+    // The longest command line: a longer one is answered with one error and skipped.
+    static constexpr size_t kMaxLineBytes = size_t{1} << 20;
     // Reads commands until end of input or "quit".
     void run_all(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }

@@ -10,9 +10,14 @@ std::string data_folder(const Settings& s) {
 }
 
 std::string busy_line(const platform::FolderLock& lock, const std::string& consequence) {
-    std::string who = lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
+    std::string who = lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")"
+                                        : " (which process, this one cannot tell)";
     return "方志已在运行: another game" + who + " holds the data folder " + lock.folder() + "; " +
            consequence;
+}
+
+std::string refused_line(const platform::FolderLock& lock, const std::string& consequence) {
+    return "方志无法锁定数据文件夹: " + lock.problem() + "; " + consequence;
 }
 
 }  // namespace fz::app

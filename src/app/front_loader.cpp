@@ -1,10 +1,14 @@
 // The executable's side of the window: the front-end lives in fangzhi_front.so, opened on
 // first use, so a headless start never maps SDL and the libraries behind it.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -13,6 +17,9 @@
 
 #include "app/front.h"
 #include "app/front_entry.h"
+
+// The executable's own ELF header, from the linker: what a module must match.
+extern "C" const ElfW(Ehdr) __ehdr_start;
 
 namespace fz::app {
 namespace {
@@ -36,44 +43,112 @@ std::vector<fs::path> module_candidates(const fs::path& exe_dir) {
 }
 
 // Why someone other than this user or root could have put this file or folder there, or
-// swapped it: empty when no one could.
-std::string writable_by_others(const fs::path& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return path.string() + " cannot be examined";
+// swapped it: empty when no one could. A folder that others may write but whose sticky bit
+// keeps them from renaming or removing what is not theirs (/tmp) is safe for an entry of
+// ours: `entry` is the stat of the entry on the path below it.
+std::string writable_by_others(const fs::path& path, const struct stat& st,
+                               const struct stat* entry = nullptr) {
     if (st.st_uid != 0 && st.st_uid != geteuid()) return path.string() + " belongs to another user";
     bool group_writes = (st.st_mode & S_IWGRP) && st.st_gid != getegid();
-    if (group_writes || (st.st_mode & S_IWOTH))
+    bool entry_ours = entry && (entry->st_uid == 0 || entry->st_uid == geteuid());
+    if ((group_writes || (st.st_mode & S_IWOTH)) &&
+        !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && entry_ours))
         return path.string() + " can be written by other users";
     return "";
 }
 
-bool strictly_contains(const fs::path& outer, const fs::path& inner) {
-    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-    return o == outer.end() && i != inner.end();
-}
-
-// Code is loaded only from where no other user can write: the module and each folder from
-// its own up to the one it shares with the executable (a moved executable's "../lib" may
-// lie in a folder anyone can create entries in, such as /tmp).
-void check_owned(const fs::path& module, const fs::path& exe_dir) {
-    fs::path real = fs::canonical(module);
-    if (auto why = writable_by_others(real); !why.empty()) throw std::runtime_error(why);
-    for (fs::path dir = real.parent_path(); !strictly_contains(dir, exe_dir);
-         dir = dir.parent_path()) {
-        if (auto why = writable_by_others(dir); !why.empty()) throw std::runtime_error(why);
+// The module's own folder and every folder above it, up to the root: none may be
+// changed by anyone but this user or root, so the resolved path stays what was checked.
+void check_folders(const fs::path& real) {
+    struct stat below {};
+    if (stat(real.c_str(), &below) != 0)
+        throw std::runtime_error(real.string() + " cannot be examined");
+    for (fs::path dir = real.parent_path();; dir = dir.parent_path()) {
+        struct stat st {};
+        if (stat(dir.c_str(), &st) != 0)
+            throw std::runtime_error(dir.string() + " cannot be examined");
+        if (auto why = writable_by_others(dir, st, &below); !why.empty())
+            throw std::runtime_error(why);
         if (dir == dir.parent_path()) break;
+        below = st;
     }
 }
 
-std::string module_path() {
+// A file the loader would map wrongly (cut short, of another machine, no shared object)
+// makes dlopen fail at best and die of SIGBUS at worst.
+struct DamagedModule : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool read_at(int fd, void* to, size_t size, uint64_t offset) {
+    auto n = pread(fd, to, size, static_cast<off_t>(offset));
+    return n >= 0 && static_cast<size_t>(n) == size;
+}
+
+// Inside a file of `size` bytes.
+bool inside(uint64_t offset, uint64_t length, uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+// An ELF shared object of this machine whose headers and segments all lie in the file.
+bool sound_module(int fd, uint64_t size) {
+    ElfW(Ehdr) h{};
+    if (!read_at(fd, &h, sizeof h, 0)) return false;
+    if (std::memcmp(h.e_ident, ELFMAG, SELFMAG) != 0) return false;
+    const ElfW(Ehdr)& own = __ehdr_start;
+    if (h.e_ident[EI_CLASS] != own.e_ident[EI_CLASS] ||
+        h.e_ident[EI_DATA] != own.e_ident[EI_DATA] || h.e_machine != own.e_machine ||
+        h.e_type != ET_DYN)
+        return false;
+    if (h.e_phentsize != sizeof(ElfW(Phdr)) || h.e_phnum == 0 ||
+        !inside(h.e_phoff, uint64_t{h.e_phnum} * sizeof(ElfW(Phdr)), size))
+        return false;
+    if (h.e_shnum > 0 && !inside(h.e_shoff, uint64_t{h.e_shnum} * h.e_shentsize, size))
+        return false;
+    std::vector<ElfW(Phdr)> segments(h.e_phnum);
+    if (!read_at(fd, segments.data(), segments.size() * sizeof(ElfW(Phdr)), h.e_phoff))
+        return false;
+    bool loads = false;
+    for (const ElfW(Phdr) & p : segments) {
+        if (!inside(p.p_offset, p.p_filesz, size)) return false;
+        if (p.p_type == PT_LOAD) {
+            loads = true;
+            if (p.p_filesz > p.p_memsz) return false;
+        }
+    }
+    return loads;
+}
+
+// The module found from the executable's location, its path resolved once and checked:
+// the file opened is the one checked, and the one loaded (through its descriptor).
+struct ModuleFile {
+    std::string path;  // resolved
+    int fd = -1;
+    ~ModuleFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void open_module(ModuleFile& m) {
     std::error_code ec;
     auto exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) throw std::runtime_error("cannot find the executable's folder: " + ec.message());
     auto candidates = module_candidates(exe.parent_path());
-    for (const auto& path : candidates) {
-        if (!fs::exists(path, ec)) continue;
-        check_owned(path, exe.parent_path());
-        return path.string();
+    for (const auto& candidate : candidates) {
+        fs::path real = fs::canonical(candidate, ec);
+        if (ec) continue;
+        check_folders(real);
+        m.path = real.string();
+        m.fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (m.fd < 0)
+            throw std::runtime_error("cannot open " + m.path + ": " + std::strerror(errno));
+        struct stat st {};
+        if (fstat(m.fd, &st) != 0 || !S_ISREG(st.st_mode))
+            throw std::runtime_error(m.path + " is no file");
+        if (auto why = writable_by_others(real, st); !why.empty()) throw std::runtime_error(why);
+        if (!sound_module(m.fd, static_cast<uint64_t>(st.st_size)))
+            throw DamagedModule("窗口模块已损坏: " + m.path);
+        return;
     }
     throw std::runtime_error("found neither at " + candidates[0].string() + " nor at " +
                              candidates[1].string());
@@ -82,20 +157,26 @@ std::string module_path() {
 Front open_front() {
     Front front;
     std::string prefix = std::string("the window module ") + kFrontModule + " cannot be loaded: ";
-    std::string path;
+    ModuleFile m;
     try {
-        path = module_path();
+        open_module(m);
+    } catch (const DamagedModule& e) {
+        front.error = e.what();
+        return front;
     } catch (const std::exception& e) {
         front.error = prefix + e.what();
         return front;
     }
-    // Kept open for the rest of the process: SDL's own exit handlers live in there.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept open for the rest of the process: SDL's own exit handlers live in there. Loaded
+    // by its descriptor, so a name swapped after the checks cannot change what is loaded.
+    std::string by_fd = "/proc/self/fd/" + std::to_string(m.fd);
+    void* handle = dlopen(by_fd.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        front.error = prefix + (why ? why : path);
+        front.error = prefix + m.path + ": " + (why ? why : "dlopen failed");
         return front;
     }
+    const std::string& path = m.path;
     front.run_window = reinterpret_cast<RunWindowEntry>(dlsym(handle, "fz_run_window"));
     front.write_screenshot =
         reinterpret_cast<WriteScreenshotEntry>(dlsym(handle, "fz_write_screenshot"));
@@ -122,7 +203,7 @@ namespace fz::front {
 [[gnu::visibility("hidden")]] int run_window(const app::Settings& settings) {
     const app::Front& f = app::the_module();
     if (!f.error.empty()) {
-        std::cerr << "fangzhi: " << f.error << "; run fangzhi --headless\n";
+        std::cerr << "fangzhi: " << f.error << "; run " << settings.command << " --headless\n";
         return 1;
     }
     return f.run_window(&settings);

@@ -31,6 +31,9 @@ int headless(const app::Settings& s) {
         }
         console.run_all(in, std::cout);
     } else {
+        // Standard input read through the stream's own buffer, not a C call per character:
+        // nothing here reads it through C's stdio.
+        std::ios::sync_with_stdio(false);
         console.run_all(std::cin, std::cout);
     }
     if (!s.screenshot.empty()) {
@@ -175,6 +178,10 @@ int start_game(app::Settings& s, const Choices& c) {
         if (!s.headless) front::show_folder_busy(lock.folder());
         return app::kFolderBusy;
     }
+    if (lock.refused()) {
+        std::cerr << "fangzhi: " << app::refused_line(lock, "this one does not start") << "\n";
+        return app::kFolderBusy;
+    }
     if (!lock.held()) platform::log_warning("{}; running without the folder lock", lock.problem());
     if (s.headless) return headless(s);
     return front::run_window(s);
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
     add_game_options(cli, s, c);
     add_save_tools(cli, s, c);
 
+    if (argc > 0 && argv[0][0] != '\0') s.command = argv[0];
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

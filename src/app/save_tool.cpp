@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/folder_guard.h"
+#include "platform/cipher.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "screen/zhuye.h"
@@ -138,6 +139,7 @@ bool write_file(const std::string& file, const std::string& text) {
 void hold_folder(std::optional<platform::FolderLock>& lock) {
     lock.emplace(platform::host().data().path());
     if (lock->busy()) throw BusyError(busy_line(*lock, "nothing was changed"));
+    if (lock->refused()) throw BusyError(refused_line(*lock, "nothing was changed"));
 }
 
 int import_record(const std::string& file) {
@@ -171,6 +173,7 @@ bool kept_name(const std::string& name) {
 struct KeptSave {
     std::string name;
     int64_t mtime_ns = 0;
+    bool link = false;
 };
 
 std::vector<KeptSave> kept_saves() {
@@ -182,7 +185,7 @@ std::vector<KeptSave> kept_saves() {
         if (!kept_name(name)) continue;
         auto st = data.stamp(name);
         if (!st || !st->regular) continue;
-        out.push_back({name, st->mtime_ns});
+        out.push_back({name, st->mtime_ns, st->link});
     }
     if (ec) throw ToolError("cannot list " + data.path() + ": " + ec.message());
     std::sort(out.begin(), out.end(), [](const KeptSave& a, const KeptSave& b) {
@@ -213,7 +216,15 @@ int list_kept() {
         } catch (const ToolError& e) {
             what = std::string("cannot be read: ") + e.what();
         }
-        std::cout << k.name << "  " << utc_time(k.mtime_ns) << "  " << what << "\n";
+        // Names and reasons as one line each, whatever bytes the names hold.
+        std::string name = platform::escape_text(k.name);
+        if (k.link) {
+            std::error_code ec;
+            auto to = fs::read_symlink(platform::host().data().file(k.name), ec);
+            name += " -> " + (ec ? std::string("?") : platform::escape_text(to.string()));
+        }
+        std::cout << name << "  " << utc_time(k.mtime_ns) << "  " << platform::escape_text(what)
+                  << "\n";
     }
     return 0;
 }
@@ -222,8 +233,12 @@ int restore_kept(const std::string& name) {
     auto& data = platform::host().data();
     auto st = kept_name(name) ? data.stamp(name) : std::nullopt;
     if (!st || !st->regular)
-        throw ToolError(name + " is no save kept in " + data.path() +
+        throw ToolError(platform::escape_text(name) + " is no save kept in " + data.path() +
                         " (fangzhi save list shows them)");
+    // What a link points to may lie anywhere and change at any time: not a save kept here.
+    if (st->link)
+        throw ToolError(data.file(name) +
+                        " is a link, not a save kept in the folder; nothing was changed");
     std::optional<platform::FolderLock> lock;
     hold_folder(lock);
     CheckedRecord c;
@@ -237,9 +252,8 @@ int restore_kept(const std::string& name) {
     if (auto now = data.stamp(Store::kSaveName)) {
         if (!now->regular)
             throw ToolError(data.file(Store::kSaveName) + " is no file; nothing was changed");
-        replaced = aside_name(Store::kSaveName, "replaced");
         try {
-            data.keep_as(Store::kSaveName, replaced);
+            replaced = keep_aside(Store::kSaveName, "replaced");
         } catch (const std::exception& e) {
             throw ToolError("the save in place cannot be kept aside, nothing was changed: " +
                             std::string(e.what()));

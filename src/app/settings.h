@@ -36,6 +36,7 @@ struct Settings {
     LoginAnswer login_fetch;
     // Run.
     bool headless = false;
+    std::string command = "fangzhi";  // as the player started it: named in the hints it prints
     std::optional<uint64_t> seed;
     std::string script;
     std::string screenshot;

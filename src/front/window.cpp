@@ -37,9 +37,9 @@ constexpr int kStillFrames = 25;      // half a second without change ...
 constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
 constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
 
-int no_window(const char* why) {
-    std::cerr << "fangzhi: cannot open a window (" << why
-              << "); run `fangzhi --headless` to play on the console instead\n";
+int no_window(const app::Settings& settings, const char* why) {
+    std::cerr << "fangzhi: cannot open a window (" << why << "); run `" << settings.command
+              << " --headless` to play on the console instead\n";
     return 1;
 }
 
@@ -337,13 +337,13 @@ int run_window(const app::Settings& settings) {
     // more than the few rectangles a frame repaints.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
-    if (!video.ok) return no_window(SDL_GetError());
+    if (!video.ok) return no_window(settings, SDL_GetError());
     // Without a display SDL settles for a driver that shows nothing: a window no one sees
     // is no window, unless someone asked for that driver by name.
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted))
-        return no_window("no display found");
+        return no_window(settings, "no display found");
     FontFile font;
     try {
         font = find_cjk_font(settings.font);
@@ -355,7 +355,7 @@ int run_window(const app::Settings& settings) {
     initial_size(w, h);
     SDL_Window* window = SDL_CreateWindow("方志", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return no_window(SDL_GetError());
+    if (!window) return no_window(settings, SDL_GetError());
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
     SDL_SetWindowMinimumSize(window, 270, 480);
     set_window_icon(window);

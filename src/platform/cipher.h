@@ -15,5 +15,8 @@ std::string base64_encode(std::string_view bytes);
 std::string base64_decode(std::string_view text);
 
 bool valid_utf8(std::string_view bytes);
+// The text as one printable line: each byte that is no part of well-formed UTF-8, and each
+// control character, becomes \xNN; a backslash becomes two.
+std::string escape_text(std::string_view bytes);
 
 }  // namespace fz::platform

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/log.h"
@@ -74,19 +73,40 @@ std::string write_temp(const std::string& target, const std::string& content, bo
     return temp;
 }
 
+// At most `limit` bytes are ever read: a file that is larger (or grows while it is read)
+// is refused, whatever its size said when it was opened.
 std::string read_file(const std::string& p, size_t limit = SIZE_MAX) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw sys_error("cannot open", p);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) throw sys_error("cannot open", p);
+    if (::fstat(fd, &st) != 0) throw sys_error("cannot open", p);
     if (!S_ISREG(st.st_mode)) throw std::runtime_error("cannot read " + p + ": not a file");
-    if (static_cast<uint64_t>(st.st_size) > limit)
-        throw std::runtime_error("cannot read " + p + ": it holds " + std::to_string(st.st_size) +
-                                 " bytes, more than " + std::to_string(limit));
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw sys_error("cannot open", p);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw sys_error("cannot read", p);
-    return ss.str();
+    auto too_large = [&](uint64_t bytes) {
+        return std::runtime_error("cannot read " + p + ": it holds " + std::to_string(bytes) +
+                                  " bytes, more than " + std::to_string(limit));
+    };
+    if (static_cast<uint64_t>(st.st_size) > limit) throw too_large(st.st_size);
+    std::string out;
+    out.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            if (have > limit) throw too_large(have);
+            out.resize(std::min(limit == SIZE_MAX ? SIZE_MAX : limit + 1, have * 2 + 4096));
+        }
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw sys_error("cannot read", p);
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > limit) throw too_large(have);
+    out.resize(have);
+    return out;
 }
 
 // The path a chain of symbolic links ends at (the path itself when it is no link). The end

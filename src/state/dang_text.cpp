@@ -206,6 +206,7 @@ std::string to_text(const dang& d) {
         w.open_object();
         const LixianData& x = *d.lixian;
         w.number("saved_at", x.saved_at);
+        if (x.paid_to > 0) w.number("paid_to", x.paid_to);
         w.number("kills", x.kills);
         w.number("defeats", x.defeats);
         w.number("gold", x.gold);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/folder_lock.h"
+#include "platform/host.h"
 #include "platform/log.h"
 #include "state/save_store.h"
 #include "state/slots.h"
@@ -58,6 +60,17 @@ void globe::save() {
         return;
     }
     save_due = false;
+    if (saves_stopped) return;
+    // Another game took the folder (its lock file was deleted or replaced under this one):
+    // its progress is on disk now, and this session must not write over it.
+    if (!platform::FolderLock::saves_allowed(platform::host().data().path())) {
+        saves_stopped = true;
+        platform::log_error("another game holds the data folder {} now; this one saves no more",
+                            platform::host().data().path());
+        if (g_arry_text.size() > +text::message_template && g_funqin_sz.size() > +box::messages)
+            text_dis_f("另一个方志正在使用此存档,本局不再保存", 80);
+        return;
+    }
     AwayClock::stamp(cundang_data);
     // A save that fails must not end the operation that made the progress: the record
     // stays in memory, the old file stays whole, and the next save tries again.
@@ -77,6 +90,7 @@ HeldSaves::~HeldSaves() {
 
 void globe::reset() {
     save_holds = 0;
+    saves_stopped = false;
     save_due = false;
     battle_bool = false;
     battle_sz.clear();

@@ -40,6 +40,8 @@ struct globe {
     static void save();
     static inline int save_holds = 0;
     static inline bool save_due = false;
+    // Another game holds the data folder now: this session writes no more saves.
+    static inline bool saves_stopped = false;
     // Floating message at height yy (globe_panels.cpp).
     static void text_dis_f(const std::string& str, float yy);
     // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.

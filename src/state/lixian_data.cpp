@@ -38,7 +38,10 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
 
 nlohmann::ordered_json to_json(const LixianData& x) {
     nlohmann::ordered_json o;
-    for (const auto& f : kFields) o[f.key] = x.*f.member;
+    for (const auto& f : kFields) {
+        o[f.key] = x.*f.member;
+        if (f.member == &LixianData::saved_at && x.paid_to > 0) o["paid_to"] = x.paid_to;
+    }
     return o;
 }
 
@@ -60,6 +63,15 @@ std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j) {
             platform::log_warning(
                 "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
                 f.most);
+    }
+    // Written only when it matters, so its absence is no damage.
+    if (auto it = j.find("paid_to"); it != j.end()) {
+        if (auto v = bounded(*it, kLatestSavedAt))
+            x.paid_to = *v > x.saved_at ? *v : 0;
+        else
+            platform::log_warning(
+                "save record: lixian.paid_to is not a whole number from 0 to {}, read as 0",
+                kLatestSavedAt);
     }
     return x;
 }

@@ -12,6 +12,10 @@ struct LixianData {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
     // plus the game time played since it arrived; 0 when the session had no network time.
     int64_t saved_at = 0;
+    // The highest estimate any save of the record has held, when it is above saved_at (a
+    // network time that once ran ahead, a save without network time); else 0 and not
+    // written. Time away is paid only beyond it.
+    int64_t paid_to = 0;
     int64_t kills = 0;
     int64_t defeats = 0;
     int64_t gold = 0;

@@ -5,12 +5,11 @@
 
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "state/save_bounds.h"
 
 namespace fz {
 
 namespace {
-// Larger than any file this game writes; a bigger one is not ours to parse.
-constexpr size_t kMaxPrefsBytes = 64 * 1024;
 
 std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) {
     auto it = j.find(key);
@@ -23,15 +22,14 @@ std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) 
 
 Prefs Prefs::from_text(const std::string& text) {
     if (text.size() > kMaxPrefsBytes) throw std::runtime_error("file too large");
+    // Its nesting is bounded before the parser (which recurses) sees it.
+    check_bounds(text);
     auto j = nlohmann::ordered_json::parse(text, nullptr, true, false);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     Prefs p;
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "sound" && it.key() != "fullscreen" && it.key() != "offline_progress")
-            p.extra[it.key()] = it.value();
     return p;
 }
 
@@ -40,7 +38,6 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
-    for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     return j.dump(2) + "\n";
 }
 
@@ -48,9 +45,16 @@ Prefs Prefs::load(const std::string& data_dir) {
     platform::DataFolder folder(data_dir);
     try {
         if (!folder.exists(file_name)) return {};
-        return from_text(folder.read(file_name));
+        return from_text(folder.read(file_name, kMaxPrefsBytes));
     } catch (const std::exception& e) {
-        platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        // The file is read at start-up and again at each change of a choice: one warning
+        // for each version of it is enough.
+        static std::optional<std::pair<std::string, platform::FileStamp>> warned;
+        auto now = std::make_pair(folder.file(file_name),
+                                  folder.stamp(file_name).value_or(platform::FileStamp{}));
+        if (warned != now)
+            platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
+        warned = now;
         return {};
     }
 }

@@ -1,6 +1,7 @@
 // The player's choices kept across starts: a small JSON file in the data folder, apart from
-// the save record. Unknown keys are kept as they are, so an older game never drops a newer
-// game's choices; a missing or damaged file gives the defaults.
+// the save record. It is read as the save is, bounded in size and nesting before anything
+// parses it; a missing, damaged or oversized file gives the defaults and stays as it is.
+// Only the keys this game knows are written back, so writing never grows the file.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,10 +15,10 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
-    nlohmann::ordered_json extra =
-        nlohmann::ordered_json::object();  // keys this game does not know
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
+    // Far larger than any file this game writes; a bigger one is not ours to parse.
+    static constexpr size_t kMaxPrefsBytes = 64 * 1024;
     // Reads `file_name` in `data_dir`; never throws (a damaged file is logged and ignored).
     static Prefs load(const std::string& data_dir);
     // Writes it atomically; throws std::runtime_error when it cannot be written.

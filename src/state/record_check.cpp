@@ -78,6 +78,8 @@ void repair_map(CheckedRecord& c) {
 void check_away(const LixianData& x) {
     if (x.saved_at < 0 || x.saved_at > kLatestSavedAt)
         fault("lixian.saved_at " + std::to_string(x.saved_at) + " is no time");
+    if (x.paid_to < 0 || x.paid_to > kLatestSavedAt)
+        fault("lixian.paid_to " + std::to_string(x.paid_to) + " is no time");
     for (auto [key, v] :
          {std::pair{"kills", x.kills}, std::pair{"defeats", x.defeats}, std::pair{"gold", x.gold},
           std::pair{"exp", x.exp}, std::pair{"away_seconds", x.away_seconds}})

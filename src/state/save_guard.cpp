@@ -45,9 +45,8 @@ void keep_if_incomplete(const std::string& name, const CheckedRecord& c) {
                            ? fmt::format("was repaired")
                            : fmt::format("lacked {} key(s), filled with defaults, and was repaired",
                                          c.missing.size());
-    std::string keep = aside_name(name, c.repaired.empty() ? "incomplete" : "repaired");
     try {
-        data.keep_as(name, keep);
+        std::string keep = keep_aside(name, c.repaired.empty() ? "incomplete" : "repaired");
         log_warning("{} {}; the file as it was is kept as {}", data.file(name), what, keep);
     } catch (const std::exception& e) {
         log_warning("{} {}; {}", data.file(name), what, e.what());

@@ -1,7 +1,10 @@
 // Save store: pretty JSON, AES-256-CBC, Base64, durable whole-file writes.
 #include "state/save_store.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <vector>
 
 #include "platform/cipher.h"
 #include "platform/host.h"
@@ -77,6 +80,31 @@ void JsonSaveLoadModule::SaveData(const dang& record) {
     trust_current();
 }
 
+namespace {
+// "<base>.<why>-YYYYmmdd-HHMMSS" or "...-HHMMSS-N": its time and number, to sort by; none
+// when `name` is no such name.
+std::optional<std::pair<std::string, uint64_t>> aside_order(const std::string& name,
+                                                            const std::string& base,
+                                                            const std::string& why) {
+    const std::string prefix = base + "." + why + "-";
+    if (!name.starts_with(prefix)) return std::nullopt;
+    std::string rest = name.substr(prefix.size());
+    auto digits = [](std::string_view v) {
+        return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (rest.size() < 15 || !digits(rest.substr(0, 8)) || rest[8] != '-' ||
+        !digits(rest.substr(9, 6)))
+        return std::nullopt;
+    uint64_t n = 1;
+    if (rest.size() > 15) {
+        std::string_view more = std::string_view(rest).substr(15);
+        if (more[0] != '-' || !digits(more.substr(1)) || more.size() > 10) return std::nullopt;
+        n = std::stoull(std::string(more.substr(1)));
+    }
+    return std::make_pair(rest.substr(0, 15), n);
+}
+}  // namespace
+
 std::string aside_name(const std::string& name, const std::string& why) {
     auto& data = platform::host().data();
     std::time_t t = std::time(nullptr);
@@ -85,9 +113,45 @@ std::string aside_name(const std::string& name, const std::string& why) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     std::string base = name + "." + why + "-" + buf;
-    std::string aside = base;
-    for (int n = 2; data.stamp(aside); ++n) aside = base + "-" + std::to_string(n);
+    // Numbered past every name of the same second, even one already removed by the bound:
+    // a name freed again must not make the newest file sort as the oldest.
+    uint64_t last = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data.path(), ec)) {
+        auto order = aside_order(e.path().filename().string(), name, why);
+        if (order && order->first == buf) last = std::max(last, order->second);
+    }
+    std::string aside = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    for (uint64_t n = last + 2; data.stamp(aside); ++n) aside = base + "-" + std::to_string(n);
     return aside;
+}
+
+void prune_aside(const std::string& why) {
+    auto& data = platform::host().data();
+    std::vector<std::pair<std::pair<std::string, uint64_t>, std::string>> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data.path(), ec)) {
+        std::string name = e.path().filename().string();
+        for (const std::string* base :
+             {&JsonSaveLoadModule::kSaveName, &JsonSaveLoadModule::kBackupName}) {
+            if (auto order = aside_order(name, *base, why)) found.emplace_back(*order, name);
+        }
+    }
+    if (ec || found.size() <= kKeptPerKind) return;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    for (size_t i = kKeptPerKind; i < found.size(); ++i) {
+        const std::string& name = found[i].second;
+        auto st = data.stamp(name);
+        // A file, or a link (only the link goes); never a folder someone put there.
+        if (!st || !(st->link || st->regular)) continue;
+        try {
+            data.remove(name);
+        } catch (const std::exception& e) {
+            platform::log_warning("{}", e.what());
+        }
+    }
 }
 
 std::string move_aside(const std::string& name, const std::string& why) {
@@ -100,6 +164,15 @@ std::string move_aside(const std::string& name, const std::string& why) {
         data.keep_as(name, aside);
     else
         data.rename(name, aside);
+    prune_aside(why);
+    return aside;
+}
+
+std::string keep_aside(const std::string& name, const std::string& why) {
+    auto& data = platform::host().data();
+    std::string aside = aside_name(name, why);
+    data.keep_as(name, aside);
+    prune_aside(why);
     return aside;
 }
 

@@ -62,5 +62,14 @@ std::string move_aside(const std::string& name, const std::string& why);
 std::string read_save(const std::string& name);
 // The same name, for a copy that stays while `name` itself goes on being used.
 std::string aside_name(const std::string& name, const std::string& why);
+// Keeps the file as it is now under aside_name(name, why) (a second name, or a copy) while
+// `name` goes on being used; gives the new name.
+std::string keep_aside(const std::string& name, const std::string& why);
+
+// Files set aside of one kind (the `why` of their names: damaged, incomplete, repaired,
+// replaced, kept) stay at most this many, the newest by the time in their names: each new
+// one, once it is safely in the folder, removes the oldest beyond the bound.
+inline constexpr size_t kKeptPerKind = 20;
+void prune_aside(const std::string& why);
 
 }  // namespace fz

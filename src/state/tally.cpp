@@ -1,6 +1,7 @@
 // Fight statistics and the time-away clock.
 #include "state/tally.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,11 +48,20 @@ int64_t AwayClock::estimate() {
 
 void AwayClock::stamp(dang& d) {
     int64_t e = estimate();
-    if (e > 0 || d.lixian) d.away().saved_at = e;
+    if (e <= 0 && !d.lixian) return;
+    LixianData& x = d.away();
+    // The highest estimate the record has ever held stays, a save without network time
+    // included: time away is paid only beyond it, so a network time that jumps ahead and
+    // back again cannot pay the same span twice.
+    int64_t highest = std::max({x.saved_at, x.paid_to, e});
+    x.saved_at = e;
+    x.paid_to = highest > e ? highest : 0;
 }
 
 void AwayClock::loaded(const dang& d) {
-    last_saved_at = d.lixian ? d.lixian->saved_at : 0;
+    // A record saved without network time pays nothing: how long it was played is unknown.
+    last_saved_at =
+        d.lixian && d.lixian->saved_at > 0 ? std::max(d.lixian->saved_at, d.lixian->paid_to) : 0;
 }
 
 int64_t AwayClock::arrived(int64_t t) {

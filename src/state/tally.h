@@ -19,7 +19,9 @@ struct FightFigures {
 };
 
 struct AwayClock {
-    static inline int64_t last_saved_at = 0;  // estimate of the record as loaded; 0 none
+    // What time away of this start is measured from: the highest estimate the record as
+    // loaded has held; 0 none.
+    static inline int64_t last_saved_at = 0;
     static inline int64_t ntime = 0;          // this session's network time; 0 until it comes
     static inline uint64_t live_ticks = 0;    // ticks played this session, catch-ups aside
     static inline uint64_t arrival_tick = 0;  // live_ticks when the network time came
@@ -27,8 +29,8 @@ struct AwayClock {
 
     // Network time now: ntime plus the game time played since it came; 0 without it.
     static int64_t estimate();
-    // Puts the estimate into the record about to be saved. A record without the key gets
-    // one only when there is something to keep.
+    // Puts the estimate into the record about to be saved, and keeps the highest one
+    // ever saved. A record without the key gets one only when there is something to keep.
     static void stamp(dang& d);
     // The record start-up runs on: time away is measured from its estimate.
     static void loaded(const dang& d);

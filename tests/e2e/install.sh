@@ -18,6 +18,13 @@ done
 
 DESTDIR="$dir/stage" cmake --install "$build" --prefix /usr >"$dir/install.log" 2>&1; rc=$?
 check "cmake --install succeeds" '[ $rc -eq 0 ]' || cat "$dir/install.log"
+# Stripped, as the package is: without the compiler's notes either, as Debian strips.
+DESTDIR="$dir/stripped" cmake --install "$build" --prefix /usr --strip >"$dir/strip.log" 2>&1; rc=$?
+sections=$(for f in "$dir"/stripped/usr/bin/fangzhi "$dir"/stripped/usr/lib*/fangzhi/fangzhi_front.so; do
+    readelf -S "$f" | grep -Eo '\.(comment|symtab)' || echo clean; done)
+check "a stripped install keeps no symbol table and no .comment" \
+    '[ $rc -eq 0 ] && [ "$sections" = $'"'"'clean\nclean'"'"' ]' || { cat "$dir/strip.log"; echo "$sections"; }
+rm -rf "$dir/stripped"
 # Nothing in the installed tree may point back to where it was staged.
 mv "$dir/stage" "$dir/moved"
 root="$dir/moved/usr"
@@ -116,6 +123,11 @@ page="$share/man/man6/fangzhi.6.gz"
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
     >/dev/null 2>"$dir/man.err"; rc=$?
 check "the manual page formats without warnings" '[ $rc -eq 0 ] && [ ! -s "$dir/man.err" ]' || cat "$dir/man.err"
+LC_ALL=C MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$dir/man.err"; rc=$?
+check "and in the C locale, where the Chinese title cannot show" '[ $rc -eq 0 ] && [ ! -s "$dir/man.err" ]' ||
+    cat "$dir/man.err"
+check "the name line is plain ASCII" \
+    '[ -n "$(zcat "$page" | sed -n "/^\.SH NAME/{n;p}")" ] && ! zcat "$page" | sed -n "/^\.SH NAME/{n;p}" | LC_ALL=C grep -q "[^ -~]"'
 zcat "$page" | sed 's/\\-/-/g' >"$dir/page"
 options() { "$game" "$@" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u; }
 subcommands() { "$game" "$@" --help | sed -n '/^Subcommands:/,$ s/^  \([a-z][a-z]*\) .*/\1/p'; }

@@ -100,8 +100,23 @@ echo $((T + 90000)) >"$dir/clock"
 rec=$(start)
 check "and the next start pays nothing" '[ "$(echo "$rec" | field away_seconds)" = "$before" ]'
 
+# A time page a century ahead on every other start, the true time between: the cap is paid
+# once, then no more than the real time between starts.
+century=$((100 * 365 * 86400))
+before=$(echo "$rec" | field away_seconds)
+now=$((T + 91000))
+for n in 1 2 3 4 5 6; do
+    now=$((now + 120))
+    if [ $((n % 2)) -eq 1 ]; then echo $((now + century)) >"$dir/clock"; else echo $now >"$dir/clock"; fi
+    rec=$(start --offline-progress on --offline-hours 1)
+done
+paid_now=$(( $(echo "$rec" | field away_seconds) - before ))
+check "a page that jumps back and forth pays the cap once ($paid_now s)" \
+    '[ $paid_now -ge 3600 ] && [ $paid_now -le $((3600 + 6 * 120)) ]'
+echo $((now + 120)) >"$dir/clock"
+
 # Headless the default is off, and `away` answers with one JSON line.
-echo $((T + 99000)) >"$dir/clock"
+echo $((now + 8000)) >"$dir/clock"
 out=$(printf 'settle\nclick but[24]\naway 120\naway -1\n' | "$bin" --headless --no-age-check \
           --seed 1 --data-dir "$dir/d" --time-url "http://127.0.0.1:$port/" 2>/dev/null)
 reply=$(echo "$out" | sed -n 3p)

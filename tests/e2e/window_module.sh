@@ -34,8 +34,18 @@ check "and names the module" \
     'grep -q "^\[error\] screenshot: the window module fangzhi_front.so cannot be loaded: " "$dir/log"'
 DISPLAY= run "$dir/alone/fangzhi" --data-dir "$dir/d" --mute </dev/null >/dev/null 2>"$dir/err"; rc=$?
 check "the window without the module fails with 1" '[ $rc -eq 1 ]'
-check "in one line that points to --headless" '[ $(wc -l <"$dir/err") -eq 1 ] &&
-    grep -q "^fangzhi: the window module fangzhi_front.so cannot be loaded: .*; run fangzhi --headless$" "$dir/err"'
+check "in one line that points to --headless as the program was started" '[ $(wc -l <"$dir/err") -eq 1 ] &&
+    grep -q "^fangzhi: the window module fangzhi_front.so cannot be loaded: .*; run $dir/alone/fangzhi --headless$" "$dir/err"'
+
+# No display, and none of the variables of a desktop session: one line of the game's own,
+# no complaint of the libraries behind SDL, and the command to play instead is the one the
+# player used (scripts/play.sh starts the game under its own name).
+(unset XDG_RUNTIME_DIR WAYLAND_DISPLAY SDL_VIDEODRIVER
+ DISPLAY= exec -a scripts/play.sh "$bin" --no-age-check --time-url http://127.0.0.1:9/ \
+     --data-dir "$dir/d3" --mute </dev/null >/dev/null 2>"$dir/err"); rc=$?
+check "no display: the window start fails with 1" '[ $rc -eq 1 ]'
+check "in one line that names the command the player has" '[ $(wc -l <"$dir/err") -eq 1 ] &&
+    grep -qx "fangzhi: cannot open a window (no display found); run \`scripts/play.sh --headless\` to play on the console instead" "$dir/err"'
 
 [ $fail -eq 0 ] && echo "ok"
 exit $fail

@@ -38,6 +38,10 @@ copy() {
 # --- includes, on the real tree ---
 copy
 passes "$W/tree"
+# A tree without sources (a wrong root) is no pass.
+mkdir -p "$W/empty/src" "$W/empty/scripts"
+: >"$W/empty/scripts/layer_exceptions.txt"
+fails "$W/empty" "" "nothing to check"
 
 copy
 printf '#include "screen/zhuye.h"\n' >>"$W/tree/src/widgets/suofang.cpp"
