@@ -372,13 +372,16 @@ TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel)
 }
 
 TEST(Blend, AnImageBlendedIntoTheSurfaceMatchesSDLsAlphaModulatedCopy) {
-    // Every alpha over a backdrop of every shade, as glyph edges and masks give them.
+    // Every alpha over a backdrop of every shade, as glyph edges and masks give them, and
+    // solid runs.
     constexpr int kW = 256, kH = 64;
     SDL_Surface* straight = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<Uint32> premul(kW * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            Uint32 a = static_cast<Uint32>(x), r = 250, g = static_cast<Uint32>(y * 4), b = 17;
+            // The first rows solid, as glyphs' insides are.
+            Uint32 a = y < 4 ? 255 : static_cast<Uint32>(x), r = 250,
+                   g = static_cast<Uint32>(y * 4), b = 17;
             static_cast<Uint32*>(straight->pixels)[y * kW + x] =
                 (a << 24) | (r << 16) | (g << 8) | b;
             auto pm = [a](Uint32 c) { return (c * a + 127) / 255; };

@@ -275,6 +275,7 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
     const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
     const __m128i full16 = _mm_set1_epi16(255);
     const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep_alpha));
+    const __m128i alpha4 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto div255 = [one](__m128i v) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
     };
@@ -292,6 +293,11 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
         for (; i + 4 <= at.w; i += 4) {
             __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xFFFF) continue;
+            if (fade == 255 &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha4), alpha4)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(s4, keep4));
+                continue;
+            }
             __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
             __m128i lo = over(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
             __m128i hi = over(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
