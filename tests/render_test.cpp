@@ -358,6 +358,15 @@ TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel)
     plain.scene->draw(host->root(), front::kShotW, front::kShotH);
     SDL_RenderFlush(plain.renderer);
     EXPECT_EQ(differing_pixels(fast.surface(), all.surface()), 0);
+    // Every text of the game's screen lies 1:1 on whole pixels: none goes through SDL.
+    size_t texts = 0, plain_texts = 0;
+    for (const front::DrawItem& it : fast.scene().items())
+        if (it.kind == front::DrawItem::Kind::text) {
+            ++texts;
+            plain_texts += it.plain;
+        }
+    EXPECT_GT(texts, 20u);
+    EXPECT_EQ(plain_texts, texts);
     // Text and shape masks are blended into the surface by our own loop, not SDL's.
     EXPECT_EQ(differing_pixels(fast.surface(), plain.surface, kPictureTolerance), 0)
         << "at most " << largest_difference(fast.surface(), plain.surface);
@@ -442,7 +451,10 @@ TEST(FloatingDrawing, TheNumberBakedOnItsRingLooksAsBothDrawnInTurn) {
     EXPECT_EQ(baked.scene().last.labels, 1);
     size_t texts = 0;
     for (const front::DrawItem& it : baked.scene().items())
-        texts += it.kind == front::DrawItem::Kind::text;
+        if (it.kind == front::DrawItem::Kind::text) {
+            ++texts;
+            EXPECT_TRUE(it.plain);  // blended straight into the surface
+        }
     EXPECT_EQ(texts, 1u);
     // SDL's renderer alone: the ring, then the glyphs over it.
     PlainTarget plain(540, 960);

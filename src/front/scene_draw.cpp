@@ -399,8 +399,14 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
     }
     SDL_Vertex q[4];
+    // Unmoved vertices lie on the whole pixels the block was snapped to; taken back from the
+    // mesh's frame they could miss them by a rounding error.
+    const float px_x[4] = {x0, x1, x1, x0}, px_y[4] = {y0, y0, y1, y1};
     for (size_t i = 0; i < 4; ++i)
-        q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
+        q[i] = SDL_Vertex{moved ? SDL_FPoint{cx + mesh[i].x * s, cy - mesh[i].y * s}
+                                : SDL_FPoint{px_x[i], px_y[i]},
+                          vc[i],
+                          {u[i], v[i]}};
     add_text(img, q, look);
     ++last.labels;
 }
