@@ -105,6 +105,10 @@ void BM_FrameCachedText(benchmark::State& state) {
     for (auto _ : state) canvas.draw(game.host->root());
     state.counters["labels"] = canvas.scene().last.labels;
     state.counters["images"] = canvas.scene().last.images;
+    int pictures = 0;
+    for (const front::DrawItem& it : canvas.scene().items())
+        pictures += it.kind == front::DrawItem::Kind::picture;
+    state.counters["pictures"] = pictures;  // the drawings among the images
     state.counters["text_renders"] = static_cast<double>(canvas.scene().texts().renders);
 }
 BENCHMARK(BM_FrameCachedText)

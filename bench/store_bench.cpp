@@ -121,6 +121,13 @@ void BM_EncodeOnly(benchmark::State& state) {
     report_size(state);
 }
 
+// Of that, the save file's text alone.
+void BM_TextOnly(benchmark::State& state) {
+    SavedGame g(bench::tmpfs_root());
+    for (auto _ : state) benchmark::DoNotOptimize(to_text(globe::cundang_data));
+    report_size(state);
+}
+
 // Of that, the cipher and Base64 alone.
 void BM_EncryptOnly(benchmark::State& state) {
     SavedGame g(bench::tmpfs_root());
@@ -157,6 +164,7 @@ BENCHMARK(BM_SaveAgainstWritePaired)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncryptOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->ArgName("tmpfs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoundsScan)->Unit(benchmark::kMicrosecond);

@@ -131,7 +131,7 @@ def main():
     timed("Load: read, decode, decrypt, parse, check", "BM_Load/tmpfs:0")
     timed("Start to first tick, headless, with a save (vs `--help`)",
           "BM_StartWithSave/manual_time", 20e6, baseline="BM_StartHelpOnly/manual_time")
-    timed("Start to first tick, headless, new game (38 saves)", "BM_StartNewGame/manual_time",
+    timed("Start to first tick, headless, new game (a save per map)", "BM_StartNewGame/manual_time",
           baseline="BM_StartHelpOnly/manual_time")
     timed("  of which the game's own boot + tick, in process", "BM_BootInProcess")
     timed("Start to first frame of the window (Xvfb)", "BM_StartToFirstFrame/manual_time", 150e6)
@@ -174,6 +174,10 @@ def main():
                      f"{b['text_renders']:.0f} ({b['labels']:.0f} labels drawn a frame)", "—",
                      "only the first frame's", "met" if b["text_renders"] <= b["labels"] else "**not met**",
                      ""))
+    counter("Music made on the audio thread, ordinary maps", "BM_MusicSecond/0", "core_percent",
+            "% of a core", 0.5)
+    counter("Music made on the audio thread, bosses", "BM_MusicSecond/1", "core_percent",
+            "% of a core", 0.5)
     loads = (("window_load.txt", "Window load, ordinary fight, 60 s (Xvfb)", True),
              ("window_load_late.txt", "Window load, busy late-game fight, 60 s (Xvfb)", False))
     for name, label, with_rss in loads:

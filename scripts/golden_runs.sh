@@ -17,7 +17,10 @@ if [[ "${1:-}" == --compare ]]; then
     for f in "$a"/*.txt "$a"/*.json; do
         n=$(basename "$f")
         if ! cmp -s "$f" "$b/$n"; then
-            echo "differs: $n"; diff <(tr ',' '\n' <"$f") <(tr ',' '\n' <"$b/$n") | head -20; bad=1
+            echo "differs: $n"
+            # diff's own status says "they differ", which is known by now.
+            { diff <(tr ',' '\n' <"$f") <(tr ',' '\n' <"$b/$n") || true; } | head -20 || true
+            bad=1
         fi
     done
     for f in "$a"/*.png; do

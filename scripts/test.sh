@@ -5,8 +5,31 @@
 #                   run), the tests labelled long, and a minute of fuzzing per target
 #   FUZZ_SECONDS=N  seconds of fuzzing per target (default 15, 60 under CI)
 #   FORMAT_CHECK=0  skip the check that every C++ file is as .clang-format has it
+#
+# scripts/test.sh --quick is the loop between two edits: it builds the asan preset (PRESET=
+# another), checks the format of the files changed since git's HEAD only, checks the layers,
+# fuzzes nothing, and runs CTest without the long tests, as many at once as there are cores
+# (QUICK_JOBS=N) and with the crash test's budget cut to 10 s (CRASH_SECONDS=S).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --quick ]; then
+    preset=${PRESET:-asan}
+    start=$SECONDS
+    bash scripts/check_format.sh --changed
+    [ -d "build/$preset" ] || cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "${BUILD_JOBS:-$(nproc)}"
+    bash scripts/check_layers.sh "build/$preset"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export CRASH_SECONDS=${CRASH_SECONDS:-10}
+    rc=0
+    ctest --test-dir "build/$preset" -LE long -j "${QUICK_JOBS:-$(nproc)}" --output-on-failure 2>&1 |
+        awk '/tests passed, [0-9]+ tests failed out of/ { summary = $0; next }
+             { print; fflush() }
+             END { if (summary != "") print summary }' || rc=$?
+    echo "quick run: $((SECONDS - start)) s"
+    exit $rc
+fi
 ci=0
 if [ "${CI:-}" = true ]; then ci=1; fi
 FORMAT_CHECK=${FORMAT_CHECK:-1}

@@ -1,4 +1,5 @@
 // The console: paths, replies and errors.
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game_fixture.h"

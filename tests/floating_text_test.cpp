@@ -35,7 +35,10 @@ TEST_F(FloatingText, MessagesRiseVanishAndAreReused) {
     EXPECT_EQ(a->labels()[1]->text(), "再来");
     ticks(1);
     EXPECT_FLOAT_EQ(a->pos.y, 81.5f) << "motion restarts from the start";
-    EXPECT_TRUE(log->contains("[info] 80"));
+    EXPECT_FALSE(log->contains("[info] 80")) << "a message's start is a debug trace, not the log";
+#ifndef NDEBUG
+    EXPECT_TRUE(log->contains("[debug] 80"));
+#endif
 }
 
 TEST_F(FloatingText, PartlyOpaqueLabelNeitherMovesNorExpires) {

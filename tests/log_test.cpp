@@ -5,6 +5,7 @@
 
 #include "game_fixture.h"
 #include "state/globe.h"
+#include "state/tables/ditu_table.h"
 
 using namespace fz;
 using namespace fz::test;
@@ -50,9 +51,11 @@ TEST_F(StartUpLog, AFolderThatCannotBeWrittenIsReportedOnceWithTheCount) {
                               [](auto& l) { return l.starts_with("[error] save failed"); });
     ASSERT_NE(first, log->lines.end());
     const std::string failure = *first;
-    // A new record is written once per map of the table: 38 failures, one line and a count.
+    // A new record is written once per map of the table: a failure per map, one line and a
+    // count.
     EXPECT_EQ(log->count(failure), 2);
-    EXPECT_TRUE(log->contains(failure + " (repeated 37 more times)"));
+    EXPECT_TRUE(
+        log->contains(failure + " (repeated " + std::to_string(kDituCount - 1) + " more times)"));
     EXPECT_EQ(log->count("[error]"), 2) << "and nothing else failed";
     // Later in play each failing save is written as it happens.
     log->lines.clear();

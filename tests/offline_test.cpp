@@ -136,7 +136,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);
         EXPECT_EQ(globe::cundang_data.lixian->kills, r["kills"].get<int64_t>());
         EXPECT_EQ(globe::cundang_data.lixian->defeats, r["defeats"].get<int64_t>());
-        EXPECT_EQ(played.lixian.value_or(LixianData{}).away_seconds, 0);
+        EXPECT_EQ(played.lixian.value_or(TimeAndTotals{}).away_seconds, 0);
     }
 }
 
@@ -263,7 +263,8 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
         store_saved_at(c.saved_at);
         settings.offline_progress = c.enabled;
         boot();
-        const int64_t paid_before = globe::cundang_data.lixian.value_or(LixianData{}).away_seconds;
+        const int64_t paid_before =
+            globe::cundang_data.lixian.value_or(TimeAndTotals{}).away_seconds;
         ticks(c.played_ticks);
         fz::Offline::network_time_arrived(c.now);
         EXPECT_EQ(fz::Offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);
@@ -361,9 +362,9 @@ TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
     struct Case {
         const char* name;
         json value;
-        std::optional<LixianData> expect;
+        std::optional<TimeAndTotals> expect;
     };
-    LixianData only_kills;
+    TimeAndTotals only_kills;
     only_kills.kills = 5;
     const Case cases[] = {
         {"not an object", "soon", std::nullopt},

@@ -233,6 +233,53 @@ TEST(LabelDrawing, PanelOpacityReachesEverythingUnderIt) {
     EXPECT_GT(ink(s), 100);
 }
 
+// The columns holding ink (first, last); {-1, -1} for a blank surface.
+std::pair<int, int> ink_columns(SDL_Surface* s) {
+    SDL_Color bg = pixel(s, 0, 0);
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x)
+        for (int y = 0; y < s->h; ++y) {
+            SDL_Color c = pixel(s, x, y);
+            if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 60) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+TEST(LabelDrawing, EachAlignmentKeepsTheTextInsideItsBoxAgainstItsSide) {
+    // At a quarter of the design size the box is 200 pixels wide, centred at x 135 (from 35
+    // to 235); the text is about 80 pixels wide. A glyph's side bearing is a few pixels.
+    Canvas canvas(270, 480, font());
+    const int box_left = 35, box_right = 235, slack = 6;
+    for (ui::Align align : {ui::Align::left, ui::Align::center, ui::Align::right}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        OneLabel scene("方志", 160);
+        scene.text->w = 800;
+        scene.text->label->align = align;
+        canvas.draw(scene.root);
+        auto [first, last] = ink_columns(canvas.surface());
+        ASSERT_GE(first, 0) << "no ink";
+        EXPECT_GE(first, box_left);
+        EXPECT_LE(last, box_right);
+        EXPECT_GT(last - first, 60) << "both characters drawn";
+        // Against its side: the ink's distance from the box's edges.
+        const int from_left = first - box_left, from_right = box_right - last;
+        switch (align) {
+            case ui::Align::left:
+                EXPECT_LE(from_left, slack);
+                break;
+            case ui::Align::right:
+                EXPECT_LE(from_right, slack);
+                break;
+            default:
+                EXPECT_NEAR(from_left, from_right, 2 * slack);
+        }
+    }
+}
+
 // --- what a frame skips, and how it fills ----------------------------------------------
 
 TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {

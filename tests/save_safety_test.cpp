@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "game_fixture.h"
@@ -221,7 +222,7 @@ class DamagedSave : public SaveSafety {
 
 TEST_F(DamagedSave, EachKindIsKeptByteForByteAndTheBackupTakesItsPlace) {
     boot();
-    ASSERT_EQ(ditu::ditu_gouzao_sz.size(), 38u);
+    ASSERT_EQ(ditu::ditu_gouzao_sz.size(), static_cast<size_t>(kDituCount));
     ASSERT_EQ(zhuangbei::zhuangbei_gouzao_sz.size(), 21u);
     const dang good = progressed();
     const std::string good_file = JsonSaveLoadModule::encode(good);
@@ -394,7 +395,10 @@ TEST_F(SaveSafety, AnEncryptedSaveWithSurroundingBlanksReads) {
 TEST_F(SaveSafety, AMapIndexOutsideTheTableGoesBackToMapZeroAndKeepsTheRest) {
     settings.encrypt = false;
     boot();
-    for (const char* map : {"38", "-1", "40000", "99999999999", "north", ""}) {
+    const std::string past = std::to_string(kDituCount);
+    for (const std::string& map :
+         {past, std::string("-1"), std::string("40000"), std::string("99999999999"),
+          std::string("north"), std::string()}) {
         SCOPED_TRACE(map);
         dang d = progressed();
         d.juese().ditu_in = map;
@@ -407,7 +411,7 @@ TEST_F(SaveSafety, AMapIndexOutsideTheTableGoesBackToMapZeroAndKeepsTheRest) {
         want.juese().ditu_in = "0";
         EXPECT_EQ(globe::cundang_data, want) << "all the progress but the map";
         EXPECT_TRUE(files("cundang.json.damaged-").empty());
-        EXPECT_TRUE(log->contains("juse.ditu_in \"" + std::string(map) + "\" names no map"));
+        EXPECT_TRUE(log->contains("juse.ditu_in \"" + map + "\" names no map"));
         auto kept = files("cundang.json.repaired-");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(read_file(dir.path + "/" + kept[0]), content) << "the file as it was";
@@ -429,17 +433,18 @@ TEST_F(SaveSafety, RecordsAreJudgedAgainstTheTablesBeforeAnyStartUp) {
     ASSERT_EQ(good.zhuangbei_sz.at(0).zid, "1");
     zhuye::reset_all();
     EXPECT_NO_THROW(check_record(good));
+    const std::string maps = "(0 to " + std::to_string(kDituLast) + ")";
     struct Case {
         const char* kind;
         std::function<void(dang&)> damage;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"equipment id past the table", [](dang& d) { d.zhuangbei_sz.at(0).zid = "21"; },
          "not an equipment id (0 to 20)"},
         {"piece above its maximum level", [](dang& d) { d.zhuangbei_sz.at(0).level = "26"; },
          "above the piece's maximum 25"},
-        {"map index past the table", [](dang& d) { d.juese().ditu_in = "38"; },
-         "is not a map (0 to 37)"},
+        {"map index past the table",
+         [](dang& d) { d.juese().ditu_in = std::to_string(kDituCount); }, "is not a map " + maps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -453,11 +458,11 @@ TEST_F(SaveSafety, RecordsAreJudgedAgainstTheTablesBeforeAnyStartUp) {
         }
     }
     dang lost = good;
-    lost.juese().ditu_in = "38";
+    lost.juese().ditu_in = std::to_string(kDituCount);
     CheckedRecord r = read_checked(to_text(lost));
     EXPECT_EQ(r.record.juese().ditu_in, "0");
     ASSERT_EQ(r.repaired.size(), 1u);
-    EXPECT_NE(r.repaired[0].find("names no map (0 to 37)"), std::string::npos) << r.repaired[0];
+    EXPECT_NE(r.repaired[0].find("names no map " + maps), std::string::npos) << r.repaired[0];
 }
 
 TEST_F(SaveSafety, ASaveThatIsALinkStaysALink) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "state/dang.h"
+#include "state/tables/ditu_table.h"
 
 namespace fz {
 namespace {
@@ -19,7 +21,7 @@ dang played() {
     d.zhuangbei_sz = {{"1", "3", "新手剑", "40"}, {"20", "10", "神·赤兔", "0"}};
     d.wp_sz = {"1818", "0", "2", "0", "0", "0", "0", "0", "0", "5"};
     d.add_sx = {"50", "50", "0"};
-    for (int i = 0; i < 38; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
+    for (int i = 0; i < kDituCount; ++i) d.diaoluo.push_back({{"0", std::to_string(i), "1", "0"}});
     d.shijian_ = shijian{1700000000, 19675, 19674, 1700003600, 1700007200};
     d.tt = 3600;
     d.jieduan = "1";
@@ -47,6 +49,11 @@ std::vector<Case> cases() {
                            -1, std::numeric_limits<int64_t>::max(), 0};
     odd.tt = std::numeric_limits<int32_t>::min();
     v.push_back({"texts that need escapes and extreme numbers", odd});
+    dang away = played();
+    away.away() = TimeAndTotals{1700000000, 0, 12, 3, 4500, 6700, 3600};
+    v.push_back({"the time-away key without paid_to", away});
+    away.away().paid_to = 1700009999;
+    v.push_back({"the time-away key with paid_to", away});
     return v;
 }
 
@@ -57,6 +64,29 @@ TEST(SaveText, IsTheJsonLibrarysPrettyDumpByteForByte) {
         EXPECT_EQ(text, to_json(c.record).dump(2));
         EXPECT_EQ(from_text(text), c.record);
     }
+}
+
+// The order of every object's keys, written out here apart from the record's field list, so
+// that a line moved in that list shows.
+TEST(SaveText, EveryObjectKeepsItsKeyOrder) {
+    dang d = played();
+    d.away() = TimeAndTotals{1700000000, 1700009999, 12, 3, 4500, 6700, 3600};
+    const ojson j = ojson::parse(to_text(d));
+    auto keys = [](const ojson& o) {
+        std::vector<std::string> k;
+        for (const auto& [key, value] : o.items()) k.push_back(key);
+        return k;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(keys(j), (Keys{"gg_Cs", "mijing_Cs", "juse", "xf_pz_str", "zhuangbei_sz", "wp_sz",
+                             "add_sx", "diaoluo", "xf_pz", "shijian", "tt", "jieduan", "lixian"}));
+    EXPECT_EQ(keys(j["juse"]), (Keys{"level", "ditu_in", "jy", "hp", "jy_dan", "zhandou_cs",
+                                     "ditu_act", "libao", "tequan", "teshenma"}));
+    EXPECT_EQ(keys(j["zhuangbei_sz"][0]), (Keys{"zid", "level", "name", "jy"}));
+    EXPECT_EQ(keys(j["diaoluo"][0]), (Keys{"ls_sz"}));
+    EXPECT_EQ(keys(j["shijian"]), (Keys{"regtime", "day", "qiandao_day", "gtime", "ntime"}));
+    EXPECT_EQ(keys(j["lixian"]),
+              (Keys{"saved_at", "paid_to", "kills", "defeats", "gold", "exp", "away_seconds"}));
 }
 
 TEST(SaveText, RefusesATextThatIsNotUtf8) {

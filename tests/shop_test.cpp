@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                 500,
                 "0",
                 0,
-                {{"已达上限", 80}, {"背包已满!", 0}},
+                // The bag's own reason alone: the bag is not full.
+                {{"已达上限", 80}},
                 P{{"0", "25"}},
                 500,
                 true},

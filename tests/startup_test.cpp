@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "game_fixture.h"
@@ -111,7 +112,6 @@ TEST_F(Startup, ShortListsAreExtendedAndOnlyDropRecordsWrite) {
 TEST_F(Startup, ClockAdvancesEveryFiftyTicksAndHintsEveryFifthStep) {
     boot();
     EXPECT_EQ(cmd("text text[4]"), "\"游戏时间:0\"");
-    std::string hint = cmd("text text[5]");
     cmd("tick 49");
     EXPECT_EQ(globe::cundang_data.tt, 0);
     cmd("tick 1");
@@ -123,7 +123,9 @@ TEST_F(Startup, ClockAdvancesEveryFiftyTicksAndHintsEveryFifthStep) {
     EXPECT_EQ(zhuye::bat_int, 3);
     cmd("tick 2");
     EXPECT_EQ(zhuye::bat_int, 0);
-    // A new hint is drawn on the fifth clock step: count draws through the random source.
+    // A new hint is drawn on the fifth clock step and the tenth, on no other: count draws
+    // through the random source, and blank the hint before each step to see which one
+    // writes it.
     struct Counting : platform::Random {
         int draws = 0;
         int range(int a, int) override { return ++draws, a; }
@@ -132,11 +134,20 @@ TEST_F(Startup, ClockAdvancesEveryFiftyTicksAndHintsEveryFifthStep) {
     auto counting = std::make_unique<Counting>();
     auto* c = counting.get();
     host->set_random(std::move(counting));
-    ticks(250 - 55);  // up to the end of clock step 5
-    EXPECT_EQ(c->draws, 1);
-    EXPECT_EQ(cmd("text text[5]"), "\"" + globe::gonglve[0] + "\"");
-    EXPECT_EQ(globe::cundang_data.tt, 5);
-    (void)hint;
+    ui::Node* hint = globe::g_arry_text.at(+text::hint);
+    std::vector<int32_t> drawn_on;
+    ticks(100 - 55);  // up to the end of clock step 2
+    for (int step = 3; step <= 10; ++step) {
+        hint->set_text("");
+        ticks(50);
+        ASSERT_EQ(globe::cundang_data.tt, step);
+        if (!hint->text().empty()) drawn_on.push_back(step);
+        if (step == 5) {
+            EXPECT_EQ(c->draws, 1);
+            EXPECT_EQ(cmd("text text[5]"), "\"" + globe::gonglve[0] + "\"");
+        }
+    }
+    EXPECT_EQ(drawn_on, (std::vector<int32_t>{5, 10}));
 }
 
 TEST_F(Startup, TheLastHintIsNeverDrawn) {

@@ -264,10 +264,10 @@ TEST_F(Victory, StageBossesRaiseTheStageOnly) {
         const char *before, *after, *message;
     };
     const Case cases[] = {
-        {34, "0", "1", kFirstStage},
-        {34, "2", "2", kFirstStage},
-        {37, "0", "2", kLastStage},
-        {37, "1", "2", kLastStage},
+        {kDituStageOneEnd, "0", "1", kFirstStage},
+        {kDituStageOneEnd, "2", "2", kFirstStage},
+        {kDituStageTwoEnd, "0", "2", kLastStage},
+        {kDituStageTwoEnd, "1", "2", kLastStage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("map " + std::to_string(c.map) + " stage " + c.before);

@@ -1,5 +1,6 @@
 // The decorative behaviours: text gradient, no-break spaces, press scaling, frame playback,
 // and where the screen design puts them.
+#include <filesystem>
 #include <set>
 
 #include "game_fixture.h"
@@ -290,11 +291,14 @@ TEST_F(ScreenDesign, PressableButtonsShrinkAndTheOpeningIsDecorated) {
     EXPECT_NE(console->resolve("text[5]")->get<NonBreakingSpaceTextComponent>(), nullptr);
 
     // Nothing on the screen waits for sprites the window has none of: an animation that
-    // flips names no one draws would be a still picture pretending to move.
+    // flips names no one draws would be a still picture pretending to move, and every
+    // drawing an image names is one of data/art/.
     host->root().for_each([](ui::Node& n) {
         EXPECT_FALSE(n.get<FrameAnimation>() != nullptr) << n.name;
-        if (n.image) {
-            EXPECT_TRUE(n.image->sprite.empty()) << n.name;
+        if (n.image && !n.image->sprite.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(std::string(FZ_SOURCE_DIR) + "/data/art/" +
+                                                n.image->sprite + ".svg"))
+                << n.name << " " << n.image->sprite;
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "front/audio_sdl.h"
 
@@ -84,6 +85,36 @@ TEST(WindowSounds, WithoutADeviceTheGameGoesOnInSilence) {
     ASSERT_NE(silent, nullptr);
     audio->play(platform::Sound::attack);
     EXPECT_EQ(silent->attacks, 1);
+}
+
+TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
+    Env driver("SDL_AUDIODRIVER", "dummy");
+    front::MixerAudio audio(false);
+    ASSERT_TRUE(audio.ready());
+    for (int k = 0; k < 6; ++k) audio.play(platform::Sound::boss_entry);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    // The frequent ones wait for a free channel; the rare ones take the oldest.
+    auto sounding = [] {
+        std::set<Mix_Chunk*> chunks;
+        for (int ch = 0; ch < 3; ++ch) chunks.insert(Mix_GetChunk(ch));
+        return chunks.size();
+    };
+    EXPECT_EQ(sounding(), 1u);
+    audio.play(platform::Sound::kill);
+    audio.play(platform::Sound::critical);
+    EXPECT_EQ(sounding(), 1u);
+    audio.play(platform::Sound::achievement);
+    EXPECT_EQ(sounding(), 2u);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    audio.play(platform::Sound::click);
+    audio.play(platform::Sound::attack);
+    EXPECT_EQ(Mix_Playing(-1), 5);
+    audio.set_mood(platform::Mood::boss);
+    audio.set_muted(true);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.set_muted(false);
+    audio.set_music(false, 40);
+    audio.set_mood(platform::Mood::field);
 }
 
 }  // namespace fz::test

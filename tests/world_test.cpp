@@ -1,4 +1,4 @@
-// The world map: the table of 38 maps and their neighbours, the map display, moving
+// The world map: the table of maps and their neighbours, the map display, moving
 // between maps and the boss challenge.
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,7 @@ struct Row {
 };
 
 // The whole table as a player walks it; the order is part of the save format.
-const Row kRows[38] = {
+const Row kRows[] = {
     {"新野荒原", 0, 0, "0", "溃逃枪兵", {1, -1, -1, -1}},
     {"涿郡桃林", 0, 1, "1", "黄巾残党", {2, 0, -1, -1}},
     {"虎牢关外", 0, 2, "2", "西凉斥候", {3, 1, -1, -1}},
@@ -72,8 +72,8 @@ const Row kRows[38] = {
 };
 
 TEST_F(MapTable, RowsPositionsDifficultiesAndNeighbours) {
-    ASSERT_EQ(rows.size(), 38u);
-    for (size_t i = 0; i < 38; ++i) {
+    ASSERT_EQ(rows.size(), std::size(kRows));
+    for (size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         EXPECT_EQ(rows[i].name, kRows[i].name);
         EXPECT_EQ(rows[i].x, kRows[i].x);
@@ -246,7 +246,7 @@ TEST_F(WorldGame, LastPathMapShowsBothBossesAndHidesTheWest) {
 }
 
 TEST_F(WorldGame, DamagedMapIndexFallsBackToTheFirstMap) {
-    juse().ditu_in = "38";
+    juse().ditu_in = std::to_string(kDituCount);
     ditu::ditu_dis();
     EXPECT_EQ(juse().ditu_in, "0");
     EXPECT_EQ(map_label(), "\"新野荒原 ID:1\"");

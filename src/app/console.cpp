@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/away_command.h"
+#include "app/reckon_command.h"
 #include "platform/cipher.h"
 #include "screen/offline.h"
 #include "state/dang.h"
@@ -230,6 +231,10 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "away") {
         takes(1);
         return away_command(arg);
+    }
+    if (cmd == "reckon") {
+        takes(1);
+        return reckon_command(arg);
     }
     if (cmd == "quit") {
         takes(0);

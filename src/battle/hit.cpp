@@ -4,6 +4,7 @@
 
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/hit_math.h"
 #include "battle/victory.h"
 #include "platform/host.h"
 #include "state/changes.h"
@@ -32,40 +33,26 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         globe::battle_sz.at(static_cast<size_t>(act_sz.at(static_cast<size_t>(bat.bat_sty))))
             .at(static_cast<size_t>(wz));
 
-    const float atk = to_f(bat.atk);
-    const float zhenshang = to_f(bat.zhenshang);
-    const float cri = to_f(bat.cri);
-    const float crish = to_f(bat.crish);
-    const float xixue = to_f(bat.xixue);
-    const float hp_a = to_f(bat.hp);
-    const float maxhp_a = to_f(bat.maxhp);
-    (void)to_f(bat.def);
-    const float def = to_f(ene.def);
-    const float fantan = to_f(ene.fantan);
-    const float hp_e = to_f(ene.hp);
-    const float maxhp_e = to_f(ene.maxhp);
-    (void)to_f(ene.atk);
-    (void)to_f(ene.cri);
-    (void)to_f(ene.crish);
-    (void)to_f(ene.xixue);
+    // Both records are read whole: every figure must hold a number, used or not.
+    const FighterStats mine = stats_of(bat);
+    const FighterStats theirs = stats_of(ene);
+    const HitInput in = hit_input(mine, theirs);
+    const float maxhp_e = theirs.maxhp;
 
-    float d = atk - def;
-    const bool critical = roll(0, 1000) < static_cast<int>(cri * 10);
-    if (critical) d *= 2;
-    if (d < 0) d = 0.1f;
-    if (cri >= static_cast<float>(roll(1, 100))) d = 2 * d + crish;
+    const HitResult r = strike(in, roll);
+    const bool critical = r.critical;
+    const float d = r.d;
+    const float h_e = r.h_e;
+    const float hp_a = in.hp_a;
+    const float hp_e = in.hp_e;
+    const float maxhp_a = in.maxhp_a;
 
-    const float t = atk * zhenshang / 100;
-    if (t > 0) {
+    if (r.t > 0) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("-" + f1(t) + "真伤", card_anchor(target_card), x, 0, kGainGreen, drift);
+        sh_hp("-" + f1(r.t) + "真伤", card_anchor(target_card), x, 0, kGainGreen, drift);
     }
 
-    const float h_e = std::max(hp_e - (d + t), 0.0f);
-
-    const float s = xixue * (d + t) / 100;
-    float h_a = std::min(hp_a + s, maxhp_a);
     // Life steal and reflection change the attacker alike: a number over its card, then its
     // bar, hit-point text and record.
     auto change_attacker = [&](const std::string& text, ui::Color colour, float hp) {
@@ -76,23 +63,23 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         bat.hp = gen(hp);
         Changes::hit_points_changed();
     };
-    if (s > 0) change_attacker("+" + f0(s) + "吸血", kGainGreen, h_a);
+    if (r.s > 0) change_attacker("+" + f0(r.s) + "吸血", kGainGreen, r.h_steal);
 
-    // True damage is not reflected.
-    const float f = fantan * d / 100;
-    h_a -= f;
-    if (h_a <= 0) {
-        h_a = 0;
+    if (r.attacker_falls) {
         card_fade(own_card)->js = 1;
-        if (bat.bat_sty == 0 && hp_a > 0) Tally::defeat();
+        if (bat.bat_sty == 0 && hp_a > 0) {
+            Tally::defeat();
+            host().audio().play(platform::Sound::defeat);
+        }
     }
-    if (f > 0) change_attacker("-" + f0(f) + "反弹", kReflectGrey, h_a);
+    if (r.f > 0) change_attacker("-" + f0(r.f) + "反弹", kReflectGrey, r.h_a);
 
     show_hp(target_card, h_e, maxhp_e);
     ene.hp = gen(h_e);
     Changes::hit_points_changed();
 
     if (critical) {
+        host().audio().play(platform::Sound::critical);
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
         sh_hp("-" + f1(d) + "暴击", card_anchor(target_card), 0, -20, kCriticalRed, drift);
     } else {
@@ -104,7 +91,10 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     if (h_e != 0.0f) return;
     card_fade(target_card)->js = 1;
     // A lunge already under way may strike a character that has fallen: one defeat a fall.
-    if (bat.bat_sty == 1 && hp_e > 0) Tally::defeat();
+    if (bat.bat_sty == 1 && hp_e > 0) {
+        Tally::defeat();
+        host().audio().play(platform::Sound::defeat);
+    }
     if (bat.bat_sty == 0) victory_rewards(own_card, wz);
 }
 

@@ -93,10 +93,13 @@ void battle_setup::bat_choose_battle(const ScreenSide& s) {
 
 void battle_setup::cz_battle(const ScreenSide& s) {
     lay_out(0, s);
+    host().audio().set_mood(platform::Mood::field);
 }
 
 void battle_setup::cz_battle_boss(const ScreenSide& s) {
     lay_out(1, s);
+    host().audio().set_mood(platform::Mood::boss);
+    host().audio().play(platform::Sound::boss_entry);
 }
 
 void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
@@ -171,17 +174,10 @@ shuxing_obj enemy_record(const ditu_gouzao& row) {
     r.xixue = "0.0";
     r.maxhp = r.hp;
     r.dsudu = r.sudu;
-    const std::string& n = row.gw_name;
-    if (n == "魔*曹操" || n == "孙权") {
-        r.xixue = "120";
-    } else if (n == "周瑜") {
-        r.xixue = "120";
-        r.fantan = "90";
-    } else if (n == "魂·诸葛亮") {
-        r.xixue = "150";
-        r.fantan = "160";
-        r.cri = "30";
-    }
+    // A boss's own gifts, from its row of the map table.
+    if (*row.gifts.xixue) r.xixue = row.gifts.xixue;
+    if (*row.gifts.fantan) r.fantan = row.gifts.fantan;
+    if (*row.gifts.cri) r.cri = row.gifts.cri;
     return r;
 }
 

@@ -27,6 +27,7 @@ namespace fz {
 
 namespace {
 using platform::host;
+using platform::Sound;
 
 struct KillWeapon {
     const char* zid;
@@ -50,6 +51,7 @@ const std::string& item_name(int wid) {
 
 void stage_cleared(const std::string& message) {
     Tally::stage_cleared();
+    host().audio().play(Sound::achievement);
     globe::g_arry_text.at(+text::stage_text)->set_text(message);
     globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(+image::stage_message), 1);
     globe::battle_bool = false;
@@ -58,11 +60,12 @@ void stage_cleared(const std::string& message) {
 void boss_victory(const ditu_gouzao& fought, int m) {
     auto& d = globe::cundang_data;
     Tally::kill(0, 0);
-    if (to_i(fought.gw_nandu) == -550) {
+    host().audio().play(Sound::kill);
+    if (fought.kind == MapKind::stage_one_end) {
         if (to_i(d.jieduan) <= 0) d.jieduan = "1";
         stage_cleared(
             "恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!");
-    } else if (fought.gw_name == "魂·诸葛亮") {
+    } else if (fought.kind == MapKind::stage_two_end) {
         if (to_i(d.jieduan) <= 1) d.jieduan = "2";
         stage_cleared("恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!");
     } else {
@@ -74,6 +77,7 @@ void boss_victory(const ditu_gouzao& fought, int m) {
             } else {
                 int wid = to_i(here.diao_id);
                 wupin::add_wp(wid, 1);
+                host().audio().play(Sound::drop);
                 globe::text_dis_f(item_name(wid) + "+1", 80);
                 wupin::wupin_dis();
             }
@@ -122,6 +126,7 @@ void drop_fruit(Node* hero_anchor, int n) {
     int k = host().random().range(0, static_cast<int>(open.size()));
     int i = open[static_cast<size_t>(k)];
     wupin::add_wp(i + 2, 1);
+    host().audio().play(Sound::drop);
     wupin::wupin_dis();
     auto& counter =
         globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz.at(static_cast<size_t>(i));
@@ -132,6 +137,7 @@ void drop_fruit(Node* hero_anchor, int n) {
 
 void ordinary_victory(Node* hero_card, int wz, int n) {
     Node* hero_anchor = card_anchor(hero_card);
+    host().audio().play(Sound::kill);
     grow_kill_weapons(hero_anchor);
 
     const Node* beaten = globe::battle_sz.at(1).at(static_cast<size_t>(wz));
@@ -157,6 +163,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
             x -= need;
             ++level;
             me.level = itext(level);
+            host().audio().play(Sound::level_up);
             Changes::strength_changed();
         } else {
             // The last level there is: the experience bar stays full.
@@ -178,6 +185,13 @@ void victory_rewards(Node* hero_card, int wz) {
     int n = to_i(globe::bat_ditu_in);
     int m = to_i(juse().ditu_in);
     const ditu_gouzao& fought = map_row(n);
+    // The last enemy of the wave fell: the map is one the character has won, and the save
+    // this victory ends with keeps it.
+    bool wave_won = globe::battle_sz.size() == 2;
+    if (wave_won)
+        for (Node* e : globe::battle_sz[1])
+            wave_won = wave_won && to_f(card_fighter(e)->p_shuxing.hp) <= 0;
+    if (wave_won) note_won_map(globe::cundang_data.away(), n);
     if (to_i(fought.gw_nandu) < 0)
         boss_victory(fought, m);
     else

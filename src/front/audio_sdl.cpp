@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/log.h"
@@ -15,7 +16,9 @@ namespace fz::front {
 
 namespace {
 constexpr float kTau = 6.28318530718f;
-constexpr int kRate = 44100;
+constexpr int kRate = kSoundRate;
+constexpr int kEffectChannels = 3;  // effects sounding at once, at most
+constexpr int kEffectGroup = 1;
 
 // Noise of its own: drawing from the game's random source would change the game.
 struct Noise {
@@ -30,34 +33,8 @@ int16_t sample(float v) {
     return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f);
 }
 
-std::vector<uint8_t> wav(const std::vector<int16_t>& pcm, int rate) {
-    auto put32 = [](std::vector<uint8_t>& o, uint32_t v) {
-        for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [](std::vector<uint8_t>& o, uint16_t v) {
-        o.push_back(static_cast<uint8_t>(v));
-        o.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
-    std::vector<uint8_t> o;
-    o.insert(o.end(), {'R', 'I', 'F', 'F'});
-    put32(o, 36 + data);
-    o.insert(o.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(o, 16);
-    put16(o, 1);  // PCM
-    put16(o, 1);  // mono
-    put32(o, static_cast<uint32_t>(rate));
-    put32(o, static_cast<uint32_t>(rate * 2));
-    put16(o, 2);
-    put16(o, 16);
-    o.insert(o.end(), {'d', 'a', 't', 'a'});
-    put32(o, data);
-    for (int16_t s : pcm) put16(o, static_cast<uint16_t>(s));
-    return o;
-}
-
 Mix_Chunk* load(const std::vector<int16_t>& pcm) {
-    auto bytes = wav(pcm, kRate);
+    auto bytes = wav_bytes(pcm, kRate);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
@@ -126,9 +103,23 @@ bool MixerAudio::open() {
         return false;
     }
     Mix_AllocateChannels(8);
+    // The first channels are the effects' own: never more than this many at once, and the
+    // click and the attacks keep the rest.
+    Mix_ReserveChannels(kEffectChannels);
+    Mix_GroupChannels(0, kEffectChannels - 1, kEffectGroup);
     click_ = load(synth_click(kRate));
     attack_ = load(synth_attack(kRate));
-    if (!click_ || !attack_) {
+    bool effects = true;
+    for (size_t i = 0; i < platform::kSoundCount; ++i) {
+        auto s = static_cast<platform::Sound>(i);
+        if (s == platform::Sound::click || s == platform::Sound::attack) continue;
+        effects_[i] = load(synth_effect(s, kRate));
+        if (!effects_[i])
+            effects = false;
+        else
+            Mix_VolumeChunk(effects_[i], effect_volume(s));
+    }
+    if (!click_ || !attack_ || !effects) {
         platform::log_warning("no sound: {}", Mix_GetError());
         open_ = true;  // let close() release what was opened
         close();
@@ -138,16 +129,79 @@ bool MixerAudio::open() {
     // Attacks come several a second in a fight: keep them under the clicks.
     Mix_VolumeChunk(click_, MIX_MAX_VOLUME * 3 / 4);
     Mix_VolumeChunk(attack_, MIX_MAX_VOLUME / 3);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    out_channels_ = channels;
     open_ = true;
+    // The music is made for the rate and sample format the device took (or not at all).
+    if (freq == kRate && format == AUDIO_S16SYS && channels > 0) hook_music();
     return true;
+}
+
+void MixerAudio::music_hook(void* self, uint8_t* stream, int len) {
+    auto* me = static_cast<MixerAudio*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int frames = len / (2 * me->out_channels_);
+    if (me->mono_.size() < static_cast<size_t>(frames)) {
+        std::memset(stream, 0, static_cast<size_t>(len));
+        return;  // never allocate here: a larger buffer comes with the next change
+    }
+    std::fill_n(me->mono_.begin(), frames, 0.0f);
+    {
+        std::lock_guard<std::mutex> hold(me->music_lock_);
+        me->music_.render(me->mono_.data(), frames);
+    }
+    for (int i = 0; i < frames; ++i) {
+        auto v = static_cast<int16_t>(
+            std::lround(std::clamp(me->mono_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
+        for (int c = 0; c < me->out_channels_; ++c) out[i * me->out_channels_ + c] = v;
+    }
+}
+
+void MixerAudio::hook_music() {
+    bool want = open_ && !muted_ && music_on_ && music_.mood() != platform::Mood::none;
+    {
+        std::lock_guard<std::mutex> hold(music_lock_);
+        music_.set_volume(static_cast<float>(music_volume_) / 100.0f * kMusicScale);
+    }
+    if (want == hooked_) return;
+    if (want) {
+        // Room for any buffer the device asks for.
+        if (mono_.size() < 16384) mono_.assign(16384, 0.0f);
+        Mix_HookMusic(&MixerAudio::music_hook, this);
+    } else {
+        Mix_HookMusic(nullptr, nullptr);
+    }
+    hooked_ = want;
+}
+
+void MixerAudio::set_mood(platform::Mood m) {
+    {
+        std::lock_guard<std::mutex> hold(music_lock_);
+        music_.set_mood(m);
+    }
+    if (open_) hook_music();
+}
+
+void MixerAudio::set_music(bool on, int volume) {
+    music_on_ = on;
+    music_volume_ = std::clamp(volume, 0, 100);
+    if (open_) hook_music();
 }
 
 void MixerAudio::close() {
     if (!open_) return;
+    Mix_HookMusic(nullptr, nullptr);
+    hooked_ = false;
     Mix_HaltChannel(-1);
     if (click_) Mix_FreeChunk(click_);
     if (attack_) Mix_FreeChunk(attack_);
     click_ = attack_ = nullptr;
+    for (Mix_Chunk*& c : effects_) {
+        if (c) Mix_FreeChunk(c);
+        c = nullptr;
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -157,11 +211,23 @@ void MixerAudio::set_muted(bool muted) {
     muted_ = muted;
     if (!muted_) open();
     if (muted_ && open_) Mix_HaltChannel(-1);
+    if (open_) hook_music();
 }
 
 void MixerAudio::play(platform::Sound s) {
     if (muted_ || !open_) return;
-    Mix_PlayChannel(-1, s == platform::Sound::click ? click_ : attack_, 0);
+    if (s == platform::Sound::click || s == platform::Sound::attack) {
+        Mix_PlayChannel(-1, s == platform::Sound::click ? click_ : attack_, 0);
+        return;
+    }
+    Mix_Chunk* chunk = effects_[static_cast<size_t>(s)];
+    if (!chunk) return;
+    // A new effect takes a free effect channel; a rare one (not a kill or a critical hit,
+    // which come many a minute) else takes the one that has played longest.
+    int channel = Mix_GroupAvailable(kEffectGroup);
+    bool frequent = s == platform::Sound::kill || s == platform::Sound::critical;
+    if (channel < 0 && !frequent) channel = Mix_GroupOldest(kEffectGroup);
+    if (channel >= 0) Mix_PlayChannel(channel, chunk, 0);
 }
 
 std::unique_ptr<platform::Audio> make_window_audio(bool muted, MixerAudio** mixer) {

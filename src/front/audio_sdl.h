@@ -1,11 +1,15 @@
-// The window's sound: the click and the attack sound, synthesised at start and played
-// through SDL2_mixer; mutable at run time.
+// The window's sound: the click and the attack sound and the effects of what happens,
+// synthesised at start and played through SDL2_mixer, and the music made as it plays;
+// mutable at run time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "front/sound_synth.h"
 #include "platform/audio.h"
 
 struct Mix_Chunk;
@@ -25,19 +29,34 @@ class MixerAudio : public platform::Audio {
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     void play(platform::Sound s) override;
+    void set_mood(platform::Mood m) override;
     void set_muted(bool muted);
     bool muted() const { return muted_; }
+    // The music on or off, and its loudness from 0 to 100.
+    void set_music(bool on, int volume);
     // The device is open and the sounds are loaded.
     bool ready() const { return open_; }
 
   private:
     bool open();
     void close();
+    // Hooks the music into the mixer while it should sound, unhooks it otherwise.
+    void hook_music();
+    static void music_hook(void* self, uint8_t* stream, int len);
     bool muted_;
     bool open_ = false;
     bool failed_ = false;  // opening failed once: stay silent, do not retry on every sound
     Mix_Chunk* click_ = nullptr;
     Mix_Chunk* attack_ = nullptr;
+    std::array<Mix_Chunk*, platform::kSoundCount> effects_{};
+    bool music_on_ = true;
+    int music_volume_ = 40;
+    bool hooked_ = false;
+    int out_channels_ = 2;
+    // The audio thread makes the music while it is hooked: change it under the lock.
+    std::mutex music_lock_;
+    MusicBox music_;
+    std::vector<float> mono_;
 };
 
 // The audio for the window: the mixer, or silence (logged once) when no device opens.

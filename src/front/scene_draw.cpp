@@ -66,11 +66,17 @@ bool is_floating(const ui::Node& n) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target)
-    : r_(renderer), fonts_(fonts), texts_(renderer, fonts), shapes_(renderer, target) {}
+    : r_(renderer),
+      fonts_(fonts),
+      texts_(renderer, fonts),
+      shapes_(renderer, target),
+      art_(renderer,
+           target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN)) {}
 
 void SceneRenderer::forget_textures() {
     texts_.clear();
     shapes_.clear();
+    art_.clear();
     items_.clear();
     have_before_ = false;
 }
@@ -122,6 +128,7 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     last_clip_ = -1;
     item_clip_ = -1;
     texts_.begin_frame();
+    art_.begin_frame();
     view_ = Viewport::fit(out_w, out_h);
     last = {};
     if (covers_design(root)) {
@@ -146,14 +153,17 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     for (size_t i = first_visible_layer(root); i < root.children().size(); ++i) {
         ui::Node& layer = *root.children()[i];
         deferred.clear();
-        walk(layer, top, &deferred);
+        walk(layer, top, &deferred, false);
         for (size_t i = 0; i < deferred.size(); ++i)
-            walk(*deferred[i].node, deferred[i].parent, nullptr);
+            walk(*deferred[i].node, deferred[i].parent, nullptr, false);
     }
 }
 
-void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
-    if (!n.active_self()) return;
+bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer,
+                         bool pictured) {
+    if (!n.active_self()) return false;
+    // A drawing of the parent or of an earlier sibling replaces this shape.
+    if (pictured && n.image && n.image->stand_in) return false;
     Xform me;
     me.x = parent.x + n.pos.x * parent.sx;
     me.y = parent.y + n.pos.y * parent.sy;
@@ -162,10 +172,10 @@ void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
     me.floating = parent.floating;
     me.clip = parent.clip;
-    if (me.alpha <= 0) return;
+    if (me.alpha <= 0) return false;
     if (defer && is_floating(n)) {
         defer->push_back(Deferred{&n, parent});
-        return;
+        return false;
     }
     if (n.clips_floating) {
         float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
@@ -181,16 +191,51 @@ void SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
         if (me.clip < 0) me.clip = last_clip_;
     }
     item_clip_ = me.floating ? me.clip : -1;
-    if (n.image) add_image(n, me, parent);
+    bool mine = n.image && add_image(n, me, parent);
     if (n.label) add_label(n, me);
-    for (auto& c : n.children()) walk(*c, me, defer);
+    bool shown = mine;
+    for (auto& c : n.children()) shown |= walk(*c, me, defer, shown);
+    return mine;
 }
 
-void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& parent) {
+bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
+    // Whole pixels: a drawing made at this size is copied, not resampled.
+    int x0 = static_cast<int>(std::lround(shape.box.x0)),
+        y0 = static_cast<int>(std::lround(shape.box.y0));
+    int w = static_cast<int>(std::lround(shape.box.x1)) - x0,
+        h = static_cast<int>(std::lround(shape.box.y1)) - y0;
+    const ArtShelf::Picture* pic = art_.get(n.image->sprite, w, h);
+    if (!pic) return false;
+    DrawItem it;
+    it.kind = DrawItem::Kind::picture;
+    it.texture = pic->texture;
+    it.solid = pic->opaque;
+    it.fade = shape.fade;
+    it.color = SDL_Color{255, 255, 255, 255};
+    // A picture a pixel or two off its box keeps its own size, centred on it.
+    x0 += (w - pic->w) / 2;
+    y0 += (h - pic->h) / 2;
+    it.bounds = SDL_Rect{x0, y0, pic->w, pic->h};
+    it.box = PxRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + pic->w),
+                    static_cast<float>(y0 + pic->h)};
+    if (it.bounds.w <= 0 || it.bounds.h <= 0) return false;
+    Hasher hs;
+    hs.pod(it.kind);
+    hs.pod(it.texture);
+    hs.pod(it.bounds);
+    hs.pod(it.fade);
+    it.look = hs.h;
+    push_item(it);
+    ++last.images;
+    return true;
+}
+
+bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& parent) {
     const ui::Image& img = *n.image;
-    if (img.shape == ui::Shape::none || img.color.a <= 0) return;
+    bool drawing = pictures && !img.sprite.empty();
+    if ((img.shape == ui::Shape::none && !drawing) || img.color.a <= 0) return false;
     float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return false;
     float cx = me.x;
     // A bar keeps its left edge where it would be at full width and grows to the right.
     if (img.left_pivot) cx = me.x - n.w * std::abs(parent.sx) / 2 + w / 2;
@@ -199,7 +244,8 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
                     view_.py(me.y - h / 2)};
     it.color = to_sdl(img.color, 1);
     it.fade = channel(me.alpha);
-    if (it.color.a == 0 || it.fade == 0) return;
+    if (it.color.a == 0 || it.fade == 0) return false;
+    if (drawing && add_picture(n, it)) return true;
     float unit = view_.scale * std::min(std::abs(me.sx), std::abs(me.sy));
     switch (img.shape) {
         case ui::Shape::rect:
@@ -225,7 +271,7 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
             break;
         }
         case ui::Shape::none:
-            return;
+            return false;
     }
     int x0 = static_cast<int>(std::floor(it.box.x0)) - 1,
         y0 = static_cast<int>(std::floor(it.box.y0)) - 1;
@@ -242,6 +288,7 @@ void SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     it.look = hs.h;
     push_item(it);
     ++last.images;
+    return false;
 }
 
 void SceneRenderer::add_text_at(const TextImage* t, float x, float y, Uint8 fade, uint64_t look) {
@@ -429,6 +476,9 @@ void SceneRenderer::pieces_of(const DrawItem& it) {
             // A text is one piece that never hides anything (its edges are soft).
             pieces_.push_back(Piece{it.bounds, SDL_Color{0, 0, 0, 0}, nullptr, 0});
             break;
+        case DrawItem::Kind::picture:
+            pieces_.push_back(Piece{it.bounds, it.color, nullptr, it.fade});
+            break;
     }
     piece_item_.resize(pieces_.size(), &it);
 }
@@ -437,6 +487,7 @@ namespace {
 // Does the item paint every pixel of `r` opaquely? Then nothing before it shows there.
 bool hides(const DrawItem& it, const SDL_Rect& r) {
     if (it.color.a != 255 || it.fade != 255 || it.clipped) return false;
+    if (it.kind == DrawItem::Kind::picture && !it.solid) return false;
     int x0 = static_cast<int>(std::lround(it.box.x0)),
         y0 = static_cast<int>(std::lround(it.box.y0));
     int x1 = static_cast<int>(std::lround(it.box.x1)),
@@ -444,7 +495,8 @@ bool hides(const DrawItem& it, const SDL_Rect& r) {
     auto within = [&r](int a0, int b0, int a1, int b1) {
         return r.x >= a0 && r.y >= b0 && r.x + r.w <= a1 && r.y + r.h <= b1;
     };
-    if (it.kind == DrawItem::Kind::fill) return within(x0, y0, x1, y1);
+    if (it.kind == DrawItem::Kind::fill || it.kind == DrawItem::Kind::picture)
+        return within(x0, y0, x1, y1);
     if (it.kind != DrawItem::Kind::rounded) return false;
     int rad = static_cast<int>(std::ceil(it.radius));
     return within(x0 + rad, y0, x1 - rad, y1) || within(x0, y0 + rad, x1, y1 - rad);
@@ -491,14 +543,16 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         if (!SDL_IntersectRect(&p.at, &area, &at)) continue;
         if (item.clipped && !SDL_IntersectRect(&at, &item.clip, &at)) continue;
         const DrawItem* clipped = item.clipped ? &item : nullptr;
-        if (p.mask || item.kind == DrawItem::Kind::text) {
+        const bool picture = item.kind == DrawItem::Kind::picture;
+        if (p.mask || item.kind == DrawItem::Kind::text || (picture && !item.solid)) {
             if (!inside_any(at, covers_)) visible_.push_back(Visible{k, at, clipped});
             continue;
         }
         parts_.clear();
         uncovered(at, covers_, parts_);
         for (const SDL_Rect& r : parts_) visible_.push_back(Visible{k, r, clipped});
-        if (skip_covered && p.opaque() && at.w * at.h >= kMinCover) covers_.push_back(at);
+        bool opaque = picture ? item.fade == 255 : p.opaque();
+        if (skip_covered && opaque && at.w * at.h >= kMinCover) covers_.push_back(at);
     }
 
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -508,11 +562,13 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         const Visible& vis = visible_[v];
         const Piece& p = pieces_[vis.piece];
         const DrawItem& item = *piece_item_[vis.piece];
+        const bool picture = item.kind == DrawItem::Kind::picture;
         const bool blended = shapes_.blends() && (item.kind == DrawItem::Kind::text
                                                       ? item.plain
                                                       : p.mask != nullptr && p.pixels != nullptr);
         const bool through_renderer =
-            !blended && (p.mask || item.kind == DrawItem::Kind::text || !shapes_.direct());
+            !blended &&
+            (p.mask || item.kind == DrawItem::Kind::text || picture || !shapes_.direct());
         SDL_Rect bound = area;
         if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
         if (through_renderer && vis.clipped != in_clip &&
@@ -527,6 +583,17 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         } else if (item.kind == DrawItem::Kind::text) {
             if (SDL_Texture* tex = texts_.texture(*item.image))
                 SDL_RenderGeometry(r_, tex, item.quad, 4, kQuad, 6);
+        } else if (picture) {
+            // Only the part left visible: the copy is clipped to it.
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&vis.at, &bound, &part)) continue;
+            SDL_RenderSetClipRect(r_, &part);
+            in_clip = &item;  // the renderer's clip is this part's now
+            SDL_SetTextureAlphaMod(item.texture, item.fade);
+            SDL_SetTextureBlendMode(item.texture, item.solid && item.fade == 255
+                                                      ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(r_, item.texture, nullptr, &p.at);
         } else if (p.mask) {
             shapes_.paint(p, bound);
         } else {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "front/art.h"
 #include "front/fonts.h"
 #include "front/shapes.h"
 #include "front/text_cache.h"
@@ -29,7 +30,7 @@ namespace fz::front {
 
 // One thing to paint, in pixels of the output.
 struct DrawItem {
-    enum class Kind { fill, rounded, circle, frame, text };
+    enum class Kind { fill, rounded, circle, frame, text, picture };
     Kind kind = Kind::fill;
     SDL_Rect bounds{};  // every pixel it may touch
     uint64_t look = 0;  // equal looks paint equal pixels
@@ -37,7 +38,9 @@ struct DrawItem {
     SDL_Color color{};
     Uint8 fade = 255;
     float radius = 0, width = 0;
-    const TextImage* image = nullptr;  // a text's
+    const TextImage* image = nullptr;  // a text's glyphs
+    SDL_Texture* texture = nullptr;    // a picture's drawing
+    bool solid = false;                // a picture that covers every pixel of its box
     SDL_Vertex quad[4]{};
     // The quad lays the image 1:1 on whole pixels with one colour, white faded by `fade`:
     // it can be blended straight into a surface.
@@ -69,6 +72,8 @@ class SceneRenderer {
     // A floating label's glyphs and ring are baked into one image (off: drawn in turn, to
     // compare).
     bool bake_floating = true;
+    // Images with a drawing show it (off: every image is drawn as its shapes).
+    bool pictures = true;
 
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
@@ -92,8 +97,10 @@ class SceneRenderer {
         ui::Node* node;
         Xform parent;
     };
-    void walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer);
-    void add_image(const ui::Node& n, const Xform& me, const Xform& parent);
+    // Gives true when the node showed its drawing.
+    bool walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer, bool pictured);
+    bool add_image(const ui::Node& n, const Xform& me, const Xform& parent);
+    bool add_picture(const ui::Node& n, const DrawItem& shape);
     void add_label(ui::Node& n, const Xform& me);
     void add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look);
     // A text image laid 1:1 with its top-left corner at (x, y), faded.
@@ -109,6 +116,7 @@ class SceneRenderer {
     FontSet& fonts_;
     TextCache texts_;
     ShapePainter shapes_;
+    ArtShelf art_;
     Viewport view_;
     std::vector<DrawItem> items_;
     struct Seen {

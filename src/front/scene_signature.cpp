@@ -20,6 +20,8 @@ void sign(const ui::Node& n, float alpha, Hasher& h) {
         h.pod(n.image->shape);
         h.pod(n.image->radius);
         h.pod(n.image->left_pivot);
+        h.pod(n.image->stand_in);
+        h.bytes(n.image->sprite.data(), n.image->sprite.size());
     }
     if (n.label) {
         h.bytes(n.label->text.data(), n.label->text.size());

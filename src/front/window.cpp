@@ -375,6 +375,11 @@ int run_window(const app::Settings& settings) {
             if (mixer) mixer->set_muted(!on);
             platform::log_info("sound {}", on ? "on" : "off");
         };
+        if (mixer) mixer->set_music(comforts.music, comforts.music_volume);
+        comforts.apply_music = [mixer, &comforts](bool on) {
+            if (mixer) mixer->set_music(on, comforts.music_volume);
+            platform::log_info("music {}", on ? "on" : "off");
+        };
         comforts.apply_fullscreen = [window](bool on) {
             if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
                 platform::log_warning("full screen cannot change: {}", SDL_GetError());

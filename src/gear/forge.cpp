@@ -32,8 +32,8 @@ struct Craft {
 };
 
 // Recipes 0 to 4 and 6.
-std::optional<Craft> craft_recipe(int sz) {
-    switch (sz) {
+std::optional<Craft> craft_recipe(int recipe) {
+    switch (recipe) {
         case 0:
             return Craft{4, 1000, 0, {0, 1, 2, 3}, false};
         case 1:
@@ -131,6 +131,7 @@ void run_craft(const Craft& c) {
     if (c.stones > 0) wupin::add_wp(kDragonStone, -c.stones);
     for (int zid : c.pieces) forge::wuqi_xiaohui(zid);
     zhuangbei::add_zb(itext(c.result));
+    platform::host().audio().play(platform::Sound::forge_done);
     finish("合成成功!", false);
 }
 
@@ -149,8 +150,10 @@ void upgrade_yuqiang() {
     if (platform::host().random().range(0, 2) == 1) {
         piece->level = itext(level + 1);
         Changes::strength_changed();
+        platform::host().audio().play(platform::Sound::forge_done);
         finish("升级成功!神器等级+1!");
     } else {
+        platform::host().audio().play(platform::Sound::forge_fail);
         finish("升级失败!,龙胆已销毁!");
     }
 }
@@ -166,12 +169,59 @@ void run_fusion(const Fusion& f) {
     if (platform::host().random().range(0, 2) == 1) {
         forge::wuqi_xiaohui(f.stage);
         zhuangbei::add_zb(itext(f.result));
+        platform::host().audio().play(platform::Sound::forge_done);
         finish(f.success);
     } else {
+        platform::host().audio().play(platform::Sound::forge_fail);
         finish(f.failure);
     }
 }
+// The first bag piece of zid's kind, which the requirement test looks at.
+const class_zb* kind_piece(int zid) {
+    const std::string& kind = row_of(zid).leixing;
+    for (const class_zb& p : bag())
+        if (zhuangbei::catalogue_row(p.zid).leixing == kind) return &p;
+    return nullptr;
+}
+
+void want_count(std::vector<std::string>& out, int wid, int need) {
+    int have = count(wid);
+    if (have >= need) return;
+    const std::string& name = wupin::wupin_gouzao_sz.at(static_cast<size_t>(wid)).name;
+    out.push_back(name + "差" + itext(need - have));
+}
+
+// A piece not held by its name; one held below the level wanted with its level.
+void want_piece(std::vector<std::string>& out, int zid) {
+    if (forge::wuqi_hg(zid)) return;
+    const gouzao_zb& row = row_of(zid);
+    const class_zb* p = kind_piece(zid);
+    out.push_back(p ? row.name + "Lv" + p->level + "/" + row.max_level : row.name);
+}
 }  // namespace
+
+std::vector<std::string> forge::missing_parts(int sz) {
+    std::vector<std::string> out;
+    if (auto c = craft_recipe(sz)) {
+        if (c->gold > 0) want_count(out, kGold, c->gold);
+        if (c->stones > 0) want_count(out, kDragonStone, c->stones);
+        if (holds_kind_of(c->result)) out.push_back("已有" + row_of(c->result).name);
+        for (int zid : c->pieces) want_piece(out, zid);
+    } else if (sz == 5) {
+        want_piece(out, kLongdan);
+        const class_zb* piece = find_piece(kYuqiang);
+        if (!piece)
+            out.push_back(row_of(kYuqiang).name);
+        else if (to_i(piece->level) >= to_i(row_of(kYuqiang).max_level))
+            out.push_back(row_of(kYuqiang).name + "已满级");
+    } else if (sz >= 7 && sz <= 11) {
+        const Fusion& f = kFusions[sz - 7];
+        want_count(out, kFusionStone, kFusionCost);
+        want_piece(out, f.material);
+        if (!find_piece(f.stage)) out.push_back(row_of(f.stage).name);
+    }
+    return out;
+}
 
 bool forge::wuqi_hg(int zid) {
     const gouzao_zb& wanted = row_of(zid);
@@ -190,10 +240,10 @@ void forge::wuqi_xiaohui(int zid) {
     Changes::strength_changed();
 }
 
-void forge::hecheng(int sz) {
-    if (auto c = craft_recipe(sz)) return run_craft(*c);
-    if (sz == 5) return upgrade_yuqiang();
-    if (sz >= 7 && sz <= 11) return run_fusion(kFusions[sz - 7]);
+void forge::hecheng(int recipe) {
+    if (auto c = craft_recipe(recipe)) return run_craft(*c);
+    if (recipe == 5) return upgrade_yuqiang();
+    if (recipe >= 7 && recipe <= 11) return run_fusion(kFusions[recipe - 7]);
     wupin::wupin_dis();
     globe::save();
 }

@@ -3,6 +3,7 @@
 
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
+#include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/panel_children.h"
@@ -65,17 +66,34 @@ void shangdian::shangdian_goumai() {
     int price = to_i(offer.jiage);
     if (to_i(globe::cundang_data.wp_sz.at(kGold)) < price) return say("金币不足!");
 
-    std::string message;
     if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
         wupin::add_wp(kGold, -price);
         wupin::wupin_dis();
-        message = "购买成功!";
-    } else {
-        // The bag has already said why (at its cap, or full).
-        message = "背包已满!";
+        platform::host().audio().play(platform::Sound::purchase);
+        say("购买成功!");
+    } else if (reach(gm_int).bag_full) {
+        // A new piece with no room: the bag has said it is full, and the shop says so too. A
+        // piece at its cap is refused by the bag alone: "背包已满!" would not be why.
+        say("背包已满!");
     }
-    say(message);
     globe::save();
+}
+
+OfferReach shangdian::reach(int offer) {
+    const shangdian_gouzao& o = shangdian_gouzao_sz.at(static_cast<size_t>(offer));
+    const std::string zid = itext(piece_of(offer));
+    const auto& d = globe::cundang_data;
+    OfferReach r;
+    r.cap = to_i(zhuangbei::catalogue_row(zid).max_level);
+    for (const class_zb& p : d.zhuangbei_sz)
+        if (p.zid == zid) {
+            r.owned = to_i(p.level);
+            break;
+        }
+    r.locked = offer >= kFirstGated && to_i(d.jieduan) < 1;
+    r.gold_short = to_i(d.wp_sz.at(kGold)) < to_i(o.jiage);
+    r.bag_full = r.owned == 0 && d.zhuangbei_sz.size() > 5;
+    return r;
 }
 
 void shangdian::reset() {

@@ -17,6 +17,8 @@ void keep(const ComfortSwitches& c) {
         Prefs p = Prefs::load(c.data_dir);
         p.sound = c.sound;
         p.fullscreen = c.fullscreen;
+        // Written once the player has chosen, so a file without it stays as it was.
+        if (p.music || !c.music) p.music = c.music;
         p.store(c.data_dir);
     } catch (const std::exception& e) {
         platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
@@ -43,7 +45,16 @@ void ComfortSwitches::toggle_fullscreen() {
     keep(*this);
 }
 
+void ComfortSwitches::toggle_music() {
+    music = !music;
+    if (apply_music) apply_music(music);
+    show();
+    keep(*this);
+}
+
 void ComfortSwitches::show() const {
+    if (music_button)
+        text_of(music_button, key_text::caption)->set_text(music ? "音乐:开" : "音乐:关");
     if (sound_button)
         text_of(sound_button, key_text::caption)->set_text(sound ? "音效:开" : "音效:关");
     if (fullscreen_button)
@@ -57,6 +68,8 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     c.data_dir = data_dir;
     c.sound = p.sound && !mute;
     c.fullscreen = p.fullscreen;
+    c.music = p.music.value_or(true);
+    c.music_volume = p.music_volume.value_or(c.music_volume);
     c.show();
 }
 

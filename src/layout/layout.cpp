@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/battle.h"
+#include "layout/art.h"
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
@@ -21,33 +22,6 @@ using ui::Color;
 using ui::Node;
 using ui::Shape;
 using namespace kit;
-
-constexpr Color darker(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
-}
-// `top` laid over the opaque `under`, as one opaque colour: a translucent overlay on a
-// surface that never changes costs a blend per pixel on every frame for nothing.
-constexpr Color over(Color top, Color under) {
-    return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
-                 top.b * top.a + under.b * (1 - top.a), 1};
-}
-
-// Palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that act.
-constexpr Color kBackdrop = rgb(20, 22, 31);
-constexpr Color kPanel = rgb(36, 40, 56);
-constexpr Color kPanelDeep = rgb(28, 31, 44);
-constexpr Color kPanelEdge = rgb(214, 176, 102, 0.30f);
-constexpr Color kGold = rgb(236, 194, 98);
-constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kRed = rgb(182, 66, 48);
-constexpr Color kBlue = rgb(58, 100, 152);
-constexpr Color kBronze = rgb(118, 82, 54);
-constexpr Color kShade = rgb(6, 7, 12, 0.80f);
-constexpr Color kClear = rgb(0, 0, 0, 0);
-constexpr Color kDim = rgb(0, 0, 0, 0.28f);
-constexpr Color kGloss = rgb(255, 255, 255, 0.07f);
-constexpr Color kCard = rgb(44, 48, 66);
 
 Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
               const std::string& text, float size, Color c = kText, Align align = Align::center) {
@@ -146,11 +120,13 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
         image(card, name + "_bar", 0, bar_y, bar_w, 16 * u, look.bar, Shape::rounded, 7 * u);
     bar->image->left_pivot = true;
     float d = w * 0.64f, py = h * 0.06f;
-    image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
-    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure,
-          Shape::circle);
+    // A face drawing, where there is one, takes the place of the disc and its figure.
+    Node* portrait = image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
+    image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle)
+        ->image->stand_in = true;
     image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
-          Shape::rounded, d * 0.15f);
+          Shape::rounded, d * 0.15f)
+        ->image->stand_in = true;
     float plate_y = h / 2 - 22 * u;
     image(card, name + "_plate", 0, plate_y, w - 14 * u, 32 * u, rgb(22, 24, 34), Shape::rounded,
           10 * u);
@@ -160,8 +136,13 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
           Shape::rounded, 13 * u);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
     label(card, name + "_hp", 0, bar_y + 24 * u, w - 4 * u, 26 * u, "", 17 * u, kText);
-    label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u, kGoldPale,
-          Align::center, true);
+    Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, 30 * u, caption, 24 * u,
+                             kGoldPale, Align::center, true);
+    // The hero's face is always the hero's; a monster's follows its name.
+    if (caption == "主角")
+        portrait->image->sprite = kHeroFace;
+    else
+        follow_art(name_plate, ArtOf::foe, portrait);
     label(card, name + "_level", badge_x, plate_y - 36 * u, 80 * u, 24 * u, "", 20 * u, kGoldPale);
     Node* anchor = image(card, name + "_anchor", 0, h / 2 - 50 * u, 2, 2, kClear, Shape::none);
     anchor->container = true;
@@ -169,12 +150,14 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     if (look.eyes) {
         for (float ex : {-0.075f, 0.075f})
             image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
-                  rgb(255, 86, 64), Shape::circle);
+                  rgb(255, 86, 64), Shape::circle)
+                ->image->stand_in = true;
     }
     if (look.crown) {
         for (float cx : {-0.11f, 0.0f, 0.11f})
             image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.27f : 0.23f), d * 0.08f,
-                  d * 0.08f, kGold, Shape::circle);
+                  d * 0.08f, kGold, Shape::circle)
+                ->image->stand_in = true;
     }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
@@ -238,14 +221,18 @@ void build_hint_strip(Node* screen, ScreenLayout& s) {
 void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     auto& I = s.arry_image;
-    Node* field = image(screen, "field", 0, 476, 1040, 600, rgb(30, 40, 54), Shape::rounded, 26);
+    Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
     // In the corner above the character: the middle of the sky is where the rewards rise.
-    image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle);
-    image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle);
-    image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle);
-    image(field, "ground", 0, -170, 1040, 260, rgb(38, 46, 36), Shape::rounded, 26);
-    image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect);
+    // The region's backdrop follows the map label; without one, a moonlit field.
+    follow_art(s.arry_text.at(+text::map_label), ArtOf::map, field);
+    for (Node* n :
+         {image(field, "moon_halo", -440, 226, 110, 110, rgb(250, 236, 200, 0.06f), Shape::circle),
+          image(field, "moon", -440, 226, 64, 64, rgb(250, 238, 206, 0.55f), Shape::circle),
+          image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
+          image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
+          image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect)})
+        n->image->stand_in = true;
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
     const CardLook hero{
@@ -350,10 +337,13 @@ void build_bag(Node* screen, ScreenLayout& s) {
         Node* slot = image(bag, n, x, -22, 150, 170, globe::clo_sz_zb[0], Shape::rounded, 16);
         slot->button = ui::Button{};
         image(slot, n + "_frame", 0, 0, 150, 170, globe::clo_sz_zb_k[0], Shape::frame, 4);
-        image(slot, n + "_dim", 0, 16, 136, 58, kDim, Shape::rounded, 12);
-        image(slot, n + "_foot", 0, -56, 136, 44, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
-        label(slot, n + "_name", 0, 16, 138, 64, "", 25, kText, Align::center, true);
-        label(slot, n + "_level", 0, -56, 130, 34, "", 23, kGoldPale);
+        // The piece's icon at the top, its name under it, the level at the foot.
+        image(slot, n + "_dim", 0, -24, 136, 36, kDim, Shape::rounded, 12);
+        image(slot, n + "_foot", 0, -63, 136, 36, rgb(0, 0, 0, 0.30f), Shape::rounded, 12);
+        Node* name = label(slot, n + "_name", 0, -24, 138, 34, "", 24, kText, Align::center, true);
+        label(slot, n + "_level", 0, -63, 130, 30, "", 22, kGoldPale);
+        image(slot, n + "_icon", 0, 38, 80, 80, kText, Shape::none);
+        follow_art(name, ArtOf::gear, n + "_icon");
     }
 }
 
@@ -372,10 +362,12 @@ void build_items(Node* screen, Node* templates, ScreenLayout& s) {
         image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
     s.arry_but[+but::item_template] = entry;
     entry->button = ui::Button{};
-    label(entry, "item_name", 0, 15, 176, 38, "", 26, kText, Align::center, true);
-    label(entry, "item_count", 0, -22, 176, 32, "", 23, kGold);
+    Node* name = label(entry, "item_name", 25, 15, 138, 38, "", 25, kText, Align::center, true);
+    label(entry, "item_count", 25, -22, 138, 32, "", 23, kGold);
     image(entry, "item_edge", 0, 0, 188, 92, over(rgb(255, 255, 255, 0.10f), rgb(58, 64, 90)),
           Shape::frame, 2);
+    image(entry, "item_icon", -68, 0, 48, 48, kText, Shape::none);
+    follow_art(name, ArtOf::item, "item_icon");
 }
 
 // Bottom actions.
@@ -416,13 +408,16 @@ void build_shop(Node& root, Node* templates, ScreenLayout& s) {
         image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
     B[+but::offer_template] = offer;
     offer->button = ui::Button{};
-    label(offer, "offer_name", -170, 24, 420, 50, "", 36, kText, Align::left, true);
-    label(offer, "offer_attr", -170, -30, 420, 38, "", 26, rgb(130, 206, 140), Align::left);
+    Node* offer_name =
+        label(offer, "offer_name", -110, 24, 380, 50, "", 36, kText, Align::left, true);
+    label(offer, "offer_attr", -110, -30, 380, 38, "", 26, rgb(130, 206, 140), Align::left);
     label(offer, "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
     image(offer, "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
     dot(offer, "offer_coin", 170, 0, 34, kGold);
     image(offer, "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
           Shape::frame, 2);
+    image(offer, "offer_icon", -340, 0, 96, 96, kText, Shape::none);
+    follow_art(offer_name, ArtOf::gear, "offer_icon");
 
     Node* detail = modal(&root, "offer_detail", 800, 580)->parent();
     B[+but::offer_detail] = detail;
@@ -463,6 +458,10 @@ void build_forge(Node& root, ScreenLayout& s) {
               kGoldPale, Align::center, true);
         wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
                 rgb(226, 214, 196));
+        // The piece it makes: the caption after its verb (合成, 升级, 融合).
+        Node* icon =
+            image(r, "recipe_icon" + std::to_string(k), -184, 44, 64, 64, kText, Shape::none);
+        icon->image->sprite = art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
     }
 }
 
@@ -496,8 +495,11 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 在商店购买装备,重复购买可以升级。\n\n"
             "· 装备满级后,到铁匠铺合成神器。\n\n"
             "· 用方向按钮前往相邻地图,越远越强。\n\n"
+            // A no-break space: the line is longer than the panel and must not break there.
+            "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
+            "时负或赢得很险)、打不过。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
-            34, kText, Align::left);
+            32, kText, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 

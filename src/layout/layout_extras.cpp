@@ -9,8 +9,13 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "battle/lanes.h"
+#include "layout/attribute_notes.h"
 #include "layout/layout_kit.h"
+#include "layout/reach_panels.h"
+#include "layout/retreat.h"
+#include "layout/world_panel.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -27,32 +32,8 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-// The battle panel's sky and ground, as layout.cpp paints them.
-constexpr Color kFieldSky = rgb(30, 40, 54);
-constexpr Color kFieldGround = rgb(38, 46, 36);
-constexpr Color kPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kDanger = rgb(255, 150, 128);
-
-Node* child(Node* parent, const std::string& name, float x, float y, float w, float h) {
-    Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
-    return n;
-}
-
-Node* text(Node* parent, const std::string& name, float x, float y, float w, float h,
-           const std::string& t, float size, Color c, bool bold = false) {
-    Node* n = child(parent, name, x, y, w, h);
-    n->label = ui::Label{};
-    n->label->text = t;
-    n->label->font_size = size;
-    n->label->color = c;
-    n->label->align = Align::center;
-    n->label->bold = bold;
-    return n;
-}
+// Where the monster row rests once it has slid in (the battle director's own number).
+constexpr float kRowHome = 260;
 
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
@@ -66,7 +47,7 @@ class LaneOwner : public ui::BehaviourOf<LaneOwner> {
 };
 
 Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
-    Node* n = child(field, name, x, y, 2, 2);
+    Node* n = node(field, name, x, y, 2, 2);
     n->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
     n->container = true;
     // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
@@ -78,12 +59,12 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
 
 // A small switch on the top bar: a dark key with its state as caption.
 Node* switch_key(Node* parent, const std::string& name, float x, float y) {
-    Node* b = child(parent, name, x, y, 150, 44);
+    Node* b = node(parent, name, x, y, 150, 44);
     b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
     b->button = ui::Button{};
-    Node* edge = child(b, name + "_edge", 0, 0, 150, 44);
+    Node* edge = node(b, name + "_edge", 0, 0, 150, 44);
     edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
-    text(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, true);
+    label(b, name + "_caption", 0, 0, 140, 36, "", 22, kText, Align::center, true);
     return b;
 }
 
@@ -217,35 +198,6 @@ int current_map() {
     return is_int(in) ? to_i(in) : 0;
 }
 
-float attack_interval(float sudu) {
-    return std::max(2 * (100 - sudu) / 100, platform::kFixedStep);
-}
-
-// Would the character, as it stands now, lose a fight on this map? A rough reckoning, only
-// for the warning colour: its blows fell the enemies one after the other while the ones
-// still standing strike back, less what its life steal wins back. Critical hits and
-// reflection are left out.
-bool too_strong(const ditu_gouzao& row) {
-    shuxing_obj me = zhuye::chushihua_juese();
-    shuxing_obj foe = enemy_record(row);
-    const bool boss = to_i(row.gw_nandu) < 0;
-    float p = to_f(me.d_swei) / 100;
-    float atk = to_f(me.atk) + p * to_f(foe.atk);
-    float hp = to_f(me.hp) + p * to_f(foe.hp);
-    float def = to_f(me.def) + p * to_f(foe.def);
-    float blow = std::max(atk - to_f(foe.def), 0.1f) + atk * to_f(me.zhenshang) / 100;
-    float mine = attack_interval(to_f(me.sudu));
-    float per_foe = std::ceil(to_f(foe.hp) / blow) * mine;
-    float struck = std::max(to_f(foe.atk) - def, 0.1f);
-    float taken = 0;
-    int count = boss ? 1 : 6;
-    for (int k = 0; k < count; ++k) {
-        float rate = 1 / attack_interval(boss ? 5.0f : 5.0f * static_cast<float>(k));
-        taken += struck * rate * per_foe * static_cast<float>(k + 1);
-    }
-    float healed = to_f(me.xixue) / 100 * blow / mine * per_foe * static_cast<float>(count);
-    return taken - healed >= hp;
-}
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -287,8 +239,10 @@ void show_danger(const ScreenLayout& s) {
         Node* lv = x.neighbour_levels[k];
         lv->set_text(monster_level_text(t));
         const ditu_gouzao* row = map_row(t);
-        lv->set_color(row && too_strong(*row) ? kDanger : kPale);
+        // The warning colour where the reckoning says the character loses.
+        lv->set_color(row && !Reckonings::of_map(t).wins ? kDanger : kGoldPale);
     }
+    show_reckon_marks(x.reckon, s);
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
@@ -338,23 +292,27 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
 
     // --- the defeat mark, over the character's card but not part of it (the card fades) ---
     Node* hero = B.at(+but::hero);
-    Node* mark = child(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
+    Node* mark = node(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
     mark->image = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
     mark->group = ui::PanelGroup{0, false, false};
-    Node* ring = child(mark, "defeat_mark_edge", 0, 0, 170, 84);
+    Node* ring = node(mark, "defeat_mark_edge", 0, 0, 170, 84);
     ring->image = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
-    text(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), true);
+    label(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), Align::center,
+          true);
     x->defeat_mark = mark;
 
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
-        x->neighbour_levels[k] = text(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kPale);
+        x->neighbour_levels[k] =
+            label(b, b->name + "_level", 0, -18, b->w - 16, 26, "", 18, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
+    x->reckon = build_reckon_marks(s);
 
-    // --- the two switches on the top bar, where the key hint was ---
+    // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
+    x->comforts->music_button = switch_key(top, "music_switch", 94, -28);
     x->comforts->sound_button = switch_key(top, "sound_switch", 262, -28);
     x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 430, -28);
     x->comforts->show();
@@ -363,20 +321,24 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     auto slots = I.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
-        Node* hint =
-            text(slots[k], slots[k]->name + "_empty", 0, 16, 130, 50, "空", 28, kText, true);
+        Node* hint = label(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText,
+                           Align::center, true);
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
     Node* items = s.funqin_sz.at(+box::item_list)->parent();
     x->empty_items =
-        text(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
+        label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
 
     // The watcher runs after the cards on every tick: it sees a fade the tick it ends.
-    Node* watch = child(field, "fight_watch", 0, 0, 0, 0);
+    Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
+    build_reach_panels(s);
+    build_retreat(s);
+    build_world_panel(s);
+    build_attribute_notes(s);
     return x;
 }
 
@@ -393,11 +355,19 @@ void wire_extras(const ScreenLayout& s) {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_sound();
     });
+    comforts->music_button->button->on_click.push_back([comforts] {
+        platform::host().audio().play(globe::g_anniu);
+        comforts->toggle_music();
+    });
     comforts->fullscreen_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);
         comforts->toggle_fullscreen();
     });
     show_danger(s);
+    wire_reach_panels(s);
+    wire_retreat(s);
+    wire_world_panel(s);
+    wire_attribute_notes(s);
 }
 
 }  // namespace fz::layout

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/reckon_marks.h"
 #include "platform/ui.h"
 #include "screen/zhuye.h"
 
@@ -21,23 +22,28 @@ struct FightLanes {
     std::array<ui::Node*, 4> weapons{};
 };
 
-// The player's two switches; the front-end applies them (the window to its mixer and its
-// full-screen mode) and keeps them in the choices file.
+// The player's switches; the front-end applies them (the window to its mixer, its music and
+// its full-screen mode) and keeps them in the choices file.
 struct ComfortSwitches {
-    bool sound = true;
+    bool sound = true;  // off silences everything, the music too
     bool fullscreen = false;
+    bool music = true;
+    int music_volume = 40;  // 0 to 100, kept in the choices file
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
     std::function<void(bool)> apply_fullscreen;
+    std::function<void(bool)> apply_music;
     // Where the choices are kept; empty: not kept (a test's screen).
     std::string data_dir;
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;
+    ui::Node* music_button = nullptr;
 
     void toggle_sound();
     void toggle_fullscreen();
-    // Writes both captions from the state.
+    void toggle_music();
+    // Writes the captions from the state.
     void show() const;
 };
 
@@ -48,6 +54,8 @@ struct ScreenExtras {
     // On the boss panel, under the description: the boss's level, hit points and attack
     // (built with the panel, written by screen/boss_panel.cpp).
     ui::Node* boss_stats = nullptr;
+    // The reckoning's marks on the neighbour buttons and the boss panel.
+    ReckonMarks reckon;
     // Over the character's card after a lost fight.
     ui::Node* defeat_mark = nullptr;
     // "空" on each empty bag slot, "暂无物品" over an empty item list.

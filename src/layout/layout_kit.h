@@ -1,9 +1,10 @@
-// The pieces every part of the screen design is built from: a colour from 0..255 channels,
-// and a node, an image or a label placed in its parent's frame.
+// The pieces every part of the screen design is built from: a node, an image or a label
+// placed in its parent's frame, in the colours of the palette.
 #pragma once
 
 #include <string>
 
+#include "layout/palette.h"
 #include "platform/ui.h"
 
 namespace fz::layout::kit {
@@ -12,12 +13,7 @@ using ui::Align;
 using ui::Color;
 using ui::Node;
 using ui::Shape;
-
-constexpr Color rgb(int r, int g, int b, float a = 1) {
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-// The text colour of the whole screen.
-constexpr Color kText = rgb(238, 234, 222);
+using namespace palette;
 
 inline Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);

@@ -17,22 +17,8 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-constexpr Color kPanel = rgb(36, 40, 56);
-constexpr Color kEdge = rgb(157, 134, 91);
-constexpr Color kGold = rgb(236, 194, 98);
-constexpr Color kGoldPale = rgb(246, 226, 170);
-constexpr Color kMuted = rgb(164, 168, 186);
-constexpr Color kShade = rgb(6, 7, 12, 0.86f);
-constexpr Color kBlue = rgb(58, 100, 152);
-constexpr Color kRed = rgb(182, 66, 48);
-constexpr Color kRow = rgb(44, 49, 68);
-
 void hidden_group(Node* n) {
     n->group = ui::PanelGroup{0.0f, false, false};
-}
-
-constexpr Color darker(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
 }
 
 // A raised key like the screen's others: lip, face, caption.
@@ -48,11 +34,11 @@ Node* key(Node* parent, const std::string& name, float x, float y, float w, floa
 
 // A full-screen shade with a card in the middle; the card catches its own taps.
 Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*& shade) {
-    shade = image(root, name, 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
+    shade = image(root, name, 0, 0, kDesignW, kDesignH, kShadeDeep, Shape::rect);
     hidden_group(shade);
     Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
     card->group = ui::PanelGroup{1.0f, true, true};
-    image(card, name + "_edge", 0, 0, w, h, kEdge, Shape::frame, 3);
+    image(card, name + "_edge", 0, 0, w, h, kCardEdge, Shape::frame, 3);
     return card;
 }
 }  // namespace

@@ -22,6 +22,8 @@ std::vector<std::string> g_seen_order;
 
 const char* name_of(LogLevel l) {
     switch (l) {
+        case LogLevel::debug:
+            return "debug";
         case LogLevel::info:
             return "info";
         case LogLevel::warning:
@@ -51,7 +53,7 @@ void write_line(const std::string& line) {
 void log_line(LogLevel level, std::string_view text) {
     std::string line = fmt::format("[{}] {}", name_of(level), text);
     std::lock_guard lock(g_mutex);
-    if (g_folds > 0 && level != LogLevel::info) {
+    if (g_folds > 0 && level != LogLevel::info && level != LogLevel::debug) {
         if (auto it = g_seen.find(line); it != g_seen.end()) {
             ++it->second;
             return;

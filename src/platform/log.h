@@ -10,10 +10,17 @@
 
 namespace fz::platform {
 
-enum class LogLevel { info, warning, error };
+enum class LogLevel { debug, info, warning, error };
 
 void log_line(LogLevel level, std::string_view text);
 
+// A developer's trace: "[debug] …" in debug builds only; a release build compiles it away.
+template <class... A>
+void log_debug([[maybe_unused]] fmt::format_string<A...> f, [[maybe_unused]] A&&... a) {
+#ifndef NDEBUG
+    log_line(LogLevel::debug, fmt::format(f, std::forward<A>(a)...));
+#endif
+}
 template <class... A>
 void log_info(fmt::format_string<A...> f, A&&... a) {
     log_line(LogLevel::info, fmt::format(f, std::forward<A>(a)...));

@@ -40,10 +40,15 @@ enum class Shape { rect, rounded, frame, circle, none };
 struct Image {
     Color color;
     Shape shape = Shape::rounded;
-    float radius = 12;   // corner radius for rounded shapes, line width for frames
-    std::string sprite;  // optional sprite name the front-end may draw instead
+    float radius = 12;  // corner radius for rounded shapes, line width for frames
+    // A drawing the front-end shows in the node's box instead of the shape, where it has
+    // that drawing ("face/hero"); the shape stays the fallback.
+    std::string sprite;
     // Bars grow from the left edge when their x scale shows a ratio.
     bool left_pivot = false;
+    // Part of the shapes a drawing replaces: not drawn while the parent or an earlier
+    // sibling shows its drawing.
+    bool stand_in = false;
 };
 
 enum class Align { left, center, right };

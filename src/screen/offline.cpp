@@ -170,11 +170,10 @@ AwaySummary finish() {
     }
 
     Tally::away_seconds = saturating_add(Tally::away_seconds, s.seconds);
-    LixianData& all = globe::cundang_data.away();
+    TimeAndTotals& all = globe::cundang_data.away();
     all.away_seconds = saturating_add(all.away_seconds, s.seconds);
     // One save for the whole time away, whether or not a victory asked for one: the new
     // estimate in it keeps the next start from paying the same time again.
-    globe::save_due = false;
     r.hold.reset();
     globe::save();
 
@@ -281,7 +280,7 @@ void Offline::show_statistics() {
 
 void Offline::refresh_statistics() {
     const auto& c = g_controls;
-    const LixianData all = globe::cundang_data.lixian.value_or(LixianData{});
+    const TimeAndTotals all = globe::cundang_data.lixian.value_or(TimeAndTotals{});
     const FightFigures here = Tally::session;
     const FightFigures rate = Tally::per_hour();
     const int64_t rows[4][3] = {{here.kills, all.kills, rate.kills},
@@ -324,7 +323,6 @@ std::string Offline::duration_text(int64_t s) {
 
 void Offline::abandon() {
     if (!g_run) return;
-    globe::save_due = false;
     g_run->hold.reset();
     g_run.reset();
     AwayClock::catching_up = false;
@@ -336,7 +334,6 @@ void Offline::abandon() {
 void Offline::reset() {
     if (g_run) {
         // The game state goes back to its start; a half-played time away goes with it.
-        globe::save_due = false;
         g_run->hold.reset();
         g_run.reset();
     }

@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "platform/host.h"
+#include "screen/reckoning.h"
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -172,6 +173,7 @@ void zhuye::reset_all() {
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();
+    Reckonings::reset();
     Changes::reset();
 }
 

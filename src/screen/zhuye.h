@@ -72,7 +72,7 @@ struct zhuye {
     static std::string suiji_shu(std::vector<std::string>& shuzu);
 
     // Map switch (world/map_switch.cpp, handed next_in and the fight) and the boss challenge.
-    static void qiehuan_ditu(int sz);
+    static void qiehuan_ditu(int direction);
     static void enter_boss_map();
 
     // Forge (gear/forge.cpp).

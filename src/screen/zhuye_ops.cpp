@@ -45,9 +45,9 @@ std::string zhuye::suiji_shu(std::vector<std::string>& shuzu) {
     return battle_setup::suiji_shu(shuzu);
 }
 
-void zhuye::qiehuan_ditu(int sz) {
+void zhuye::qiehuan_ditu(int direction) {
     world::qiehuan_ditu(
-        sz, next_in, [] { cz_battle(); }, [](int t) { boss_panel::show(t); });
+        direction, next_in, [] { cz_battle(); }, [](int t) { boss_panel::show(t); });
 }
 void zhuye::enter_boss_map() {
     world::enter_boss_map(next_in, arry_but, [] { cz_battle_boss(); });

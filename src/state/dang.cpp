@@ -2,45 +2,59 @@
 #include "state/dang.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "state/dang_fields.h"
 #include "state/save_bounds.h"
 
 namespace fz {
 
 namespace {
-ojson to_json(const juese_data& j) {
+// The JSON tree, field by field.
+class JsonWriter {
+  public:
     ojson o;
-    o["level"] = j.level;
-    o["ditu_in"] = j.ditu_in;
-    o["jy"] = j.jy;
-    o["hp"] = j.hp;
-    o["jy_dan"] = j.jy_dan;
-    o["zhandou_cs"] = j.zhandou_cs;
-    o["ditu_act"] = j.ditu_act;
-    o["libao"] = j.libao;
-    o["tequan"] = j.tequan;
-    o["teshenma"] = j.teshenma;
-    return o;
-}
 
-ojson to_json(const shijian& s) {
-    ojson o;
-    o["regtime"] = s.regtime;
-    o["day"] = s.day;
-    o["qiandao_day"] = s.qiandao_day;
-    o["gtime"] = s.gtime;
-    o["ntime"] = s.ntime;
-    return o;
-}
+    void text(const char* key, const std::string& v) { o[key] = v; }
+    void integer(const char* key, int64_t v) { o[key] = v; }
+    void texts(const char* key, const std::vector<std::string>& v) { o[key] = v; }
+    template <class T>
+    void object(const char* key, const std::optional<T>& v) {
+        o[key] = v ? tree(*v) : ojson(nullptr);
+    }
+    template <class T>
+    void objects(const char* key, const std::vector<T>& v) {
+        ojson a = ojson::array();
+        for (const T& e : v) a.push_back(tree(e));
+        o[key] = std::move(a);
+    }
+    template <class T>
+    void tail(const char* key, const std::optional<T>& v) {
+        if (v) o[key] = to_json(*v);
+    }
 
-ojson to_json(const class_zb& z) {
-    ojson o;
-    o["zid"] = z.zid;
-    o["level"] = z.level;
-    o["name"] = z.name;
-    o["jy"] = z.jy;
-    return o;
+    template <class T>
+    static ojson tree(const T& v) {
+        JsonWriter w;
+        w.o = ojson::object();
+        record_fields::visit(w, v);
+        return std::move(w.o);
+    }
+};
+
+// What a read starts from: the record's defaults, but for a character read from a record,
+// which starts on the first level and map as start-up would put it.
+template <class T>
+T blank() {
+    return T{};
+}
+template <>
+juese_data blank<juese_data>() {
+    juese_data j;
+    j.level = "1";
+    j.ditu_in = "0";
+    return j;
 }
 
 // Field readers: a missing key leaves the default and is logged; a present key must have
@@ -90,8 +104,29 @@ class RecordReader {
             }
         }
     }
-    const ojson& obj() const { return o_; }
-    const std::string& where() const { return where_; }
+    template <class T>
+    void object(const char* key, std::optional<T>& out) const {
+        if (auto* v = find(key); v && !v->is_null()) out = read<T>(*v, where_ + key + ".");
+    }
+    template <class T>
+    void objects(const char* key, std::vector<T>& out) const {
+        if (auto* v = find(key); v && !v->is_null()) {
+            if (!v->is_array()) throw RecordError(where_ + key + " is not a list");
+            for (auto& e : *v) out.push_back(read<T>(e, where_ + key + "[]."));
+        }
+    }
+    // Records of earlier games have no such key: they simply give no time away.
+    void tail(const char* key, std::optional<TimeAndTotals>& out) const {
+        if (auto it = o_.find(key); it != o_.end()) out = lixian_from_json(*it);
+    }
+
+    template <class T>
+    static T read(const ojson& o, std::string where) {
+        RecordReader r(o, std::move(where));
+        T v = blank<T>();
+        record_fields::visit(r, v);
+        return v;
+    }
 
   private:
     const ojson& o_;
@@ -100,89 +135,11 @@ class RecordReader {
 }  // namespace
 
 ojson to_json(const dang& d) {
-    ojson o;
-    o["gg_Cs"] = d.gg_Cs;
-    o["mijing_Cs"] = d.mijing_Cs;
-    o["juse"] = d.juse ? to_json(*d.juse) : ojson(nullptr);
-    o["xf_pz_str"] = d.xf_pz_str;
-    ojson zb = ojson::array();
-    for (auto& z : d.zhuangbei_sz) zb.push_back(to_json(z));
-    o["zhuangbei_sz"] = zb;
-    o["wp_sz"] = d.wp_sz;
-    o["add_sx"] = d.add_sx;
-    ojson dl = ojson::array();
-    for (auto& x : d.diaoluo) dl.push_back(ojson{{"ls_sz", x.ls_sz}});
-    o["diaoluo"] = dl;
-    o["xf_pz"] = d.xf_pz;
-    o["shijian"] = d.shijian_ ? to_json(*d.shijian_) : ojson(nullptr);
-    o["tt"] = d.tt;
-    o["jieduan"] = d.jieduan;
-    if (d.lixian) o["lixian"] = to_json(*d.lixian);
-    return o;
+    return JsonWriter::tree(d);
 }
 
 dang from_json(const ojson& j) {
-    dang d;
-    RecordReader r(j, "");
-    r.text("gg_Cs", d.gg_Cs);
-    r.text("mijing_Cs", d.mijing_Cs);
-    if (auto* v = r.find("juse"); v && !v->is_null()) {
-        RecordReader jr(*v, "juse.");
-        juese_data js;
-        js.level = "1";
-        js.ditu_in = "0";
-        jr.text("level", js.level);
-        jr.text("ditu_in", js.ditu_in);
-        jr.text("jy", js.jy);
-        jr.text("hp", js.hp);
-        jr.text("jy_dan", js.jy_dan);
-        jr.text("zhandou_cs", js.zhandou_cs);
-        jr.text("ditu_act", js.ditu_act);
-        jr.text("libao", js.libao);
-        jr.text("tequan", js.tequan);
-        jr.text("teshenma", js.teshenma);
-        d.juse = js;
-    }
-    r.texts("xf_pz_str", d.xf_pz_str);
-    if (auto* v = r.find("zhuangbei_sz"); v && !v->is_null()) {
-        if (!v->is_array()) throw RecordError("zhuangbei_sz is not a list");
-        for (auto& e : *v) {
-            RecordReader zr(e, "zhuangbei_sz[].");
-            class_zb z;
-            zr.text("zid", z.zid);
-            zr.text("level", z.level);
-            zr.text("name", z.name);
-            zr.text("jy", z.jy);
-            d.zhuangbei_sz.push_back(z);
-        }
-    }
-    r.texts("wp_sz", d.wp_sz);
-    r.texts("add_sx", d.add_sx);
-    if (auto* v = r.find("diaoluo"); v && !v->is_null()) {
-        if (!v->is_array()) throw RecordError("diaoluo is not a list");
-        for (auto& e : *v) {
-            RecordReader dr(e, "diaoluo[].");
-            diao_luo x;
-            dr.texts("ls_sz", x.ls_sz);
-            d.diaoluo.push_back(x);
-        }
-    }
-    r.texts("xf_pz", d.xf_pz);
-    if (auto* v = r.find("shijian"); v && !v->is_null()) {
-        RecordReader sr(*v, "shijian.");
-        shijian s;
-        sr.integer("regtime", s.regtime);
-        sr.integer("day", s.day);
-        sr.integer("qiandao_day", s.qiandao_day);
-        sr.integer("gtime", s.gtime);
-        sr.integer("ntime", s.ntime);
-        d.shijian_ = s;
-    }
-    r.integer("tt", d.tt);
-    r.text("jieduan", d.jieduan);
-    // Records of earlier games have no such key: they simply give no time away.
-    if (auto it = j.find("lixian"); it != j.end()) d.lixian = lixian_from_json(*it);
-    return d;
+    return RecordReader::read<dang>(j, "");
 }
 
 dang from_text(const std::string& text) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,12 +64,12 @@ struct dang {
     int32_t tt = 0;
     std::string jieduan = "0";
     // Written only when present, so a record that never had it keeps its bytes.
-    std::optional<LixianData> lixian;
+    std::optional<TimeAndTotals> lixian;
     bool operator==(const dang&) const = default;
 
     juese_data& juese() { return juse.value(); }
     shijian& times() { return shijian_.value(); }
-    LixianData& away() { return lixian ? *lixian : lixian.emplace(); }
+    TimeAndTotals& away() { return lixian ? *lixian : lixian.emplace(); }
 };
 
 ojson to_json(const dang& d);

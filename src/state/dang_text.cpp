@@ -6,6 +6,7 @@
 
 #include "platform/cipher.h"
 #include "state/dang.h"
+#include "state/dang_fields.h"
 
 namespace fz {
 
@@ -15,6 +16,55 @@ class PrettyWriter {
     PrettyWriter() { out_.reserve(8192); }
     std::string take() { return std::move(out_); }
 
+    // The record's fields, as record_fields::visit names them.
+    void text(const char* k, const std::string& s) {
+        key(k);
+        quoted(s);
+    }
+    void integer(const char* k, int64_t v) {
+        key(k);
+        out_ += std::to_string(v);
+    }
+    void texts(const char* k, const std::vector<std::string>& v) {
+        key(k);
+        open_array();
+        for (auto& s : v) {
+            element();
+            quoted(s);
+        }
+        close_array();
+    }
+    template <class T>
+    void object(const char* k, const std::optional<T>& v) {
+        key(k);
+        if (v)
+            fields(*v);
+        else
+            out_ += "null";
+    }
+    template <class T>
+    void objects(const char* k, const std::vector<T>& v) {
+        key(k);
+        open_array();
+        for (const T& e : v) {
+            element();
+            fields(e);
+        }
+        close_array();
+    }
+    template <class T>
+    void tail(const char* k, const std::optional<T>& v) {
+        if (v) object(k, v);
+    }
+
+    template <class T>
+    void fields(const T& v) {
+        open_object();
+        record_fields::visit(*this, v);
+        close_object();
+    }
+
+  private:
     // Objects: open, then key()/value pairs, then close.
     void open_object() {
         out_ += '{';
@@ -37,7 +87,7 @@ class PrettyWriter {
     // An array element starts on its own line.
     void element() { next_line(); }
 
-    void text(const std::string& s) {
+    void quoted(const std::string& s) {
         out_ += '"';
         bool ascii = true;
         for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -47,32 +97,6 @@ class PrettyWriter {
         for (char c : s) escaped(c);
         out_ += '"';
     }
-    void integer(int64_t v) { out_ += std::to_string(v); }
-    void null() { out_ += "null"; }
-
-    void field(const char* k, const std::string& s) {
-        key(k);
-        text(s);
-    }
-    void number(const char* k, int64_t v) {
-        key(k);
-        integer(v);
-    }
-    void list(const char* k, const std::vector<std::string>& v) {
-        key(k);
-        texts(v);
-    }
-
-    void texts(const std::vector<std::string>& v) {
-        open_array();
-        for (auto& s : v) {
-            element();
-            text(s);
-        }
-        close_array();
-    }
-
-  private:
     void next_line() {
         if (!first_) out_ += ',';
         first_ = false;
@@ -129,92 +153,11 @@ class PrettyWriter {
     bool first_ = true;
 };
 
-void write(PrettyWriter& w, const juese_data& j) {
-    w.open_object();
-    w.field("level", j.level);
-    w.field("ditu_in", j.ditu_in);
-    w.field("jy", j.jy);
-    w.field("hp", j.hp);
-    w.field("jy_dan", j.jy_dan);
-    w.field("zhandou_cs", j.zhandou_cs);
-    w.field("ditu_act", j.ditu_act);
-    w.field("libao", j.libao);
-    w.field("tequan", j.tequan);
-    w.field("teshenma", j.teshenma);
-    w.close_object();
-}
-
-void write(PrettyWriter& w, const shijian& s) {
-    w.open_object();
-    w.number("regtime", s.regtime);
-    w.number("day", s.day);
-    w.number("qiandao_day", s.qiandao_day);
-    w.number("gtime", s.gtime);
-    w.number("ntime", s.ntime);
-    w.close_object();
-}
-
-void write(PrettyWriter& w, const class_zb& z) {
-    w.open_object();
-    w.field("zid", z.zid);
-    w.field("level", z.level);
-    w.field("name", z.name);
-    w.field("jy", z.jy);
-    w.close_object();
-}
 }  // namespace
 
 std::string to_text(const dang& d) {
     PrettyWriter w;
-    w.open_object();
-    w.field("gg_Cs", d.gg_Cs);
-    w.field("mijing_Cs", d.mijing_Cs);
-    w.key("juse");
-    if (d.juse)
-        write(w, *d.juse);
-    else
-        w.null();
-    w.list("xf_pz_str", d.xf_pz_str);
-    w.key("zhuangbei_sz");
-    w.open_array();
-    for (auto& z : d.zhuangbei_sz) {
-        w.element();
-        write(w, z);
-    }
-    w.close_array();
-    w.list("wp_sz", d.wp_sz);
-    w.list("add_sx", d.add_sx);
-    w.key("diaoluo");
-    w.open_array();
-    for (auto& x : d.diaoluo) {
-        w.element();
-        w.open_object();
-        w.list("ls_sz", x.ls_sz);
-        w.close_object();
-    }
-    w.close_array();
-    w.list("xf_pz", d.xf_pz);
-    w.key("shijian");
-    if (d.shijian_)
-        write(w, *d.shijian_);
-    else
-        w.null();
-    w.number("tt", d.tt);
-    w.field("jieduan", d.jieduan);
-    if (d.lixian) {
-        w.key("lixian");
-        w.open_object();
-        const LixianData& x = *d.lixian;
-        w.number("saved_at", x.saved_at);
-        if (x.paid_to > 0) w.number("paid_to", x.paid_to);
-        w.number("kills", x.kills);
-        w.number("defeats", x.defeats);
-        w.number("gold", x.gold);
-        w.number("exp", x.exp);
-        w.number("away_seconds", x.away_seconds);
-        w.close_object();
-    }
-    w.close_object();
+    w.fields(d);
     return w.take();
 }
 

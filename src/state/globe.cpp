@@ -55,11 +55,7 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
-    if (save_holds > 0) {
-        save_due = true;
-        return;
-    }
-    save_due = false;
+    if (save_holds > 0) return;
     if (saves_stopped) return;
     // Another game took the folder (its lock file was deleted or replaced under this one):
     // its progress is on disk now, and this session must not write over it.
@@ -85,13 +81,12 @@ void globe::save() {
 
 HeldSaves::~HeldSaves() {
     // A reset of the game state in between has dropped every hold already.
-    if (globe::save_holds > 0 && --globe::save_holds == 0 && globe::save_due) globe::save();
+    if (globe::save_holds > 0) --globe::save_holds;
 }
 
 void globe::reset() {
     save_holds = 0;
     saves_stopped = false;
-    save_due = false;
     battle_bool = false;
     battle_sz.clear();
     g_arry_but.clear();

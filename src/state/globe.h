@@ -35,24 +35,22 @@ struct globe {
     static const std::array<std::string, 88> jy_sz;
     static inline std::string bat_ditu_in = "0";
 
-    // Writes the live record through the save store; while saves are held, only notes that
-    // one is due.
+    // Writes the live record through the save store; while saves are held, does nothing.
     static void save();
     static inline int save_holds = 0;
-    static inline bool save_due = false;
     // Another game holds the data folder now: this session writes no more saves.
     static inline bool saves_stopped = false;
     // Floating message at height yy (globe_panels.cpp).
     static void text_dis_f(const std::string& str, float yy);
-    // Show (sz != 0) or hide (sz == 0) a control carrying a panel group.
-    static void CanvasGroup_Transform_dis(Node* obj, int sz);
+    // Show (shown != 0) or hide (shown == 0) a control carrying a panel group.
+    static void CanvasGroup_Transform_dis(Node* obj, int shown);
 
     // Back to the state before start-up (one way to reset, used by tests).
     static void reset();
 };
 
-// Holds the saves of everything done while it lives (hours of victories played as time
-// away) and makes them one save when the last hold ends, if any was asked for.
+// Holds back the saves of everything done while it lives (hours of victories played as time
+// away); the holder saves once at the end, or not at all.
 class HeldSaves {
   public:
     HeldSaves() { ++globe::save_holds; }

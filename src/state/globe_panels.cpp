@@ -11,11 +11,11 @@
 
 namespace fz {
 
-void globe::CanvasGroup_Transform_dis(Node* obj, int sz) {
+void globe::CanvasGroup_Transform_dis(Node* obj, int shown) {
     if (!obj->group)
         throw std::logic_error("panel switch on a control without panel group: " + obj->name);
     auto& g = *obj->group;
-    bool on = sz != 0;
+    bool on = shown != 0;
     g.alpha = on ? 1.0f : 0.0f;
     g.interactable = on;
     g.blocks = on;
@@ -33,7 +33,7 @@ void place_message(Node* copy, const std::string& str, float yy) {
 }  // namespace
 
 void globe::text_dis_f(const std::string& str, float yy) {
-    platform::log_info("{}", yy);
+    platform::log_debug("{}", yy);
     for (Node* copy : texts_list) {
         if (copy->alpha() == 0.0f) {
             place_message(copy, str, yy);

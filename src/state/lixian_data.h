@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 namespace fz {
 
-struct LixianData {
+struct TimeAndTotals {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
     // plus the game time played since it arrived; 0 when the session had no network time.
     int64_t saved_at = 0;
@@ -21,16 +22,47 @@ struct LixianData {
     int64_t gold = 0;
     int64_t exp = 0;
     int64_t away_seconds = 0;  // time away played, in all
-    bool operator==(const LixianData&) const = default;
+    // The maps where a wave was won at least once, bosses included: bit i for map i of the
+    // table. Kept from the version that shows the world view on, so older records start with
+    // none; written only when there is one.
+    int64_t won_maps = 0;
+    bool operator==(const TimeAndTotals&) const = default;
 };
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
 
-nlohmann::ordered_json to_json(const LixianData& x);
+// The key's fields in the record's order, each with the largest value it reads as itself.
+// Reading, writing and the save file's text (state/dang_fields.h) all go by this list.
+struct TotalsField {
+    const char* key;
+    int64_t TimeAndTotals::*member;
+    int64_t most;
+    bool only_when_set = false;  // written only when above 0, and its absence is no damage
+};
+inline constexpr TotalsField kTotalsFields[] = {
+    {"saved_at", &TimeAndTotals::saved_at, kLatestSavedAt},
+    {"paid_to", &TimeAndTotals::paid_to, kLatestSavedAt, true},
+    {"kills", &TimeAndTotals::kills, std::numeric_limits<int64_t>::max()},
+    {"defeats", &TimeAndTotals::defeats, std::numeric_limits<int64_t>::max()},
+    {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
+    {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
+    {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
+    {"won_maps", &TimeAndTotals::won_maps, (int64_t{1} << 38) - 1, true},
+};
+
+// The maps won: note one, ask after one (table indices 0 to 37).
+inline void note_won_map(TimeAndTotals& x, int map) {
+    if (map >= 0 && map < 38) x.won_maps |= int64_t{1} << map;
+}
+inline bool won_map(const TimeAndTotals& x, int map) {
+    return map >= 0 && map < 38 && (x.won_maps >> map & 1) != 0;
+}
+
+nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A
 // value that is not an object gives none; a field that is missing, not a whole number,
 // negative or out of bounds reads as 0; each is logged as a warning.
-std::optional<LixianData> lixian_from_json(const nlohmann::ordered_json& j);
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j);
 
 }  // namespace fz

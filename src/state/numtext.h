@@ -1,4 +1,4 @@
-// Numbers held as text: the three written forms and the parsers. Nothing else in the game
+// Numbers held as text: their written forms and the parsers. Nothing else in the game
 // formats or parses a game number by hand.
 #pragma once
 
@@ -20,7 +20,7 @@ std::string gen(double v);     // same rule for 64-bit values
 std::string itext(int64_t v);  // integer text
 
 // Strict parsers: optional surrounding blanks, optional sign, nothing else; throw
-// parse_error naming the text.
+// ParseError naming the text. is_int and is_num tell whether the parse would succeed.
 float to_f(std::string_view s);
 int32_t to_i(std::string_view s);
 int64_t to_i64(std::string_view s);

@@ -1,6 +1,7 @@
 // Reading and writing the player's choices.
 #include "state/prefs.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/log.h"
@@ -30,6 +31,13 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    p.auto_retreat = read_bool(j, "auto_retreat");
+    p.music = read_bool(j, "music");
+    if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 100)
+            throw std::runtime_error("\"music_volume\" is not a whole number from 0 to 100");
+        p.music_volume = it->get<int>();
+    }
     return p;
 }
 
@@ -38,6 +46,9 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
+    if (music) j["music"] = *music;
+    if (music_volume) j["music_volume"] = *music_volume;
     return j.dump(2) + "\n";
 }
 

@@ -15,6 +15,12 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
+    // written only once the player has switched it.
+    std::optional<bool> auto_retreat;
+    // None: never chosen (the music plays, at its default loudness).
+    std::optional<bool> music;
+    std::optional<int> music_volume;  // 0 to 100
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
     // Far larger than any file this game writes; a bigger one is not ours to parse.

@@ -3,6 +3,7 @@
 #include "state/record_check.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/cipher.h"
@@ -75,7 +76,7 @@ void repair_map(CheckedRecord& c) {
 
 // Reading already turned bad values into 0; a record built otherwise must hold no estimate
 // a start could take for hours away.
-void check_away(const LixianData& x) {
+void check_away(const TimeAndTotals& x) {
     if (x.saved_at < 0 || x.saved_at > kLatestSavedAt)
         fault("lixian.saved_at " + std::to_string(x.saved_at) + " is no time");
     if (x.paid_to < 0 || x.paid_to > kLatestSavedAt)

@@ -2,6 +2,7 @@
 // run on: the record's own invariants and every id and level against the catalogues.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -32,7 +32,7 @@ void add(FightFigures& f, const FightFigures& d) {
 // One event into the session (or the catch-up), the window and the record's all-time key.
 void count(const FightFigures& d) {
     add(AwayClock::catching_up ? Tally::away : Tally::session, d);
-    LixianData& all = globe::cundang_data.away();
+    TimeAndTotals& all = globe::cundang_data.away();
     all.kills = saturating_add(all.kills, d.kills);
     all.defeats = saturating_add(all.defeats, d.defeats);
     all.gold = saturating_add(all.gold, d.gold);
@@ -49,7 +49,7 @@ int64_t AwayClock::estimate() {
 void AwayClock::stamp(dang& d) {
     int64_t e = estimate();
     if (e <= 0 && !d.lixian) return;
-    LixianData& x = d.away();
+    TimeAndTotals& x = d.away();
     // The highest estimate the record has ever held stays, a save without network time
     // included: time away is paid only beyond it, so a network time that jumps ahead and
     // back again cannot pay the same span twice.

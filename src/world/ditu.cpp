@@ -1,4 +1,4 @@
-// The world map display: the current map and its neighbours; the table of 38 maps is
+// The world map display: the current map and its neighbours; the table of maps is
 // fixed (state/tables).
 #include "world/ditu.h"
 

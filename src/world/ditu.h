@@ -1,4 +1,4 @@
-// The world: the 38-row map table, the map display and its neighbours.
+// The world: the map table, the map display and its neighbours.
 #pragma once
 
 #include <vector>

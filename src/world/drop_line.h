@@ -1,5 +1,6 @@
 // The drop-progress line shown with the map: how many of each fruit the map the character
-// stands on has dropped against its cap. battle::ret_srt is this.
+// stands on has dropped against its cap (the map's index + 6). battle::ret_srt forwards
+// here.
 #pragma once
 
 #include <vector>

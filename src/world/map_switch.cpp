@@ -11,11 +11,11 @@
 
 namespace fz {
 
-void world::qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_battle,
+void world::qiehuan_ditu(int direction, int& next_in, const std::function<void()>& cz_battle,
                          const std::function<void(int)>& offer_boss) {
     const auto& rows = ditu::ditu_gouzao_sz;
     const auto& c = rows.at(static_cast<size_t>(to_i(juse().ditu_in)));
-    int t = c.id_sz.at(static_cast<size_t>(sz));
+    int t = c.id_sz.at(static_cast<size_t>(direction));
     // Its button is hidden, but a press that slipped through must not move anywhere.
     if (t < 0) return;
     next_in = t;

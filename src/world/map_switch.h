@@ -9,10 +9,10 @@
 
 namespace fz::world {
 
-// A move in direction sz (0 to 3, an index into id_sz): onto an ordinary map at once,
+// A move in a direction (0 to 3, an index into id_sz): onto an ordinary map at once,
 // laying out its fight through cz_battle; towards a boss map only as far as the boss panel,
 // which offer_boss shows for that map. The neighbour chosen is kept in next_in.
-void qiehuan_ditu(int sz, int& next_in, const std::function<void()>& cz_battle,
+void qiehuan_ditu(int direction, int& next_in, const std::function<void()>& cz_battle,
                   const std::function<void(int)>& offer_boss);
 // The challenge: onto the boss map next_in, laying out the boss fight through
 // cz_battle_boss, and the boss panel hidden.

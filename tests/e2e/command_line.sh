@@ -62,12 +62,14 @@ out=$(printf 'record extra\nquit now\ntick 1 2\ntick 1000000001\ntick 1\nquit\n'
 check "extra words and huge counts are errors" \
     '[ $rc -eq 0 ] && [ "$(grep -c "^error: " <<<"$out")" = 4 ] && [ "$(tail -2 <<<"$out")" = "$(printf "ok\nok")" ]'
 
-# A first start in a folder that cannot be made: each of its saves fails alike; one line
-# and a count say so.
+# A first start in a folder that cannot be made: each of its saves (one per map, as many as
+# a new record has drop counters) fails alike; one line and a count say so.
+printf 'quit\n' | "$bin" --headless --no-age-check --plain-save --data-dir "$dir/new" >/dev/null 2>&1
+maps=$(jq '.diaoluo | length' "$dir/new/cundang.json")
 : >"$dir/file"
 printf 'quit\n' | "$bin" --headless --no-age-check --seed 3 --data-dir "$dir/file/data" >/dev/null 2>"$dir/log"
 check "the same failure once, with its count" \
-    '[ "$(grep -c "^\[error\] save failed" "$dir/log")" = 2 ] && grep -q "^\[error\] save failed.*(repeated 37 more times)$" "$dir/log"'
+    '[ "$(grep -c "^\[error\] save failed" "$dir/log")" = 2 ] && grep -q "^\[error\] save failed.*(repeated $((maps - 1)) more times)$" "$dir/log"'
 
 printf 'tick 1\n' > "$dir/script"
 out=$("$bin" --headless --no-age-check --data-dir "$dir/d" --script "$dir/script" 2>/dev/null </dev/null)

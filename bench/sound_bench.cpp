@@ -1,0 +1,34 @@
+// The music is made while it plays, on the audio thread: what a second of it costs, as a
+// share of that second (the counter core_percent).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "front/sound_synth.h"
+
+namespace {
+using fz::platform::Mood;
+
+void BM_MusicSecond(benchmark::State& state) {
+    fz::front::MusicBox box(11);
+    box.set_mood(state.range(0) ? Mood::boss : Mood::field);
+    box.set_volume(0.4f * fz::front::kMusicScale);
+    // In the mixer's own buffer size.
+    std::vector<float> buf(1024);
+    for (auto _ : state) {
+        for (int i = 0; i < fz::front::kSoundRate / 1024; ++i) {
+            std::fill(buf.begin(), buf.end(), 0.0f);
+            box.render(buf.data(), 1024);
+            benchmark::DoNotOptimize(buf.data());
+        }
+    }
+    // Time per second made, in percent: (iterations / 100 / time) inverted.
+    state.counters["core_percent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 100,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MusicSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,98 @@
+// The marks of the reckoning: a pill in the mark's colour with its word.
+#include "layout/reckon_marks.h"
+
+#include <cmath>
+
+#include "layout/layout_kit.h"
+#include "screen/reckoning.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+namespace fz::layout {
+
+namespace {
+using namespace kit;
+
+constexpr Color kWinFill = rgb(58, 150, 84);
+constexpr Color kCloseFill = rgb(214, 150, 38);
+constexpr Color kLoseFill = rgb(196, 58, 48);
+
+Node* pill(Node* parent, const std::string& name, float x, float y, float w, float h, float size) {
+    Node* p = image(parent, name, x, y, w, h, kLoseFill, Shape::rounded, h / 2);
+    image(p, name + "_edge", 0, 0, w, h, rgb(255, 255, 255, 0.55f), Shape::frame, 2);
+    label(p, name + "_word", 0, 0, w - 6, h - 4, "", size, rgb(255, 255, 255), Align::center, true);
+    p->set_active(false);
+    return p;
+}
+}  // namespace
+
+Color reckon_colour(ReckonMark m) {
+    switch (m) {
+        case ReckonMark::wins:
+            return kWinFill;
+        case ReckonMark::close:
+            return kCloseFill;
+        case ReckonMark::loses:
+            break;
+    }
+    return kLoseFill;
+}
+
+std::string wave_time_text(double seconds) {
+    auto s = static_cast<int64_t>(std::lround(seconds));
+    if (s < 1) s = 1;
+    if (s < 60) return itext(s) + "秒";
+    return itext(s / 60) + "分" + (s % 60 ? itext(s % 60) + "秒" : "");
+}
+
+std::string reckon_line(const Reckoning& r) {
+    switch (r.mark) {
+        case ReckonMark::wins:
+            return "每波约" + wave_time_text(*r.wave_seconds);
+        case ReckonMark::close:
+            return "胜负难料,每波约" + wave_time_text(*r.wave_seconds);
+        case ReckonMark::loses:
+            break;
+    }
+    return "现在的角色还打不过";
+}
+
+ReckonMarks build_reckon_marks(const ScreenLayout& s) {
+    ReckonMarks m;
+    for (size_t k = 0; k < 4; ++k) {
+        Node* b = s.arry_but.at(+but::map_north + k);
+        // On the key's upper right corner, over its edge.
+        m.neighbours[k] = pill(b, b->name + "_mark", b->w / 2 - 38, b->h / 2 - 2, 72, 30, 19);
+    }
+    Node* boss = s.arry_but.at(+but::boss_panel);
+    // Between the description and the boss's figures.
+    m.boss = pill(boss, "boss_mark", -200, -84, 140, 52, 32);
+    m.boss_line = label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
+    return m;
+}
+
+void show_reckon_mark(Node* mark, int map) {
+    if (!mark) return;
+    if (map < 0 || static_cast<size_t>(map) >= ditu::ditu_gouzao_sz.size()) {
+        mark->set_active(false);
+        return;
+    }
+    Reckoning r = Reckonings::of_map(map);
+    mark->set_active(true);
+    mark->set_color(reckon_colour(r.mark));
+    mark->labels().at(0)->set_text(reckon_word(r.mark));
+}
+
+void show_reckon_marks(const ReckonMarks& m, const ScreenLayout& s) {
+    for (size_t k = 0; k < 4; ++k) {
+        auto t = Reckonings::neighbour(static_cast<int>(k));
+        show_reckon_mark(m.neighbours[k], t ? *t : -1);
+    }
+    if (m.boss && s.arry_but.at(+but::boss_panel)->alpha() > 0) {
+        show_reckon_mark(m.boss, zhuye::next_in);
+        m.boss_line->set_text(reckon_line(Reckonings::of_map(zhuye::next_in)));
+    }
+}
+
+}  // namespace fz::layout

@@ -1,0 +1,154 @@
+// The retreat: a watcher counts the lost waves in a row on the current map and remembers the
+// last ordinary map where a wave was won; the switch turns the move back on or off.
+#include "layout/retreat.h"
+
+#include "battle/card.h"
+#include "layout/layout_kit.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "state/changes.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/prefs.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+namespace fz::layout {
+
+namespace {
+using namespace kit;
+
+struct State {
+    bool on = false;
+    int in_a_row = 0;
+    std::optional<int> last_won;
+    Node* key = nullptr;
+};
+State g;
+
+int current_map() {
+    const std::string& in = juse().ditu_in;
+    return is_int(in) ? to_i(in) : -1;
+}
+
+bool ordinary(int map) {
+    const auto& rows = ditu::ditu_gouzao_sz;
+    return map >= 0 && static_cast<size_t>(map) < rows.size() &&
+           to_i(rows[static_cast<size_t>(map)].gw_nandu) >= 0;
+}
+
+void show_key() {
+    if (g.key) g.key->labels().at(0)->set_text(g.on ? "自动撤退:开" : "自动撤退:关");
+}
+
+void retreat_now(int to) {
+    const auto& rows = ditu::ditu_gouzao_sz;
+    const std::string& from = rows.at(static_cast<size_t>(current_map())).name;
+    juse().ditu_in = itext(to);
+    Changes::place_changed();
+    zhuye::cz_battle();
+    ditu::ditu_dis();
+    globe::save();
+    globe::text_dis_f("在" + from + "连续战败" + itext(kRetreatAfter) + "次,自动撤退到" +
+                          rows.at(static_cast<size_t>(to)).name,
+                      80);
+}
+
+// Sees each wave end: lost when the character's card has fallen, won when every enemy fell
+// while it stood.
+class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
+  public:
+    void fixed_tick() override {
+        const auto& board = globe::battle_sz;
+        if (board.size() != 2 || board[0].empty() || board[1].empty()) return;
+        // Hit points change only with a blow or a new fight; nothing else ends a wave.
+        if (seen_ == Changes::hit_points && place_ == Changes::place) return;
+        seen_ = Changes::hit_points;
+        place_ = Changes::place;
+        int map = current_map();
+        if (map != map_) {
+            map_ = map;
+            g.in_a_row = 0;
+        }
+        const std::string& hp = card_fighter(board[0][0])->p_shuxing.hp;
+        bool lost = !hp.empty() && to_f(hp) <= 0;
+        bool won = !lost;
+        for (Node* e : board[1]) {
+            const std::string& ehp = card_fighter(e)->p_shuxing.hp;
+            won = won && !ehp.empty() && to_f(ehp) <= 0;
+        }
+        if (lost && !lost_) {
+            ++g.in_a_row;
+            if (g.on && g.in_a_row >= kRetreatAfter && g.last_won && *g.last_won != map) {
+                g.in_a_row = 0;
+                retreat_now(*g.last_won);
+                map_ = current_map();
+                lost = false;
+            }
+        }
+        if (won && !won_) {
+            g.in_a_row = 0;
+            if (ordinary(map)) g.last_won = map;
+        }
+        lost_ = lost;
+        won_ = won;
+    }
+
+  private:
+    int map_ = -1;
+    bool lost_ = false, won_ = false;
+    uint64_t seen_ = ~uint64_t{0}, place_ = 0;
+};
+}  // namespace
+
+bool Retreat::on() {
+    return g.on;
+}
+
+void Retreat::set(bool on) {
+    g.on = on;
+    show_key();
+    try {
+        const std::string folder = platform::host().data().path();
+        Prefs p = Prefs::load(folder);
+        p.auto_retreat = on;
+        p.store(folder);
+    } catch (const std::exception& e) {
+        platform::log_warning("the choice of 自动撤退 was not kept: {}", e.what());
+    }
+}
+
+std::optional<int> Retreat::target() {
+    return g.last_won;
+}
+
+int Retreat::defeats_in_a_row() {
+    return g.in_a_row;
+}
+
+void build_retreat(const ScreenLayout& s) {
+    g = State{};
+    Node* nav = s.arry_but.at(+but::map_here)->parent();
+    // The map panel's lower left corner, clear of the four direction keys.
+    Node* key =
+        image(nav, "auto_retreat", -178, -128, 136, 46, rgb(58, 64, 90), Shape::rounded, 14);
+    key->button = ui::Button{};
+    image(key, "auto_retreat_edge", 0, 0, 136, 46, rgb(120, 110, 88), Shape::frame, 2);
+    label(key, "auto_retreat_caption", 0, 0, 128, 38, "", 21, kText, Align::center, true);
+    g.key = key;
+    show_key();
+    Node* watch = node(nav, "retreat_watch", 0, 0, 0, 0);
+    watch->add_behaviour(std::make_unique<RetreatWatch>());
+}
+
+void wire_retreat(const ScreenLayout&) {
+    if (!g.key) return;
+    g.on = Prefs::load(platform::host().data().path()).auto_retreat.value_or(false);
+    show_key();
+    g.key->button->on_click.push_back([] {
+        platform::host().audio().play(globe::g_anniu);
+        Retreat::set(!g.on);
+    });
+}
+
+}  // namespace fz::layout

@@ -1,0 +1,82 @@
+// Reckonings kept per map, each with the strength it was played for.
+#include "screen/reckoning.h"
+
+#include <map>
+#include <string>
+
+#include "screen/zhuye.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+namespace fz {
+
+namespace {
+
+struct Kept {
+    std::string strength;
+    Reckoning r;
+};
+std::map<int, Kept> g_kept;
+
+// Everything of the character's record a fight reads.
+std::string strength_of(const shuxing_obj& me) {
+    return me.atk + "/" + me.hp + "/" + me.def + "/" + me.sudu + "/" + me.cri + "/" + me.crish +
+           "/" + me.xixue + "/" + me.zhenshang + "/" + me.d_swei + "/" + me.fantan;
+}
+
+const std::vector<ditu_gouzao>& rows() {
+    return ditu::ditu_gouzao_sz;
+}
+
+bool is_map(int i) {
+    return i >= 0 && static_cast<size_t>(i) < rows().size();
+}
+
+bool is_boss(int i) {
+    return is_map(i) && to_i(rows()[static_cast<size_t>(i)].gw_nandu) < 0;
+}
+
+int current_map() {
+    const std::string& in = juse().ditu_in;
+    return is_int(in) ? to_i(in) : -1;
+}
+
+}  // namespace
+
+Reckoning Reckonings::of_map(int map) {
+    shuxing_obj me = zhuye::chushihua_juese();
+    std::string strength = strength_of(me);
+    auto it = g_kept.find(map);
+    if (it != g_kept.end() && it->second.strength == strength) return it->second.r;
+    Reckoning r = reckon_map(map, me);
+    g_kept[map] = {std::move(strength), r};
+    return r;
+}
+
+std::optional<int> Reckonings::neighbour(int direction) {
+    int here = current_map();
+    if (!is_map(here) || direction < 0 || direction > 3) return std::nullopt;
+    int t = rows()[static_cast<size_t>(here)].id_sz[static_cast<size_t>(direction)];
+    if (!is_map(t)) return std::nullopt;
+    return t;
+}
+
+std::optional<int> Reckonings::boss() {
+    const auto& buttons = globe::g_arry_but;
+    if (buttons.size() > +but::boss_panel && buttons[+but::boss_panel]->alpha() > 0 &&
+        is_boss(zhuye::next_in))
+        return zhuye::next_in;
+    for (int k = 0; k < 4; ++k)
+        if (auto t = neighbour(k); t && is_boss(*t)) return t;
+    int here = current_map();
+    if (is_boss(here)) return here;
+    return std::nullopt;
+}
+
+void Reckonings::reset() {
+    g_kept.clear();
+}
+
+}  // namespace fz

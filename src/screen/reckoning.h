@@ -1,0 +1,23 @@
+// The reckonings the screen shows and the console gives: of each neighbour of the current map
+// and of the boss the boss panel offers, for the character as it stands now. Each is played
+// once per map and strength of the character and kept until either changes.
+#pragma once
+
+#include <optional>
+
+#include "battle/reckon.h"
+
+namespace fz {
+
+struct Reckonings {
+    // The fight on `map` for the character as computed now.
+    static Reckoning of_map(int map);
+    // The neighbour of the current map in direction 0 to 3 (north, south, west, east), if any.
+    static std::optional<int> neighbour(int direction);
+    // The boss meant by the boss panel: the one it shows while open; else the first boss map
+    // beside the current map; else the current map when it is a boss map.
+    static std::optional<int> boss();
+    static void reset();
+};
+
+}  // namespace fz

@@ -1,0 +1,233 @@
+// The reckoning of a fight: it agrees with fighting there, it leaves the game's random source
+// alone, and the console gives it for the four directions and the boss.
+#include <algorithm>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "battle/card.h"
+#include "game_fixture.h"
+#include "gear/zhuangbei.h"
+#include "screen/reckoning.h"
+#include "screen/zhuye.h"
+#include "state/changes.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+using namespace fz;
+using namespace fz::test;
+
+namespace {
+
+// The ordinary maps in the order of the road, and the bosses from the weakest.
+constexpr int kLastOrdinary = 29;
+constexpr int kBosses[] = {30, 31, 32, 33, 34, 35, 36, 37};
+
+class Reckon : public GameTest {
+  protected:
+    void start() {
+        boot();
+        cmd("click but[" + std::to_string(+but::start) + "]");
+        ticks(30);
+    }
+
+    // A character of one part of the game, drawn from the pieces a player has by then.
+    void draw_character(std::mt19937& rng, int part) {
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(rng); };
+        auto& d = globe::cundang_data;
+        std::vector<std::pair<int, int>> bag;  // zid, level
+        int level = 1;
+        int fruit = 0;
+        switch (part) {
+            case 0:  // the first maps: the shop's three pieces
+                level = pick(1, 25);
+                bag = {{1, pick(1, 25)}, {0, pick(0, 25)}, {2, pick(0, 25)}};
+                fruit = pick(0, 30);
+                break;
+            case 1:  // the growth weapons from the first bosses
+                level = pick(15, 60);
+                bag = {{0, pick(10, 25)}, {1, pick(10, 25)}, {2, pick(10, 25)},
+                       {3, pick(0, 10)},  {5, pick(0, 10)},  {7, pick(0, 10)}};
+                fruit = pick(20, 300);
+                break;
+            case 2:  // the forge's pieces and the 极品 ones
+                level = pick(45, 95);
+                bag = {{pick(0, 1) ? 4 : 6, 1}, {8, pick(0, 1)},   {11, pick(1, 25)},
+                       {12, pick(0, 25)},       {13, pick(0, 25)}, {14, pick(0, 10)}};
+                fruit = pick(200, 3000);
+                break;
+            default:  // the end: the sword's family and 遇强则强
+                level = pick(85, 140);
+                bag = {{pick(15, 20), 1}, {9, pick(0, 3)},   {3, pick(1, 10)},
+                       {5, pick(1, 10)},  {14, pick(1, 10)}, {13, pick(1, 25)}};
+                fruit = pick(1000, 8000);
+                break;
+        }
+        juse().level = itext(level);
+        juse().jy = "0.0";
+        d.zhuangbei_sz.clear();
+        for (auto [zid, lv] : bag) {
+            if (lv <= 0) continue;
+            const auto& row = zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(zid));
+            d.zhuangbei_sz.push_back({itext(zid), itext(lv), row.name, "0"});
+        }
+        d.add_sx = {itext(pick(0, fruit)), itext(pick(0, fruit)), itext(pick(0, fruit))};
+    }
+
+    // Fights the first wave on `map` for real: true when every enemy falls.
+    bool fight_there(int map) {
+        juse().ditu_in = itext(map);
+        if (to_i(ditu::ditu_gouzao_sz.at(static_cast<size_t>(map)).gw_nandu) < 0)
+            zhuye::cz_battle_boss();
+        else
+            zhuye::cz_battle();
+        const int limit = static_cast<int>(kReckonWaveLimit * 50) + 50;
+        for (int t = 0; t < limit; ++t) {
+            host->tick();
+            Node* hero = globe::battle_sz.at(0).at(0);
+            const auto& foes = globe::battle_sz.at(1);
+            bool foes_gone =
+                std::all_of(foes.begin(), foes.end(), [](Node* c) { return c->alpha() <= 0; });
+            if (hero->alpha() <= 0 || foes_gone)
+                return std::all_of(foes.begin(), foes.end(),
+                                   [](Node* c) { return c->alpha() < 1; });
+        }
+        return false;
+    }
+};
+
+// The hardest ordinary map the reckoning says the character wins, -1 for none.
+int frontier() {
+    int f = -1;
+    for (int m = 0; m <= kLastOrdinary; ++m)
+        if (Reckonings::of_map(m).wins) f = m;
+    return f;
+}
+
+TEST_F(Reckon, AgreesWithFightingThere) {
+    start();
+    HeldSaves hold;
+    std::mt19937 rng(2026);
+    int pairs = 0, agreed = 0, won = 0, bosses = 0;
+    std::vector<std::string> misses;
+    auto judge = [&](int map) {
+        Reckoning r = Reckonings::of_map(map);
+        bool real = fight_there(map);
+        ++pairs;
+        won += real;
+        bosses += map >= 30;
+        if (r.wins == real)
+            ++agreed;
+        else
+            misses.push_back("level " + juse().level + " map " + std::to_string(map) +
+                             ": reckoned " + (r.wins ? "win" : "loss") + " (" +
+                             std::to_string(r.won) + "/" + std::to_string(r.waves) + ")");
+    };
+    for (int c = 0; c < 100; ++c) {
+        draw_character(rng, c % 4);
+        // The maps where the answer is least plain: the last one won and the next, and the
+        // bosses either side of the character's strength.
+        int f = frontier();
+        if (f >= 0) judge(f);
+        if (f < kLastOrdinary) judge(f + 1);
+        int last_boss = -1, next_boss = -1;
+        for (int b : kBosses) {
+            if (Reckonings::of_map(b).wins)
+                last_boss = b;
+            else if (next_boss < 0)
+                next_boss = b;
+        }
+        if (last_boss >= 0) judge(last_boss);
+        if (next_boss >= 0) judge(next_boss);
+    }
+    double share = 100.0 * agreed / pairs;
+    std::cout << "reckoning agreed with the fight in " << agreed << " of " << pairs << " pairs ("
+              << share << " %), " << bosses << " with bosses, " << won << " won\n";
+    for (const auto& m : misses) std::cout << "  " << m << "\n";
+    RecordProperty("agreement_percent", std::to_string(share));
+    EXPECT_GE(pairs, 200);
+    EXPECT_GE(bosses, 60);
+    EXPECT_GE(share, 95.0);
+    // Neither side of the answer is rare, or the figure would say little.
+    EXPECT_GE(won, pairs / 4);
+    EXPECT_LE(won, pairs * 3 / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The same seed and the same presses give the same game, reckoned or not: the reckoning
+// draws nothing from the game's random source.
+TEST_F(Reckon, LeavesTheGamesDrawsAlone) {
+    auto play = [&](bool reckon) {
+        boot();
+        cmd("click but[" + std::to_string(+but::start) + "]");
+        juse().level = "12";
+        globe::cundang_data.zhuangbei_sz.push_back({"0", "9", "铁剑", "0"});
+        globe::cundang_data.zhuangbei_sz.push_back({"5", "6", "狂骨", "0"});
+        for (int step = 0; step < 12; ++step) {
+            if (reckon) {
+                Reckonings::reset();
+                for (const char* dir : {"north", "south", "west", "east", "boss"})
+                    cmd(std::string("reckon ") + dir);
+            }
+            ticks(250);
+            if (step == 4) cmd("click but[" + std::to_string(+but::map_north) + "]");
+        }
+        return cmd("record") + " next draw " + std::to_string(host->random().range(0, 1 << 30));
+    };
+    TempDir second;
+    std::string plain = play(false);
+    settings.data_dir = second.path;
+    std::string reckoned = play(true);
+    EXPECT_EQ(plain, reckoned);
+}
+
+TEST_F(Reckon, ConsoleAnswersForEachDirectionAndTheBoss) {
+    start();
+    EXPECT_EQ(cmd("reckon north"), R"({"map":1,"wins":false,"wave_seconds":null})");
+    EXPECT_EQ(cmd("reckon east"), "error: no map there: east");
+    EXPECT_EQ(cmd("reckon boss"), "error: no map there: boss");
+    EXPECT_EQ(cmd("reckon up"), "error: reckon needs north, east, south, west or boss: up");
+    EXPECT_EQ(cmd("reckon north south").rfind("error: ", 0), 0u);
+    // A strong character on map 3: the way back is won, quickly; the boss beside it too.
+    juse().ditu_in = "3";
+    juse().level = "40";
+    globe::cundang_data.zhuangbei_sz = {
+        {"0", "25", "铁剑", "0"}, {"1", "25", "头盔", "0"}, {"2", "25", "铠甲", "0"}};
+    auto south = nlohmann::json::parse(cmd("reckon south"));
+    EXPECT_EQ(south["map"], 2);
+    EXPECT_EQ(south["wins"], true);
+    EXPECT_GT(south["wave_seconds"].get<double>(), 0.5);
+    EXPECT_LT(south["wave_seconds"].get<double>(), 30);
+    auto boss = nlohmann::json::parse(cmd("reckon boss"));
+    EXPECT_EQ(boss["map"], 30);
+    EXPECT_EQ(cmd("reckon boss"), cmd("reckon east"));
+    // The boss panel open on the other boss beside map 19 makes that one the boss.
+    juse().ditu_in = "19";
+    ditu::ditu_dis();
+    EXPECT_EQ(cmd("click but[" + std::to_string(+but::map_east) + "]"), "ok");
+    EXPECT_EQ(cmd("alpha but[" + std::to_string(+but::boss_panel) + "]"), "1");
+    EXPECT_EQ(nlohmann::json::parse(cmd("reckon boss"))["map"], 34);
+    cmd("click but[" + std::to_string(+but::boss_panel) + "]");
+    EXPECT_EQ(nlohmann::json::parse(cmd("reckon boss"))["map"], 33);
+}
+
+// The mark on a neighbour button follows the reckoning: its word and its colour change when
+// the character grows strong enough.
+TEST_F(Reckon, MarkOnTheMapButtonFollowsTheCharacter) {
+    start();
+    const std::string mark = "but[" + std::to_string(+but::map_north) + "]/text[3]";
+    ticks(1);
+    EXPECT_EQ(cmd("text " + mark), "\"打不过\"");
+    globe::cundang_data.zhuangbei_sz.push_back({"0", "25", "铁剑", "0"});
+    juse().level = "20";
+    Changes::strength_changed();  // as the code that changes the character tells it
+    ticks(1);
+    EXPECT_EQ(cmd("text " + mark), "\"能赢\"");
+}
+
+}  // namespace

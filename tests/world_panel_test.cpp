@@ -1,0 +1,116 @@
+// The world view: the 38 maps where the table lays them, the maps won (kept in the record's
+// lixian key), the bosses beaten, the current map, the neighbours' reckonings, and travel by
+// pressing a neighbour.
+#include "layout/world_panel.h"
+
+#include <cstdlib>
+
+#include "app/front.h"
+#include "game_fixture.h"
+#include "screen/zhuye.h"
+#include "state/dang.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+using namespace fz;
+using namespace fz::test;
+
+namespace {
+
+class World : public GameTest {
+  protected:
+    void start() {
+        boot();
+        cmd("click but[" + std::to_string(+but::start) + "]");
+    }
+    std::string word(int map) { return layout::world_tile(map)->labels().at(1)->text(); }
+    // Writes the screen where FZ_SHOT_DIR asks for it (for looking at by hand).
+    void shot(const std::string& name) {
+        if (const char* d = std::getenv("FZ_SHOT_DIR"))
+            front::write_screenshot(*host, std::string(d) + "/" + name, settings);
+    }
+};
+
+TEST_F(World, TilesStandWhereTheTableLaysTheMaps) {
+    start();
+    const auto& rows = ditu::ditu_gouzao_sz;
+    ASSERT_NE(layout::world_tile(37), nullptr);
+    EXPECT_EQ(layout::world_tile(38), nullptr);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows.size(); ++j) {
+            Node* a = layout::world_tile(static_cast<int>(i));
+            Node* b = layout::world_tile(static_cast<int>(j));
+            EXPECT_EQ(b->pos.x - a->pos.x, 62.0f * static_cast<float>(rows[j].x - rows[i].x));
+            EXPECT_EQ(b->pos.y - a->pos.y, 62.0f * static_cast<float>(rows[j].y - rows[i].y));
+        }
+}
+
+TEST_F(World, ShowsWhereTheHeroStandsWhatItWonAndTheNeighboursReckoning) {
+    start();
+    juse().level = "40";
+    globe::cundang_data.zhuangbei_sz = {
+        {"0", "25", "铁剑", "0"}, {"1", "25", "头盔", "0"}, {"2", "25", "铠甲", "0"}};
+    juse().ditu_in = "3";
+    ditu::ditu_dis();
+    note_won_map(globe::cundang_data.away(), 2);
+    note_won_map(globe::cundang_data.away(), 31);
+    ASSERT_TRUE(platform::host().press(layout::world_open_key()));
+    EXPECT_EQ(layout::world_panel()->alpha(), 1);
+    EXPECT_EQ(word(3), "当前");
+    EXPECT_EQ(word(2), "能赢") << "the way back";
+    EXPECT_EQ(word(30),
+              cmd("reckon east").find("\"wins\":true") != std::string::npos ? "能赢" : "打不过");
+    EXPECT_EQ(word(31), "") << "a beaten boss that is no neighbour";
+    EXPECT_EQ(word(33), "首领");
+    EXPECT_EQ(layout::world_panel()->labels().at(1)->text(),
+              "当前位置:襄阳水道   已打赢地图 1/30   已击败首领 1/8");
+    shot("world.png");
+}
+
+// Pressing a neighbour travels there as its direction key does; a map farther off does
+// nothing.
+TEST_F(World, PressingANeighbourTravels) {
+    start();
+    juse().ditu_in = "3";
+    ditu::ditu_dis();
+    ASSERT_TRUE(platform::host().press(layout::world_open_key()));
+    ASSERT_TRUE(platform::host().press(layout::world_tile(9)));
+    EXPECT_EQ(juse().ditu_in, "3");
+    ASSERT_TRUE(platform::host().press(layout::world_tile(4)));
+    EXPECT_EQ(juse().ditu_in, "4");
+    EXPECT_EQ(layout::world_panel()->alpha(), 0) << "closed on the way";
+    EXPECT_NE(cmd("text text[1]").find("ID:5"), std::string::npos) << "the map label follows";
+    // A boss neighbour opens its panel, as the key would.
+    juse().ditu_in = "3";
+    ditu::ditu_dis();
+    ASSERT_TRUE(platform::host().press(layout::world_open_key()));
+    ASSERT_TRUE(platform::host().press(layout::world_tile(30)));
+    EXPECT_EQ(juse().ditu_in, "3");
+    EXPECT_EQ(cmd("alpha but[" + std::to_string(+but::boss_panel) + "]"), "1");
+}
+
+// The maps won live in the record's lixian key, bit i for map i, only once there is one;
+// older records read and write back as they were.
+TEST(WonMaps, KeptInLixianOnlyWhenThere) {
+    TimeAndTotals x;
+    EXPECT_FALSE(to_json(x).contains("won_maps"));
+    note_won_map(x, 5);
+    note_won_map(x, 2);
+    note_won_map(x, 5);
+    note_won_map(x, 38);  // no such map
+    EXPECT_EQ(x.won_maps, (1 << 5) | (1 << 2));
+    EXPECT_TRUE(won_map(x, 2));
+    EXPECT_FALSE(won_map(x, 3));
+    auto j = to_json(x);
+    EXPECT_EQ(j["won_maps"], 36);
+    EXPECT_EQ(lixian_from_json(j)->won_maps, x.won_maps);
+    // Beyond the 38 maps it reads as none.
+    j["won_maps"] = int64_t{1} << 38;
+    EXPECT_EQ(lixian_from_json(j)->won_maps, 0);
+    note_won_map(x, 37);
+    EXPECT_TRUE(won_map(*lixian_from_json(to_json(x)), 37));
+}
+
+}  // namespace
