@@ -566,9 +566,8 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         const bool blended = shapes_.blends() && (item.kind == DrawItem::Kind::text
                                                       ? item.plain
                                                       : p.mask != nullptr && p.pixels != nullptr);
-        const bool through_renderer =
-            !blended &&
-            (p.mask || item.kind == DrawItem::Kind::text || picture || !shapes_.direct());
+        const bool through_renderer = !blended && (p.mask || item.kind == DrawItem::Kind::text ||
+                                                   picture || !shapes_.direct());
         SDL_Rect bound = area;
         if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
         if (through_renderer && vis.clipped != in_clip &&
