@@ -32,8 +32,12 @@ class Bounds : public GameTest {
         change(d);
         write_file(save_path(), JsonSaveLoadModule::encode(d));
         boot();
-        ASSERT_EQ(globe::cundang_data, d) << "the record is no damage";
-        start = d;
+        // Start-up dates the achievements the record earns (a full purse is one); the rest
+        // is as stored.
+        dang loaded = globe::cundang_data;
+        if (loaded.lixian && !d.lixian && loaded.lixian->earned) loaded.lixian.reset();
+        ASSERT_EQ(loaded, d) << "the record is no damage";
+        start = globe::cundang_data;
     }
     // Fights on map 0 for n ticks; gives how often `text` came up as a floating message.
     int fight(int n, const std::string& text = "") {

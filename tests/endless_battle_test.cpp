@@ -1,5 +1,7 @@
 // The endless fight of a new game, played through the console: kills, gold, the first
 // level, fresh lay-outs, saves on disk, and a long run whose scene stops growing.
+#include <functional>
+
 #include "battle/battle.h"
 #include "game_fixture.h"
 #include "platform/ui.h"
@@ -89,12 +91,18 @@ TEST_F(EndlessBattle, LongRunGrowsOnlyItsPools) {
     pools.push_back({layout.arry_image[+image::reward_anchor], true});
     pools.push_back({layout.funqin_sz[+box::messages], true});
     pools.push_back({layout.funqin_sz[+box::item_list], false});
+    // An entry counts with everything under it (a message holds its backing and its edge).
+    std::function<int64_t(Node&)> subtree = [&](Node& c) {
+        int64_t k = 1;
+        for (auto& g : c.children()) k += subtree(*g);
+        return k;
+    };
     auto pooled = [&] {
         int64_t n = 0;
         for (auto& p : pools) {
             size_t used = 0;
             for (auto& c : p.parent->children()) {
-                n += 1 + static_cast<int64_t>(c->children().size());
+                n += subtree(*c);
                 used += p.by_alpha ? c->alpha() == 1.0f : c->active_self();
             }
             p.most = std::max(p.most, used);

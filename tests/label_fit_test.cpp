@@ -2,6 +2,9 @@
 // the opening, fights early and late, every map and boss, every item, piece, offer and
 // panel. A text too wide for its control (too tall, for a wrapped one) would be set smaller
 // by the window; this walks them all with the window's own text metrics.
+#include <algorithm>
+#include <iostream>
+#include <set>
 #include <sstream>
 
 #include "front/canvas.h"
@@ -10,7 +13,10 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "layout/layout_extras.h"
+#include "layout/settings_panel.h"
 #include "save_fixtures.h"
+#include "screen/chengjiu_panel.h"
+#include "screen/offline.h"
 #include "screen/zhuye.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -200,6 +206,71 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
     walk("messages");
     EXPECT_TRUE(faults.empty()) << report();
     EXPECT_GT(checked, 500);
+}
+
+// The panels of the goals: achievements (every page, hidden and earned rows, a date) and the
+// settings, at both text sizes; and the whole screen at the large size.
+TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
+    boot();
+    make_late_game_record();
+    globe::save();
+    boot();
+    cmd("click but[24]");
+    ticks(300);
+    auto& comforts = *layout.extras->comforts;
+    std::vector<std::string> standard_faults;
+    for (bool large : {false, true}) {
+        if (large) standard_faults.swap(faults);
+        comforts.set_large_text(large);
+        const std::string size = large ? "large text, " : "standard text, ";
+        walk(size + "late-game fight");
+        open_panels(size + "late game");
+        Offline::show_statistics();
+        walk(size + "statistics");
+        ChengjiuPanel::show();
+        for (int page = 0; page < ChengjiuPanel::pages(); ++page) {
+            walk(size + "achievements page " + std::to_string(page + 1));
+            ChengjiuPanel::turn(1);
+        }
+        globe::CanvasGroup_Transform_dis(layout.chengjiu.panel, 0);
+        globe::CanvasGroup_Transform_dis(layout.offline.stats, 0);
+        host->press(layout.extras->settings->open);
+        walk(size + "settings");
+        // The longest values each row shows.
+        Offline::cap_seconds = 168 * 3600;
+        comforts.volume = 100;
+        layout.extras->settings->show_values();
+        walk(size + "settings at their longest");
+        globe::CanvasGroup_Transform_dis(layout.extras->settings->panel, 0);
+    }
+    const int large_checked = checked;
+    std::swap(standard_faults, faults);
+    EXPECT_TRUE(faults.empty()) << report();
+    // At the large size a few texts are as wide as the card or key that holds them: the
+    // window sets those as large as their box allows (never smaller than the standard size,
+    // which the check above shows they fit). Every other label holds its text at 1.25.
+    const std::vector<std::string> card_wide{
+        "gold",          // an eleven-digit purse at the top bar's right end
+        "monster",       // the monster cards' hit points and level badges
+        "bag_slot",      // a piece's name on its slot
+        "item_count",    // a nine-digit count beside an item's icon
+        "map_",          // a neighbour key's level and its win mark
+        "auto_retreat",  // the map panel's small switch
+        "drop_progress", "help_text", "recipe_", "offer_status", "boss_hp", "boss_level"};
+    std::set<std::string> set_smaller;
+    for (const std::string& f : standard_faults) {
+        const std::string name =
+            f.substr(f.find(": ") + 2, f.find(' ', f.find(": ") + 2) - f.find(": ") - 2);
+        set_smaller.insert(name);
+        bool known = std::any_of(card_wide.begin(), card_wide.end(),
+                                 [&](const std::string& k) { return name.rfind(k, 0) == 0; });
+        EXPECT_TRUE(known) << "at the large size: " << f;
+    }
+    std::string names;
+    for (const auto& n : set_smaller) names += n + " ";
+    RecordProperty("large_text_set_smaller", names);
+    std::cout << "large text: " << set_smaller.size() << " labels set smaller than 1.25 ("
+              << large_checked << " label checks at both sizes): " << names << "\n";
 }
 
 }  // namespace fz::test

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -29,12 +30,17 @@ ino_t inode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// What may differ between playing and catching up: when the record was saved and how much
-// of it was time away.
+// What may differ between playing and catching up: when the record was saved, how much of
+// it was time away, and when (so in which order) each achievement was earned.
 dang timeless(dang d) {
     if (d.lixian) {
         d.lixian->saved_at = 0;
         d.lixian->away_seconds = 0;
+        if (auto& e = d.lixian->earned) {
+            for (EarnedAt& a : *e) a.at = a.tt = 0;
+            std::sort(e->begin(), e->end(),
+                      [](const EarnedAt& a, const EarnedAt& b) { return a.id < b.id; });
+        }
     }
     return d;
 }

@@ -54,6 +54,15 @@ std::vector<Case> cases() {
     v.push_back({"the time-away key without paid_to", away});
     away.away().paid_to = 1700009999;
     v.push_back({"the time-away key with paid_to", away});
+    dang goals = away;
+    goals.lixian->crafts = 3;
+    goals.lixian->fusions = 1;
+    goals.lixian->forge_fails = 0;
+    goals.lixian->exp_fruit = std::numeric_limits<int64_t>::max();
+    goals.lixian->unbeaten_since = 86399;
+    goals.lixian->maps = std::vector<int64_t>{};
+    goals.lixian->earned = std::vector<EarnedAt>{{"kills_100", 1800000000, 77}, {"x\"y", 0, 0}};
+    v.push_back({"the achievements' figures, an empty list and an odd id", goals});
     return v;
 }
 
@@ -87,6 +96,35 @@ TEST(SaveText, EveryObjectKeepsItsKeyOrder) {
     EXPECT_EQ(keys(j["shijian"]), (Keys{"regtime", "day", "qiandao_day", "gtime", "ntime"}));
     EXPECT_EQ(keys(j["lixian"]),
               (Keys{"saved_at", "paid_to", "kills", "defeats", "gold", "exp", "away_seconds"}));
+    // The achievements' figures come after the totals, in their own list's order.
+    d.away().crafts = 1;
+    d.away().maps = std::vector<int64_t>{4};
+    d.away().earned = std::vector<EarnedAt>{{"kills_100", 0, 5}};
+    d.away().unbeaten_since = 9;
+    const ojson g = ojson::parse(to_text(d));
+    EXPECT_EQ(keys(g["lixian"]),
+              (Keys{"saved_at", "paid_to", "kills", "defeats", "gold", "exp", "away_seconds",
+                    "crafts", "unbeaten_since", "maps", "earned"}));
+    EXPECT_EQ(keys(g["lixian"]["earned"][0]), (Keys{"id", "at", "tt"}));
+}
+
+// A record from before the achievements (its time-away key holds only its first six
+// figures) reads and writes back byte for byte: none of the new keys appears.
+TEST(SaveText, AnOlderTimeAwayKeyWritesBackAsItWas) {
+    const std::string older = R"({
+  "saved_at": 1800000000,
+  "kills": 12,
+  "defeats": 1,
+  "gold": 30,
+  "exp": 30,
+  "away_seconds": 0
+})";
+    dang d = played();
+    d.lixian = lixian_from_json(nlohmann::ordered_json::parse(older));
+    const std::string text = to_text(d);
+    EXPECT_EQ(to_text(from_text(text)), text);
+    const std::string key = nlohmann::ordered_json::parse(text)["lixian"].dump(2);
+    EXPECT_EQ(key, older);
 }
 
 TEST(SaveText, RefusesATextThatIsNotUtf8) {

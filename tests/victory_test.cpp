@@ -4,6 +4,7 @@
 #include "battle/victory.h"
 
 #include <deque>
+#include <nlohmann/json.hpp>
 
 #include "battle/battle.h"
 #include "battle/lanes.h"
@@ -244,7 +245,11 @@ TEST_F(Victory, BossDropsByChance) {
     fight_on(35);
     fell(0, {0});
     EXPECT_EQ(globe::cundang_data.zhuangbei_sz.size(), 2u);
-    EXPECT_EQ(cmd("messages"), "[\"建业王座已经拥有或者格子不够,掉落无效!\"]");
+    // (Standing on 建业王座 shows the maps walked to reach it: achievements come with it.)
+    auto messages = nlohmann::json::parse(cmd("messages"));
+    EXPECT_EQ(messages.back(), "建业王座已经拥有或者格子不够,掉落无效!");
+    for (size_t k = 0; k + 1 < messages.size(); ++k)
+        EXPECT_EQ(messages[k].get<std::string>().rfind("获得成就:", 0), 0u) << messages[k];
     // 鬼嚎坡 drops the item 龙魂晶石.
     fight_on(33);
     fell(0, {9});

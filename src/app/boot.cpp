@@ -6,11 +6,14 @@
 #include "layout/decorations.h"
 #include "layout/layout.h"
 #include "layout/layout_extras.h"
+#include "layout/settings_panel.h"
 #include "platform/log.h"
 #include "screen/offline.h"
+#include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/prefs.h"
 #include "state/save_store.h"
+#include "state/slots.h"
 
 namespace fz::app {
 
@@ -20,14 +23,19 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     platform::RepeatFold fold;
     platform::set_host(&host);
     zhuye::reset_all();
-    host.set_data_folder(s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
+    const std::string folder = s.data_dir.empty() ? platform::default_data_folder() : s.data_dir;
+    host.set_data_folder(folder);
     host.set_random(platform::make_random(s.seed));
     JsonSaveLoadModule::configure(s.save_key, s.save_iv);
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
     Offline::enabled = s.offline_progress.value_or(!s.headless);
-    Offline::cap_seconds = static_cast<int64_t>(s.offline_hours) * 3600;
+    // The settings panel's cap of time away, unless the command line named one.
+    const int hours = s.offline_hours_given
+                          ? s.offline_hours
+                          : Prefs::load(folder).offline_hours.value_or(s.offline_hours);
+    Offline::cap_seconds = static_cast<int64_t>(hours) * 3600;
     install_services(host, s);
 
     ScreenLayout layout = layout::build_screen(host.root());
@@ -36,15 +44,26 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     layout::wire_design_controls(layout);
     layout::wire_extras(layout);
-    layout::set_up_comforts(layout, s.mute,
-                            s.data_dir.empty() ? platform::default_data_folder() : s.data_dir);
+    layout::set_up_comforts(layout, s.mute, folder);
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
     Offline::attach(layout.offline);
+    layout::wire_settings_panel(layout, FZ_VERSION, folder);
+    ChengjiuPanel::attach(layout.chengjiu);
+    // Achievements earned wait for the player: behind the opening panel, while time away is
+    // played and while its summary is read, they would go unseen.
+    ui::Node* opening = layout.arry_but.at(+but::opening);
+    ui::Node* progress = layout.offline.progress;
+    ui::Node* summary = layout.offline.summary;
+    chengjiu::quiet = [opening, progress, summary] {
+        auto up = [](ui::Node* n) { return n && n->alpha() > 0; };
+        return up(opening) || Offline::running() || up(progress) || up(summary);
+    };
+    // A record from before the achievements earns at once what it already holds.
+    platform::Host::guard("achievements", [] { chengjiu::judge(); });
     // The player's switch of time away is kept in the choices file for the next starts.
-    std::string folder = host.data().path();
-    Offline::keep_choice = [folder](bool on) {
+    Offline::keep_choice = [folder = host.data().path()](bool on) {
         try {
             Prefs p = Prefs::load(folder);
             p.offline_progress = on;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/achievements_command.h"
 #include "app/away_command.h"
 #include "app/reckon_command.h"
 #include "platform/cipher.h"
@@ -231,6 +232,10 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "away") {
         takes(1);
         return away_command(arg);
+    }
+    if (cmd == "achievements") {
+        takes(0);
+        return achievements_command();
     }
     if (cmd == "reckon") {
         takes(1);

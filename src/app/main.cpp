@@ -78,6 +78,7 @@ struct Choices {
     std::string seed;
     CLI::Option* seed_opt = nullptr;
     std::string offline_progress;
+    CLI::Option* offline_hours = nullptr;
     std::string file;  // the save tools' FILE or NAME
     std::vector<CLI::App*> save_tools;
 };
@@ -123,10 +124,10 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_option("--offline-progress", c.offline_progress,
                    "play the time away at start-up (default: on in the window, off headless)")
         ->check(CLI::IsMember({"on", "off"}));
-    cli.add_option("--offline-hours", s.offline_hours,
-                   "most hours of time away played at start-up (default " +
-                       std::to_string(s.offline_hours) + ")")
-        ->check(CLI::Range(0, 168));
+    c.offline_hours = cli.add_option("--offline-hours", s.offline_hours,
+                                     "most hours of time away played at start-up (default " +
+                                         std::to_string(s.offline_hours) + ")")
+                          ->check(CLI::Range(0, 168));
     cli.add_option("--screenshot", s.screenshot,
                    "headless: when the commands end, write the screen as PNG");
     cli.add_option("--font", s.font, "the CJK font file to draw text with")
@@ -167,6 +168,7 @@ int start_game(app::Settings& s, const Choices& c) {
         // The player's own choice, kept in the data folder; the command line outranks it.
         s.offline_progress = Prefs::load(app::data_folder(s)).offline_progress;
     }
+    s.offline_hours_given = c.offline_hours->count() > 0;
     if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";
         return 2;

@@ -47,6 +47,8 @@ struct Settings {
     // many hours.
     std::optional<bool> offline_progress;
     int offline_hours = 8;
+    // The command line named the hours: they outrank the settings panel's kept cap.
+    bool offline_hours_given = false;
 
     static Settings defaults();
 };

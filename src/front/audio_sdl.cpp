@@ -129,6 +129,7 @@ bool MixerAudio::open() {
     // Attacks come several a second in a fight: keep them under the clicks.
     Mix_VolumeChunk(click_, MIX_MAX_VOLUME * 3 / 4);
     Mix_VolumeChunk(attack_, MIX_MAX_VOLUME / 3);
+    Mix_Volume(-1, MIX_MAX_VOLUME * volume_ / 100);
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
@@ -212,6 +213,11 @@ void MixerAudio::set_muted(bool muted) {
     if (!muted_) open();
     if (muted_ && open_) Mix_HaltChannel(-1);
     if (open_) hook_music();
+}
+
+void MixerAudio::set_volume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    if (open_) Mix_Volume(-1, MIX_MAX_VOLUME * volume_ / 100);
 }
 
 void MixerAudio::play(platform::Sound s) {

@@ -32,6 +32,9 @@ class MixerAudio : public platform::Audio {
     void set_mood(platform::Mood m) override;
     void set_muted(bool muted);
     bool muted() const { return muted_; }
+    // Loudness of every sound, 0 to 100 %.
+    void set_volume(int percent);
+    int volume() const { return volume_; }
     // The music on or off, and its loudness from 0 to 100.
     void set_music(bool on, int volume);
     // The device is open and the sounds are loaded.
@@ -44,6 +47,7 @@ class MixerAudio : public platform::Audio {
     void hook_music();
     static void music_hook(void* self, uint8_t* stream, int len);
     bool muted_;
+    int volume_ = 100;
     bool open_ = false;
     bool failed_ = false;  // opening failed once: stay silent, do not retry on every sound
     Mix_Chunk* click_ = nullptr;

@@ -1,6 +1,6 @@
 // The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
 // clock, frames capped, skipped when nothing changed and repainted only where something did,
-// pointer presses, sound, F11, M and Esc.
+// pointer presses, sound, F11 and M, and every other key handed to the keyboard's own module.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "front/scene_draw.h"
 #include "front/window_icon.h"
 #include "layout/comforts.h"
+#include "layout/keyboard.h"
 #include "layout/layout_extras.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -75,7 +76,7 @@ class Session {
   public:
     Session(SDL_Window* win, platform::Host& host, const ScreenLayout& layout, FontSet& fonts,
             int fps)
-        : win_(win), host_(host), layout_(layout), fonts_(fonts), fps_(fps) {
+        : win_(win), host_(host), layout_(layout), keys_(host, layout), fonts_(fonts), fps_(fps) {
         make_target();
     }
     ~Session() { drop_target(); }
@@ -90,6 +91,7 @@ class Session {
     void drop_target();
     void output_size(int& w, int& h) const;
     void handle(const SDL_Event& e);
+    void forward_key(const SDL_Keysym& k);
     // A window point (screen coordinates of the window) in design space.
     void to_design(float wx, float wy, float& x, float& y) const;
     void draw_if_changed();
@@ -97,6 +99,7 @@ class Session {
     SDL_Window* win_;
     platform::Host& host_;
     const ScreenLayout& layout_;
+    layout::Keyboard keys_;
     FontSet& fonts_;
     int fps_;
     bool direct_ = true;
@@ -189,9 +192,9 @@ void Session::handle(const SDL_Event& e) {
                 dirty_ = true;
             } else if (e.key.keysym.sym == SDLK_m) {
                 layout_.extras->comforts->toggle_sound();
-            } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-                pointer_.cancel();
-                layout::close_topmost_panel(host_, layout_);
+            } else {
+                if (e.key.keysym.sym == SDLK_ESCAPE) pointer_.cancel();
+                forward_key(e.key.keysym);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -223,6 +226,40 @@ void Session::handle(const SDL_Event& e) {
             pointer_.up(host_, root, x, y);
             break;
         default:
+            break;
+    }
+}
+
+void Session::forward_key(const SDL_Keysym& k) {
+    using layout::Key;
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    switch (k.sym) {
+        case SDLK_TAB:
+            keys_.press(shift ? Key::back_tab : Key::tab);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            keys_.press(Key::enter);
+            break;
+        case SDLK_UP:
+            keys_.press(Key::up);
+            break;
+        case SDLK_DOWN:
+            keys_.press(Key::down);
+            break;
+        case SDLK_LEFT:
+            keys_.press(Key::left);
+            break;
+        case SDLK_RIGHT:
+            keys_.press(Key::right);
+            break;
+        case SDLK_ESCAPE:
+            keys_.press(Key::escape);
+            break;
+        default:
+            if (k.sym >= SDLK_a && k.sym <= SDLK_z && !(k.mod & (KMOD_CTRL | KMOD_ALT)))
+                keys_.press(Key::letter, static_cast<char>(k.sym));
             break;
     }
 }
@@ -375,6 +412,11 @@ int run_window(const app::Settings& settings) {
             if (mixer) mixer->set_muted(!on);
             platform::log_info("sound {}", on ? "on" : "off");
         };
+        comforts.apply_volume = [mixer](int percent) {
+            if (mixer) mixer->set_volume(percent);
+            platform::log_info("effects loudness {}%", percent);
+        };
+        if (mixer) mixer->set_volume(comforts.volume);
         if (mixer) mixer->set_music(comforts.music, comforts.music_volume);
         comforts.apply_music = [mixer, &comforts](bool on) {
             if (mixer) mixer->set_music(on, comforts.music_volume);

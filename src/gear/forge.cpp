@@ -131,6 +131,7 @@ void run_craft(const Craft& c) {
     if (c.stones > 0) wupin::add_wp(kDragonStone, -c.stones);
     for (int zid : c.pieces) forge::wuqi_xiaohui(zid);
     zhuangbei::add_zb(itext(c.result));
+    bump(globe::cundang_data.away().crafts);
     platform::host().audio().play(platform::Sound::forge_done);
     finish("合成成功!", false);
 }
@@ -150,9 +151,11 @@ void upgrade_yuqiang() {
     if (platform::host().random().range(0, 2) == 1) {
         piece->level = itext(level + 1);
         Changes::strength_changed();
+        bump(globe::cundang_data.away().crafts);
         platform::host().audio().play(platform::Sound::forge_done);
         finish("升级成功!神器等级+1!");
     } else {
+        bump(globe::cundang_data.away().forge_fails);
         platform::host().audio().play(platform::Sound::forge_fail);
         finish("升级失败!,龙胆已销毁!");
     }
@@ -169,9 +172,11 @@ void run_fusion(const Fusion& f) {
     if (platform::host().random().range(0, 2) == 1) {
         forge::wuqi_xiaohui(f.stage);
         zhuangbei::add_zb(itext(f.result));
+        bump(globe::cundang_data.away().fusions);
         platform::host().audio().play(platform::Sound::forge_done);
         finish(f.success);
     } else {
+        bump(globe::cundang_data.away().forge_fails);
         platform::host().audio().play(platform::Sound::forge_fail);
         finish(f.failure);
     }

@@ -138,6 +138,7 @@ void wupin::wupin_sy() {
             std::string jy = gen(to_f(j.jy) + x);
             add_wp(5, -a);
             j.jy = jy;
+            bump(d.away().exp_fruit, a);
             globe::text_dis_f("恭喜!经验:+" + gen(x), 80);
             break;
         }

@@ -1,6 +1,8 @@
 // The switches' state and keeping, and Esc.
 #include "layout/comforts.h"
 
+#include <algorithm>
+
 #include "layout/layout_extras.h"
 #include "platform/log.h"
 #include "state/panel_children.h"
@@ -17,6 +19,9 @@ void keep(const ComfortSwitches& c) {
         Prefs p = Prefs::load(c.data_dir);
         p.sound = c.sound;
         p.fullscreen = c.fullscreen;
+        // Written once they differ from the defaults or were written before.
+        if (p.volume || c.volume != 100) p.volume = c.volume;
+        if (p.large_text || c.large_text) p.large_text = c.large_text;
         // Written once the player has chosen, so a file without it stays as it was.
         if (p.music || !c.music) p.music = c.music;
         p.store(c.data_dir);
@@ -45,6 +50,29 @@ void ComfortSwitches::toggle_fullscreen() {
     keep(*this);
 }
 
+void ComfortSwitches::set_volume(int percent) {
+    volume = std::clamp(percent, 0, 100);
+    if (apply_volume) apply_volume(volume);
+    keep(*this);
+}
+
+void ComfortSwitches::set_large_text(bool on) {
+    large_text = on;
+    const float want = on ? kLargeText : 1.0f;
+    if (root && want != text_scale) {
+        // Templates and pooled copies hang under the root too: every label, now and later.
+        const float by = want / text_scale;
+        root->for_each([by](ui::Node& n) {
+            if (n.label) {
+                n.label->font_size *= by;
+                ++n.label->version;
+            }
+        });
+    }
+    text_scale = want;
+    keep(*this);
+}
+
 void ComfortSwitches::toggle_music() {
     music = !music;
     if (apply_music) apply_music(music);
@@ -65,9 +93,14 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     if (!s.extras) return;
     ComfortSwitches& c = *s.extras->comforts;
     Prefs p = Prefs::load(data_dir);
-    c.data_dir = data_dir;
     c.sound = p.sound && !mute;
     c.fullscreen = p.fullscreen;
+    c.volume = p.volume.value_or(100);
+    c.root = s.arry_but.at(+but::opening)->parent();
+    // Not kept again while the screen takes on the kept choices.
+    c.data_dir.clear();
+    c.set_large_text(p.large_text.value_or(false));
+    c.data_dir = data_dir;
     c.music = p.music.value_or(true);
     c.music_volume = p.music_volume.value_or(c.music_volume);
     c.show();

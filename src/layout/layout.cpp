@@ -5,9 +5,11 @@
 
 #include "battle/battle.h"
 #include "layout/art.h"
+#include "layout/chengjiu_layout.h"
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
+#include "layout/settings_panel.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -285,7 +287,7 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
     for (int k = 0; k < 8; ++k) {
         float col = k % 2 == 0 ? -225.0f : 15.0f;
         float y = 74.0f - 60.0f * static_cast<float>(k / 2);
-        float w = 208;
+        float w = 222;  // with room for the large text size
         if (k == 0) {
             col = -233;
             w = 124;
@@ -480,15 +482,15 @@ void build_opening(Node& root, ScreenLayout& s) {
     start->button = ui::Button{};
     label(start, "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
     label(opening, "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
-    label(opening, "opening_keys", 0, -880, 900, 40, "M 音效开关 · F11 全屏 · Esc 关闭面板", 26,
-          kMuted);
+    label(opening, "opening_keys", 0, -880, 1000, 40,
+          "回车开始 · Tab 切换按钮 · M 音效 · F11 全屏 · Esc 关闭面板", 26, kMuted);
 }
 
 void build_help(Node& root, ScreenLayout& s) {
     Node* help = modal(&root, "help", 880, 1140)->parent();
     s.arry_but[+but::help] = help;
     label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
-    wrapped(help, "help_text", 0, 40, 780, 820,
+    wrapped(help, "help_text", 0, 120, 780, 720,
             "· 角色会自动和当前地图的怪物战斗。\n\n"
             "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
             "· 在物品栏使用果实,永久提升属性。\n\n"
@@ -500,6 +502,12 @@ void build_help(Node& root, ScreenLayout& s) {
             "时负或赢得很险)、打不过。\n\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
             32, kText, Align::left);
+    wrapped(help, "help_keys", 0, -340, 780, 180,
+            "键盘:Tab / Shift+Tab 切换按钮 · 回车或空格 按下\n"
+            "方向键 前往相邻地图 · Esc 关闭面板\n"
+            "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置\n"
+            "M 音效 · F11 全屏",
+            26, kGoldPale, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 
@@ -627,6 +635,8 @@ ScreenLayout build_screen(Node& root) {
     build_spares(templates, s);
     s.extras = build_extras(s);
     s.offline = build_offline_panels(root, s);
+    s.chengjiu = build_chengjiu_panel(root, s.offline);
+    s.extras->settings = build_settings_panel(root, s);
     return s;
 }
 

@@ -15,6 +15,8 @@
 
 namespace fz::layout {
 
+struct SettingsPanel;
+
 // Where the floating texts of a fight go (field coordinates: the battle panel's own frame).
 struct FightLanes {
     ui::Node* field = nullptr;  // the battle panel
@@ -27,12 +29,18 @@ struct FightLanes {
 struct ComfortSwitches {
     bool sound = true;  // off silences everything, the music too
     bool fullscreen = false;
+    int volume = 100;         // the effects' loudness, 0 to 100 %
+    bool large_text = false;  // every label 1.25 times its design size
     bool music = true;
     int music_volume = 40;  // 0 to 100, kept in the choices file
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
     std::function<void(bool)> apply_fullscreen;
+    std::function<void(int)> apply_volume;
     std::function<void(bool)> apply_music;
+    // The screen whose labels the text size scales.
+    ui::Node* root = nullptr;
+    float text_scale = 1;  // what the labels carry now
     // Where the choices are kept; empty: not kept (a test's screen).
     std::string data_dir;
 
@@ -42,6 +50,8 @@ struct ComfortSwitches {
 
     void toggle_sound();
     void toggle_fullscreen();
+    void set_volume(int percent);
+    void set_large_text(bool on);
     void toggle_music();
     // Writes the captions from the state.
     void show() const;
@@ -62,6 +72,7 @@ struct ScreenExtras {
     std::array<ui::Node*, 6> empty_slots{};
     ui::Node* empty_items = nullptr;
     std::shared_ptr<ComfortSwitches> comforts = std::make_shared<ComfortSwitches>();
+    std::shared_ptr<SettingsPanel> settings;
 };
 
 // Builds the additions into a screen just built by build_screen.
@@ -73,6 +84,9 @@ void wire_extras(const ScreenLayout& s);
 
 // Writes the danger texts of the maps around the current one now.
 void show_danger(const ScreenLayout& s);
+
+// The text size 大: every label this much larger.
+inline constexpr float kLargeText = 1.25f;
 
 // Ticks of the "战败" mark after a lost fight.
 inline constexpr int kDefeatTicks = 90;

@@ -17,30 +17,7 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-void hidden_group(Node* n) {
-    n->group = ui::PanelGroup{0.0f, false, false};
-}
-
-// A raised key like the screen's others: lip, face, caption.
-Node* key(Node* parent, const std::string& name, float x, float y, float w, float h, Color face,
-          const std::string& caption, float size) {
-    float r = std::min(22.0f, h / 3);
-    Node* b = image(parent, name, x, y, w, h, darker(face, 0.55f), Shape::rounded, r);
-    b->button = ui::Button{};
-    image(b, name + "_face", 0, 3, w, h - 6, face, Shape::rounded, r);
-    label(b, name + "_caption", 0, 3, w - 12, h - 10, caption, size, kText, Align::center, true);
-    return b;
-}
-
-// A full-screen shade with a card in the middle; the card catches its own taps.
-Node* card_on_shade(Node* root, const std::string& name, float w, float h, Node*& shade) {
-    shade = image(root, name, 0, 0, kDesignW, kDesignH, kShadeDeep, Shape::rect);
-    hidden_group(shade);
-    Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
-    card->group = ui::PanelGroup{1.0f, true, true};
-    image(card, name + "_edge", 0, 0, w, h, kCardEdge, Shape::frame, 3);
-    return card;
-}
+using namespace panels;
 }  // namespace
 
 OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {

@@ -9,6 +9,7 @@
 #include "gear/wupin.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/panel_children.h"
@@ -113,6 +114,16 @@ std::string summary_line(const char* what, int64_t v, bool plus) {
     return std::string(what) + (plus && v > 0 ? "+" : "") + itext(v);
 }
 
+// What the time away earned; their own announcement follows when the summary is closed.
+std::string achievements_line() {
+    const auto names = chengjiu::pending_names();
+    if (names.empty()) return "";
+    std::string line = "新成就:";
+    for (size_t i = 0; i < names.size() && i < 3; ++i) line += (i ? "、" : "") + names[i];
+    if (names.size() > 3) line += " 等" + itext(static_cast<int64_t>(names.size())) + "项";
+    return line;
+}
+
 void show_summary(const AwaySummary& s) {
     const auto& lines = g_controls.summary_lines;
     std::vector<std::string> text;
@@ -132,7 +143,7 @@ void show_summary(const AwaySummary& s) {
     std::string pieces;
     for (const auto& p : s.pieces) pieces += (pieces.empty() ? "" : "  ") + p;
     text.push_back("装备:" + (pieces.empty() ? std::string("无变化") : pieces));
-    text.push_back(s.halted ? "击败了阶段首领,战斗已停止" : "");
+    text.push_back(s.halted ? "击败了阶段首领,战斗已停止" : achievements_line());
     for (size_t i = 0; i < lines.size(); ++i) set_text(lines[i], i < text.size() ? text[i] : "");
     show(g_controls.summary, true);
 }

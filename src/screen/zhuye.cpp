@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "screen/reckoning.h"
 #include "state/changes.h"
+#include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_guard.h"
@@ -144,6 +145,7 @@ void zhuye::reload_juese() {
 
 void zhuye::fixed_tick() {
     Tally::tick();
+    chengjiu::tick();
     if (++jc_int >= 50) {
         jc_int = 0;
         // The clock stops at the end of its 32-bit range rather than run backwards.
@@ -173,6 +175,8 @@ void zhuye::reset_all() {
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();
+    chengjiu::reset();
+    ChengjiuPanel::reset();
     Reckonings::reset();
     Changes::reset();
 }

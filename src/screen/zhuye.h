@@ -9,6 +9,7 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "screen/chengjiu_panel.h"
 #include "screen/offline.h"
 #include "state/controls.h"
 #include "state/shuxing_obj.h"
@@ -32,6 +33,7 @@ struct ScreenLayout {
     std::shared_ptr<layout::ScreenExtras> extras;
     // Named controls outside the arrays.
     OfflineControls offline;
+    ChengjiuControls chengjiu;
 };
 
 struct zhuye {

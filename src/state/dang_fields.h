@@ -5,6 +5,7 @@
 // A visitor has, for a key and the member behind it:
 //   text(key, std::string)          integer(key, int32_t or int64_t)
 //   texts(key, std::vector<std::string>)
+//   integers(key, std::vector<int64_t>)   (the time-away key's lists, written only)
 //   object(key, std::optional<T>)   an object of T's fields, or null when absent
 //   objects(key, std::vector<T>)    a list of such objects
 //   tail(key, std::optional<T>)     the record's last key, written only when present
@@ -58,9 +59,22 @@ void visit(V& v, either<diao_luo> auto& x) {
 }
 
 template <class V>
+void visit(V& v, either<EarnedAt> auto& e) {
+    v.text(kEarnedKeys[0], e.id);
+    v.integer(kEarnedKeys[1], e.at);
+    v.integer(kEarnedKeys[2], e.tt);
+}
+
+// Read by lixian_from_json (lenient); the visitors only write it.
+template <class V>
 void visit(V& v, either<TimeAndTotals> auto& x) {
     for (const TotalsField& f : kTotalsFields)
         if (!f.only_when_set || x.*f.member > 0) v.integer(f.key, x.*f.member);
+    for (const GoalFigure& f : kGoalFigures)
+        if (x.*f.member) v.integer(f.key, *(x.*f.member));
+    for (const GoalList& f : kGoalLists)
+        if (x.*f.member) v.integers(f.key, *(x.*f.member));
+    if (x.earned) v.objects("earned", *x.earned);
 }
 
 template <class V>

@@ -34,6 +34,15 @@ class PrettyWriter {
         }
         close_array();
     }
+    void integers(const char* k, const std::vector<int64_t>& v) {
+        key(k);
+        open_array();
+        for (int64_t n : v) {
+            element();
+            out_ += std::to_string(n);
+        }
+        close_array();
+    }
     template <class T>
     void object(const char* k, const std::optional<T>& v) {
         key(k);

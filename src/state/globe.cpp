@@ -7,6 +7,7 @@
 #include "platform/folder_lock.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "state/chengjiu.h"
 #include "state/save_store.h"
 #include "state/slots.h"
 #include "state/tally.h"
@@ -55,7 +56,11 @@ const std::string& jy_threshold(int level) {
 }
 
 void globe::save() {
+    // Held saves (time away) leave the achievements to the clock's judgements and to the
+    // one save at the end.
     if (save_holds > 0) return;
+    // What this save keeps may earn an achievement; its date goes into the same save.
+    chengjiu::judge();
     if (saves_stopped) return;
     // Another game took the folder (its lock file was deleted or replaced under this one):
     // its progress is on disk now, and this session must not write over it.

@@ -1,13 +1,24 @@
 // The record's last key, "lixian": the network-time estimate of the moment the record was
-// saved (what time away is measured from) and the all-time fight statistics.
+// saved (what time away is measured from), the all-time fight statistics and the figures
+// and dates of the achievements.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fz {
+
+// An achievement earned: its id, the network time (0 without one) and the game clock then.
+struct EarnedAt {
+    std::string id;
+    int64_t at = 0;
+    int64_t tt = 0;
+    bool operator==(const EarnedAt&) const = default;
+};
 
 struct TimeAndTotals {
     // Seconds since 1970 (UTC) when the record was saved, by this session's network time
@@ -26,8 +37,22 @@ struct TimeAndTotals {
     // table. Kept from the version that shows the world view on, so older records start with
     // none; written only when there is one.
     int64_t won_maps = 0;
+    // Kept for the achievements, each written only once it holds something, so a record
+    // from before them reads and writes back byte for byte.
+    std::optional<int64_t> crafts = std::nullopt;       // forge crafts and upgrades that succeeded
+    std::optional<int64_t> fusions = std::nullopt;      // 绝世好剑 fusions that succeeded
+    std::optional<int64_t> forge_fails = std::nullopt;  // fusions and upgrades the roll lost
+    std::optional<int64_t> exp_fruit = std::nullopt;  // 经验果实 eaten (the others show in add_sx)
+    std::optional<int64_t> unbeaten_since = std::nullopt;  // the game clock (tt) at the last defeat
+    std::optional<std::vector<int64_t>> maps = std::nullopt;  // maps stood on, besides map 0
+    std::optional<std::vector<EarnedAt>> earned = std::nullopt;
     bool operator==(const TimeAndTotals&) const = default;
 };
+
+// Adds to a kept figure, starting it at 0; held at the largest value.
+void bump(std::optional<int64_t>& figure, int64_t by = 1);
+// Puts v into the kept list when it is not there yet; true when it was added.
+bool note(std::optional<std::vector<int64_t>>& list, int64_t v);
 
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
@@ -58,6 +83,26 @@ inline void note_won_map(TimeAndTotals& x, int map) {
 inline bool won_map(const TimeAndTotals& x, int map) {
     return map >= 0 && map < 38 && (x.won_maps >> map & 1) != 0;
 }
+
+// The achievements' figures after the totals, in this order, each only when present.
+struct GoalFigure {
+    const char* key;
+    std::optional<int64_t> TimeAndTotals::*member;
+};
+inline constexpr GoalFigure kGoalFigures[] = {
+    {"crafts", &TimeAndTotals::crafts},
+    {"fusions", &TimeAndTotals::fusions},
+    {"forge_fails", &TimeAndTotals::forge_fails},
+    {"exp_fruit", &TimeAndTotals::exp_fruit},
+    {"unbeaten_since", &TimeAndTotals::unbeaten_since},
+};
+struct GoalList {
+    const char* key;
+    std::optional<std::vector<int64_t>> TimeAndTotals::*member;
+};
+inline constexpr GoalList kGoalLists[] = {{"maps", &TimeAndTotals::maps}};
+// Then "earned": a list of objects with these keys.
+inline constexpr const char* kEarnedKeys[] = {"id", "at", "tt"};
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A

@@ -1,6 +1,7 @@
 // Reading and writing the player's choices.
 #include "state/prefs.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -19,6 +20,19 @@ std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) 
         throw std::runtime_error(std::string("\"") + key + "\" is not true or false");
     return it->get<bool>();
 }
+
+// A whole number; one outside [low, high] is taken as the nearest end.
+std::optional<int> read_int(const nlohmann::ordered_json& j, const char* key, int low, int high) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return std::nullopt;
+    if (!it->is_number_integer())
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() > static_cast<uint64_t>(high)
+                   ? high
+                   : std::max(low, static_cast<int>(it->get<uint64_t>()));
+    return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), low, high));
+}
 }  // namespace
 
 Prefs Prefs::from_text(const std::string& text) {
@@ -31,6 +45,9 @@ Prefs Prefs::from_text(const std::string& text) {
     if (auto v = read_bool(j, "sound")) p.sound = *v;
     if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
     p.offline_progress = read_bool(j, "offline_progress");
+    p.volume = read_int(j, "volume", 0, 100);
+    p.large_text = read_bool(j, "large_text");
+    p.offline_hours = read_int(j, "offline_hours", 1, 168);
     p.auto_retreat = read_bool(j, "auto_retreat");
     p.music = read_bool(j, "music");
     if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
@@ -46,6 +63,9 @@ std::string Prefs::to_text() const {
     j["sound"] = sound;
     j["fullscreen"] = fullscreen;
     if (offline_progress) j["offline_progress"] = *offline_progress;
+    if (volume) j["volume"] = *volume;
+    if (large_text) j["large_text"] = *large_text;
+    if (offline_hours) j["offline_hours"] = *offline_hours;
     if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     if (music) j["music"] = *music;
     if (music_volume) j["music_volume"] = *music_volume;

@@ -15,6 +15,10 @@ struct Prefs {
     bool fullscreen = false;
     // None: the mode's own default (on in the window, off headless).
     std::optional<bool> offline_progress;
+    // The settings panel's; none: the default (written only once the player chose).
+    std::optional<int> volume;         // loudness of the effects, 0 to 100 %
+    std::optional<bool> large_text;    // text size 大
+    std::optional<int> offline_hours;  // the most hours of time away played, 1 to 168
     // 自动撤退: back to the last map won after three defeats in a row. Off unless turned on;
     // written only once the player has switched it.
     std::optional<bool> auto_retreat;

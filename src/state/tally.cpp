@@ -101,6 +101,8 @@ void Tally::kill(int64_t gold, int64_t exp) {
 }
 
 void Tally::defeat() {
+    // A lost fight starts the time without a defeat again.
+    globe::cundang_data.away().unbeaten_since = globe::cundang_data.tt;
     FightFigures d{0, 1, 0, 0};
     count(d);
     add(now(), d);

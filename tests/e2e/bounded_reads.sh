@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Every file the game reads, and what arrives on standard input, is bounded: memory stays
-# flat (the process's peak resident size under 64 MB) with a sparse gigabyte for the
-# choices file or the player identifier, and with a gigabyte on standard input that never
-# ends its line. Files over the bounds are ignored with one line and kept as they are (an
-# identifier that cannot be read costs the start its age check, as it always did).
+# flat (the process's peak resident size within 16 MB of a plain start's) with a sparse
+# gigabyte for the choices file or the player identifier, and with a gigabyte on standard
+# input that never ends its line. Files over the bounds are ignored with one line and kept
+# as they are (an identifier that cannot be read costs the start its age check, as it
+# always did).
 set -u
 bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-limit_kb=$((64 * 1024))
 # Runs the game headless; its peak resident size in kB lands in $dir/peak.
 peak() { /usr/bin/time -o "$dir/peak" -f %M "$bin" --headless --time-url http://127.0.0.1:9/ \
     --data-dir "$dir/d" "$@"; }
+
+# A plain start's own peak: the executable and its libraries (several times larger in a
+# sanitizer build) are no input the game reads.
+mkdir "$dir/d"
+printf 'quit\n' | peak --no-age-check >/dev/null 2>&1
+plain_kb=$(cat "$dir/peak")
+rm -rf "$dir/d"
+limit_kb=$((plain_kb + 16 * 1024))
 
 mkdir "$dir/d"
 prefs="$dir/d/fangzhi.prefs.json"

@@ -17,19 +17,7 @@ DATA="$WORK/data"
     --time-url http://127.0.0.1:9/ >"$WORK/game.out" 2>"$WORK/game.err" &
 GPID=$!
 
-# SDL may replace its first window while it sets up the renderer: wait for one that stays.
-WID=""
-GEOMETRY=""
-for _ in $(seq 1 300); do
-    kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
-    WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
-    if [ -n "$WID" ]; then
-        sleep 0.5
-        GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) && break
-    fi
-    sleep 0.1
-done
-[ -n "$GEOMETRY" ] || fail "no window of the game found"
+wait_window
 sleep 1  # the first frame
 
 # The window draws what the headless screenshot draws: at the screenshot's size the opening

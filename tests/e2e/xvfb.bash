@@ -20,7 +20,7 @@ fail() {
 
 # Starts Xvfb and exports DISPLAY, with no sound device and the sanitizer's view of leaks.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     for _ in $(seq 1 100); do
         [ -s "$WORK/display" ] && break
@@ -33,4 +33,21 @@ start_xvfb() {
     export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
     # Under the address sanitizer, leaks of the system libraries are not ours (see the file).
     export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# Waits for the window of the game GPID and sets WID and GEOMETRY (xdotool's shell form).
+# SDL may replace its first window while it sets up the renderer: it waits for one that stays.
+wait_window() {
+    WID=""
+    GEOMETRY=""
+    for _ in $(seq 1 300); do
+        kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
+        WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
+        if [ -n "$WID" ]; then
+            sleep 0.5
+            GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$GEOMETRY" ] || fail "no window of the game found"
 }

@@ -1,0 +1,339 @@
+// Judging the achievements: the figures come from the record alone, so a record from before
+// the achievements (or one restored from elsewhere) earns at once what it already holds.
+#include "state/chengjiu.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+
+#include "platform/host.h"
+#include "state/globe.h"
+#include "state/numtext.h"
+#include "state/slots.h"
+#include "state/tables/ditu_table.h"
+#include "state/tables/zhuangbei_table.h"
+#include "state/tally.h"
+
+namespace fz {
+
+namespace {
+constexpr int kTicksPerSecond = 50;
+constexpr float kAnnounceAt = -300;
+constexpr int kOrdinaryMaps = 30;  // the path: maps 0 to 29; the boss maps follow
+constexpr int kGapBoss = 34;       // 赤壁龙渊 stands in the path between maps 19 and 20
+constexpr int kFirstStageBoss = 34;
+constexpr int kLastStageBoss = 37;
+
+// The path row each boss map hangs off (the boss maps 30 to 37 in table order).
+constexpr std::array<int, 8> kBossAnchor{3, 9, 14, 19, 19, 24, 29, 29};
+
+// What a piece in the bag tells of the past: the bosses whose drops (or whose drops' crafts)
+// it took, and the forge work it shows.
+struct Evidence {
+    int zid;
+    std::array<int, 4> bosses;  // -1: none
+    int crafts;
+    int fusions;
+};
+constexpr Evidence kEvidence[] = {
+    {3, {30, -1, -1, -1}, 0, 0},   // 泣血
+    {4, {30, -1, -1, -1}, 1, 0},   // 吞虹剑
+    {5, {31, -1, -1, -1}, 0, 0},   // 狂骨
+    {6, {31, -1, -1, -1}, 1, 0},   // 磐石
+    {7, {32, -1, -1, -1}, 0, 0},   // 迅捷
+    {8, {32, -1, -1, -1}, 1, 0},   // 追月弓
+    {9, {30, 31, 32, 33}, 4, 0},   // 遇强则强: three crafts and its own, with 龙魂晶石
+    {10, {30, 31, 32, 33}, 1, 0},  // 龙胆
+    {14, {35, -1, -1, -1}, 0, 0},  // 方天戟
+    {15, {35, -1, -1, -1}, 1, 0},  // 绝世好剑
+    {16, {35, 36, -1, -1}, 1, 1},  // 绝世好剑Ⅱ, with 融合石
+    {17, {35, 36, -1, -1}, 1, 2}, {18, {35, 36, -1, -1}, 1, 3},
+    {19, {35, 36, -1, -1}, 1, 4}, {20, {35, 36, -1, -1}, 1, 5},
+};
+constexpr int kDragonStone = 8;  // 龙魂晶石, dropped by 赵云 (map 33)
+constexpr int kFusionStone = 9;  // 融合石, dropped by 周瑜 (map 36)
+
+std::vector<size_t> g_pending;
+int g_ticks = 0;
+
+int64_t whole(const std::string& s) {
+    if (is_int(s)) return to_i64(s);
+    if (is_num(s)) return static_cast<int64_t>(std::max(0.0f, std::floor(to_f(s))));
+    return 0;
+}
+
+int64_t item(const dang& d, size_t i) {
+    return i < d.wp_sz.size() ? whole(d.wp_sz[i]) : 0;
+}
+
+int current_map(const dang& d) {
+    if (!d.juse || !is_int(d.juse->ditu_in)) return 0;
+    int m = to_i(d.juse->ditu_in);
+    return m >= 0 && static_cast<size_t>(m) < kDituTable.size() ? m : 0;
+}
+
+// Maps the record shows were stood on: the path up to where the character stands (the path
+// is walked in order; past map 19 it leads through the boss map in its gap), and every map
+// whose fruit was dropped.
+// Sets of maps: the table has 38, a set holds 64.
+using MapSet = std::bitset<64>;
+
+void add(MapSet& set, int64_t m) {
+    if (m >= 0 && static_cast<size_t>(m) < set.size()) set.set(static_cast<size_t>(m));
+}
+
+void add(MapSet& set, const std::optional<std::vector<int64_t>>& list) {
+    if (list)
+        for (int64_t m : *list) add(set, m);
+}
+
+const TimeAndTotals& figures_of(const dang& d) {
+    static const TimeAndTotals kNone;
+    return d.lixian ? *d.lixian : kNone;
+}
+
+MapSet implied_maps(const dang& d) {
+    MapSet out;
+    out.set(0);
+    int m = current_map(d);
+    int reach = m < kOrdinaryMaps ? m : kBossAnchor[static_cast<size_t>(m - kOrdinaryMaps)];
+    for (int i = 0; i <= reach; ++i) add(out, i);
+    if (reach >= 20) add(out, kGapBoss);
+    add(out, m);
+    // A map where a wave was won was stood on.
+    for (int w = 0; static_cast<size_t>(w) < kDituTable.size(); ++w)
+        if (won_map(figures_of(d), w)) add(out, w);
+    for (size_t i = 0; i < d.diaoluo.size() && i < kDituTable.size(); ++i)
+        for (const std::string& n : d.diaoluo[i].ls_sz)
+            if (n != "0" && whole(n) > 0) add(out, static_cast<int64_t>(i));
+    return out;
+}
+
+MapSet beaten_bosses(const dang& d) {
+    MapSet out;
+    // A wave won on a boss map is its boss beaten.
+    for (int m = kOrdinaryMaps; static_cast<size_t>(m) < kDituTable.size(); ++m)
+        if (won_map(figures_of(d), m)) add(out, m);
+    int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
+    if (stage >= 1) add(out, kFirstStageBoss);
+    if (stage >= 2) add(out, kLastStageBoss);
+    for (const class_zb& p : d.zhuangbei_sz)
+        for (const Evidence& e : kEvidence)
+            if (is_int(p.zid) && to_i(p.zid) == e.zid)
+                for (int b : e.bosses) add(out, b);
+    if (item(d, kDragonStone) > 0) add(out, 33);
+    if (item(d, kFusionStone) > 0) add(out, 36);
+    return out;
+}
+
+struct Figures {
+    int64_t level = 0, maps = 0, crafts = 0, fusions = 0, fruit = 0, capped = 0;
+    MapSet bosses;
+};
+
+Figures figures(const dang& d, const MapSet& implied) {
+    Figures f;
+    const TimeAndTotals& x = figures_of(d);
+    f.level = d.juse ? whole(d.juse->level) : 0;
+    MapSet maps = implied;
+    add(maps, x.maps);
+    f.maps = static_cast<int64_t>(maps.count());
+    f.bosses = beaten_bosses(d);
+    int64_t crafts = 0, fusions = 0;
+    for (const class_zb& p : d.zhuangbei_sz) {
+        if (!is_int(p.zid)) continue;
+        int zid = to_i(p.zid);
+        for (const Evidence& e : kEvidence)
+            if (e.zid == zid) {
+                crafts += e.crafts;
+                fusions = std::max<int64_t>(fusions, e.fusions);
+            }
+        if (zid >= 0 && static_cast<size_t>(zid) < kZhuangbeiTable.size() &&
+            whole(p.level) >= whole(kZhuangbeiTable[static_cast<size_t>(zid)].max_level))
+            ++f.capped;
+    }
+    f.crafts = std::max(x.crafts.value_or(0), crafts);
+    f.fusions = std::max(x.fusions.value_or(0), fusions);
+    for (const std::string& n : d.add_sx) f.fruit = saturating_add(f.fruit, whole(n));
+    f.fruit = saturating_add(f.fruit, x.exp_fruit.value_or(0));
+    return f;
+}
+
+int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
+    const TimeAndTotals& x = figures_of(d);
+    switch (row.measure) {
+        case Measure::kills:
+            return x.kills;
+        case Measure::gold:
+            return x.gold;
+        case Measure::level:
+            return f.level;
+        case Measure::maps:
+            return f.maps;
+        case Measure::boss:
+            return row.map >= 0 && f.bosses.test(static_cast<size_t>(row.map)) ? 1 : 0;
+        case Measure::crafts:
+            return f.crafts;
+        case Measure::fusions:
+            return f.fusions;
+        case Measure::fruit:
+            return f.fruit;
+        case Measure::capped:
+            return f.capped;
+        case Measure::away_hours:
+            return x.away_seconds / 3600;
+        case Measure::unbeaten:
+            return std::max<int64_t>(0, d.tt - x.unbeaten_since.value_or(0)) / 3600;
+        case Measure::defeats:
+            return x.defeats;
+        case Measure::forge_fails:
+            return x.forge_fails.value_or(0);
+        case Measure::purse:
+            return item(d, 0);
+    }
+    return 0;
+}
+
+const EarnedAt* earned_entry(const dang& d, const char* id) {
+    if (!d.lixian || !d.lixian->earned) return nullptr;
+    for (const EarnedAt& e : *d.lixian->earned)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+// Keeps the maps the record shows in its own list, so a walk back to the start keeps them.
+void keep_maps(dang& d, const MapSet& implied) {
+    MapSet kept;
+    kept.set(0);
+    add(kept, figures_of(d).maps);
+    const MapSet missing = implied & ~kept;
+    for (size_t m = 0; m < missing.size(); ++m)
+        if (missing.test(m)) note(d.away().maps, static_cast<int64_t>(m));
+}
+
+// Which rows the record has earned, by position in the catalogue.
+std::array<const EarnedAt*, kChengjiuCount> earned_rows(const dang& d) {
+    std::array<const EarnedAt*, kChengjiuCount> out{};
+    if (!d.lixian || !d.lixian->earned) return out;
+    for (const EarnedAt& e : *d.lixian->earned)
+        for (size_t i = 0; i < kChengjiuCount; ++i)
+            if (!out[i] && e.id == kChengjiuTable[i].id) {
+                out[i] = &e;
+                break;
+            }
+    return out;
+}
+
+void announce() {
+    if (g_pending.empty() || (chengjiu::quiet && chengjiu::quiet())) return;
+    // A screen without its message pool (a test's bare record) keeps them waiting.
+    if (globe::g_arry_text.size() <= +text::message_template ||
+        globe::g_funqin_sz.size() <= +box::messages)
+        return;
+    const chengjiu_gouzao& first = kChengjiuTable[g_pending.front()];
+    std::string text = std::string("获得成就:") + first.name;
+    if (g_pending.size() > 1) text += " 等" + itext(static_cast<int64_t>(g_pending.size())) + "项";
+    g_pending.clear();
+    // Over the character and map panels, clear of the fight's own numbers.
+    globe::text_dis_f(text, kAnnounceAt);
+    platform::host().audio().play(chengjiu::sound);
+}
+}  // namespace
+
+std::string chengjiu::Line::name() const {
+    return row->hidden && !earned ? "？？？" : row->name;
+}
+
+std::string chengjiu::Line::miaoshu() const {
+    return row->hidden && !earned ? "隐藏成就,达成后揭晓" : row->miaoshu;
+}
+
+void chengjiu::judge() {
+    dang& d = globe::cundang_data;
+    if (!d.juse) return;  // the bare record before start-up
+    const MapSet implied = implied_maps(d);
+    keep_maps(d, implied);
+    // A record from before the achievements that lost fights has no date of its last
+    // defeat: the time without one starts now.
+    if (d.lixian && d.lixian->defeats > 0 && !d.lixian->unbeaten_since)
+        d.lixian->unbeaten_since = d.tt;
+    const Figures f = figures(d, implied);
+    const auto done = earned_rows(d);
+    for (size_t i = 0; i < kChengjiuTable.size(); ++i) {
+        const chengjiu_gouzao& row = kChengjiuTable[i];
+        if (done[i] || measure(row, d, f) < row.goal) continue;
+        auto& list = d.away().earned;
+        if (!list) list.emplace();
+        list->push_back({row.id, AwayClock::estimate(), d.tt});
+        g_pending.push_back(i);
+    }
+    announce();
+}
+
+void chengjiu::tick() {
+    // Time away is played hours at a time: a judgement every ten seconds of it is as good.
+    if (++g_ticks < (AwayClock::catching_up ? 10 * kTicksPerSecond : kTicksPerSecond)) return;
+    g_ticks = 0;
+    judge();
+}
+
+std::vector<chengjiu::Line> chengjiu::lines() {
+    const dang& d = globe::cundang_data;
+    const Figures f = figures(d, implied_maps(d));
+    const auto earned = earned_rows(d);
+    std::vector<Line> done, open;
+    for (size_t i = 0; i < kChengjiuCount; ++i) {
+        const chengjiu_gouzao& row = kChengjiuTable[i];
+        Line l;
+        l.row = &row;
+        l.goal = row.goal;
+        l.progress = std::min(measure(row, d, f), row.goal);
+        if (const EarnedAt* e = earned[i]) {
+            l.earned = true;
+            l.when = *e;
+            l.progress = row.goal;
+        }
+        (l.earned ? done : open).push_back(l);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
+int64_t chengjiu::progress(const chengjiu_gouzao& row) {
+    const dang& d = globe::cundang_data;
+    return measure(row, d, figures(d, implied_maps(d)));
+}
+
+bool chengjiu::earned(const chengjiu_gouzao& row) {
+    return earned_entry(globe::cundang_data, row.id) != nullptr;
+}
+
+size_t chengjiu::pending() {
+    return g_pending.size();
+}
+
+std::vector<std::string> chengjiu::pending_names() {
+    std::vector<std::string> out;
+    for (size_t i : g_pending) out.emplace_back(kChengjiuTable[i].name);
+    return out;
+}
+
+void chengjiu::reset() {
+    g_pending.clear();
+    g_ticks = 0;
+    quiet = nullptr;
+    sound = platform::Sound::achievement;
+}
+
+std::string grouped(int64_t v) {
+    std::string digits = itext(v < 0 ? -v : v);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return v < 0 ? "-" + out : out;
+}
+
+}  // namespace fz

@@ -1,0 +1,158 @@
+// The game by keyboard alone, headless: the ring walks the topmost panel's buttons in reading
+// order, Enter presses, the arrows travel, letters open the panels, a panel opened puts the
+// ring on its first button and closing it gives the ring back.
+#include "layout/keyboard.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "layout/layout_extras.h"
+#include "layout/settings_panel.h"
+#include "state/globe.h"
+#include "state/slots.h"
+
+namespace fz::test {
+
+namespace {
+using layout::Key;
+
+class Keys : public GameTest {
+  protected:
+    std::unique_ptr<layout::Keyboard> keys;
+    void start() {
+        boot();
+        keys = std::make_unique<layout::Keyboard>(*host, layout);
+    }
+    void TearDown() override {
+        keys.reset();
+        GameTest::TearDown();
+    }
+    bool key(Key k, char c = 0) {
+        bool done = keys->press(k, c);
+        ticks(1);
+        return done;
+    }
+    // The ring stands on the focused button, a little larger.
+    void expect_ring_on(ui::Node* b) {
+        ASSERT_EQ(keys->focused(), b)
+            << (keys->focused() ? keys->focused()->name : "none") << " instead of " << b->name;
+        ASSERT_TRUE(keys->ring()->active_self());
+        EXPECT_GT(keys->ring()->w, b->w);
+        EXPECT_GT(keys->ring()->h, b->h);
+    }
+};
+}  // namespace
+
+TEST_F(Keys, EnterStartsTabWalksInReadingOrderAndArrowsTravel) {
+    start();
+    EXPECT_EQ(keys->order(), std::vector<ui::Node*>{layout.arry_but[+but::start]});
+    EXPECT_TRUE(key(Key::enter)) << "the opening's one button needs no Tab";
+    EXPECT_EQ(layout.arry_but[+but::opening]->alpha(), 0);
+
+    // Reading order: from the top row down, each row from the left.
+    auto order = keys->order();
+    ASSERT_GE(order.size(), 12u);
+    EXPECT_EQ(order.front(), layout.extras->settings->open) << "the top bar's first key";
+    const auto at = [&](ui::Node* n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
+    const auto& B = layout.arry_but;
+    EXPECT_LT(at(layout.offline.stats_open), at(B[+but::map_north]));
+    EXPECT_LT(at(B[+but::map_north]), at(B[+but::open_shop]));
+    EXPECT_LT(at(B[+but::open_shop]), at(B[+but::open_forge]));
+    EXPECT_EQ(order.back(), B[+but::open_help]);
+    EXPECT_EQ(at(B[+but::map_south]), static_cast<long>(order.size())) << "no map to the south";
+    EXPECT_EQ(at(B[+but::map_here]), static_cast<long>(order.size())) << "a key that does nothing";
+    // The screen the opening left starts with the ring on its first key.
+    expect_ring_on(order[0]);
+    key(Key::tab);
+    expect_ring_on(order[1]);
+    key(Key::back_tab);
+    key(Key::back_tab);
+    expect_ring_on(order.back());  // Shift+Tab wraps round
+
+    // Up is north: map 1.
+    EXPECT_TRUE(key(Key::up));
+    EXPECT_EQ(juse().ditu_in, "1");
+    EXPECT_TRUE(key(Key::down));
+    EXPECT_EQ(juse().ditu_in, "0");
+    EXPECT_FALSE(key(Key::left)) << "nothing west of the start";
+}
+
+TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
+    start();
+    key(Key::enter);
+    globe::cundang_data.wp_sz[0] = "1000";
+    const auto bag_before = globe::cundang_data.zhuangbei_sz;
+    ui::Node* before = keys->focused();
+
+    // S: the shop, the ring on its first offer; Enter: its detail, the ring on 购买.
+    EXPECT_TRUE(key(Key::letter, 's'));
+    EXPECT_EQ(layout.arry_but[+but::shop]->alpha(), 1);
+    ui::Node* first_offer = keys->order().front();
+    expect_ring_on(first_offer);
+    EXPECT_TRUE(key(Key::enter));
+    expect_ring_on(layout.arry_but[+but::buy]);
+    EXPECT_TRUE(key(Key::enter));
+    EXPECT_NE(globe::cundang_data.zhuangbei_sz, bag_before) << "铁剑 bought";
+    EXPECT_EQ(globe::cundang_data.wp_sz[0], "900");
+    // Esc closes the detail: the ring is back on the offer; again: the shop closes.
+    EXPECT_TRUE(key(Key::escape));
+    expect_ring_on(first_offer);
+    EXPECT_TRUE(key(Key::escape));
+    EXPECT_EQ(layout.arry_but[+but::shop]->alpha(), 0);
+    EXPECT_EQ(keys->focused(), before) << "where it was before S";
+
+    // F: the forge; the first recipe refuses (no full set yet) and says so.
+    EXPECT_TRUE(key(Key::letter, 'f'));
+    ui::Node* recipe = keys->order().front();
+    EXPECT_EQ(recipe, layout.arry_but[+but::forge]->buttons().at(1));
+    EXPECT_TRUE(key(Key::enter));
+    auto seen = nlohmann::json::parse(cmd("messages"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "合成失败,金币不足!");
+    EXPECT_TRUE(key(Key::escape));
+
+    // Tab to the top bar's 设置 and Enter; in the panel the arrows move the ring.
+    for (size_t i = 0; i < 40 && keys->focused() != layout.extras->settings->open; ++i)
+        key(Key::tab);
+    expect_ring_on(layout.extras->settings->open);
+    EXPECT_TRUE(key(Key::enter));
+    auto& panel = *layout.extras->settings;
+    EXPECT_EQ(panel.panel->alpha(), 1);
+    expect_ring_on(panel.rows[0].keys[0]);
+    key(Key::down);
+    expect_ring_on(panel.rows[1].keys[0]);
+    EXPECT_TRUE(key(Key::enter));
+    EXPECT_EQ(panel.rows[1].value->text(), "90%");
+    EXPECT_TRUE(key(Key::escape));
+    expect_ring_on(panel.open);
+
+    // The other letters: T, A, H, O each open their panel, Esc closes it.
+    for (char c : {'t', 'a', 'h', 'o'}) {
+        EXPECT_TRUE(key(Key::letter, c)) << c;
+        EXPECT_NE(keys->top_layer(), host->root().children().front().get()) << c;
+        EXPECT_NE(keys->focused(), nullptr) << c;
+        EXPECT_TRUE(key(Key::escape)) << c;
+        EXPECT_EQ(keys->top_layer(), host->root().children().front().get()) << c;
+    }
+    EXPECT_FALSE(key(Key::letter, 'q'));
+}
+
+TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {
+    start();
+    key(Key::enter);
+    key(Key::tab);
+    ASSERT_NE(keys->focused(), nullptr);
+    // The mouse opens the help: the ring goes to its first button; closed, it comes back.
+    ui::Node* was = keys->focused();
+    host->press(layout.arry_but[+but::open_help]);
+    ticks(1);
+    ASSERT_EQ(keys->top_layer(), layout.arry_but[+but::help]);
+    expect_ring_on(keys->order().front());
+    host->press(layout.arry_but[+but::close_help]);
+    ticks(1);
+    expect_ring_on(was);
+}
+
+}  // namespace fz::test

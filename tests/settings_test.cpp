@@ -1,0 +1,157 @@
+// The settings panel: every row changes what it says at once, is kept in the choices file,
+// and comes back so at the next start; Esc closes the panel.
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "gear/wupin.h"
+#include "layout/comforts.h"
+#include "layout/layout_extras.h"
+#include "layout/retreat.h"
+#include "layout/settings_panel.h"
+#include "screen/offline.h"
+#include "state/globe.h"
+#include "state/prefs.h"
+#include "state/slots.h"
+
+namespace fz::test {
+
+namespace {
+class Settings : public GameTest {
+  protected:
+    layout::SettingsPanel& panel() { return *layout.extras->settings; }
+    layout::ComfortSwitches& comforts() { return *layout.extras->comforts; }
+    void open() {
+        ASSERT_TRUE(host->press(panel().open));
+        ASSERT_EQ(panel().panel->alpha(), 1);
+    }
+    // Row k's value as shown, after pressing its key j (0: the only one, or −; 1: +).
+    std::string press(size_t k, size_t j = 0) {
+        EXPECT_TRUE(host->press(panel().rows.at(k).keys.at(j)));
+        return panel().rows.at(k).value->text();
+    }
+    std::string value(size_t k) { return panel().rows.at(k).value->text(); }
+    nlohmann::json kept() {
+        return nlohmann::json::parse(read_file(dir.path + "/" + Prefs::file_name));
+    }
+    float size_of(ui::Node* n) { return n->label->font_size; }
+};
+
+enum Row : size_t { sound, volume, music, fullscreen, text_size, away, away_cap, retreat };
+}  // namespace
+
+TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
+    boot();
+    open();
+    EXPECT_EQ(value(sound), "开");
+    EXPECT_EQ(value(volume), "100%");
+    EXPECT_EQ(value(fullscreen), "关");
+    EXPECT_EQ(value(text_size), "标准");
+    const bool away_was = Offline::enabled;
+    EXPECT_EQ(value(away), away_was ? "开" : "关");
+    EXPECT_EQ(value(away_cap), "8小时");
+    EXPECT_EQ(value(retreat), "关");
+
+    std::vector<int> volumes;
+    std::vector<bool> screens, sounds;
+    comforts().apply_volume = [&](int v) { volumes.push_back(v); };
+    comforts().apply_fullscreen = [&](bool on) { screens.push_back(on); };
+    comforts().apply_sound = [&](bool on) { sounds.push_back(on); };
+
+    EXPECT_EQ(press(sound), "关");
+    EXPECT_EQ(sounds, std::vector<bool>{false});
+    EXPECT_EQ(layout.extras->comforts->sound_button->labels().at(0)->text(), "音效:关")
+        << "the top bar's switch says so too";
+    EXPECT_EQ(kept()["sound"], false);
+
+    EXPECT_EQ(press(volume, 0), "90%");
+    EXPECT_EQ(press(volume, 0), "80%");
+    EXPECT_EQ(press(volume, 1), "90%");
+    EXPECT_EQ(volumes, (std::vector<int>{90, 80, 90}));
+    EXPECT_EQ(kept()["volume"], 90);
+    for (int i = 0; i < 12; ++i) press(volume, 0);
+    EXPECT_EQ(value(volume), "0%") << "held at its end";
+    for (int i = 0; i < 7; ++i) press(volume, 1);
+    EXPECT_EQ(value(volume), "70%");
+
+    EXPECT_EQ(value(music), "开");
+    EXPECT_EQ(press(music), "关");
+    EXPECT_FALSE(comforts().music);
+    EXPECT_EQ(kept()["music"], false);
+
+    EXPECT_EQ(press(fullscreen), "开");
+    EXPECT_EQ(screens, std::vector<bool>{true});
+    EXPECT_EQ(kept()["fullscreen"], true);
+
+    ui::Node* gold = layout.arry_text[+text::gold];
+    const float gold_size = size_of(gold);
+    EXPECT_EQ(press(text_size), "大");
+    EXPECT_FLOAT_EQ(size_of(gold), gold_size * 1.25f);
+    EXPECT_FLOAT_EQ(size_of(panel().rows[sound].value), 32 * 1.25f) << "the panel's own too";
+    EXPECT_EQ(kept()["large_text"], true);
+
+    EXPECT_EQ(press(away), away_was ? "关" : "开");
+    EXPECT_EQ(Offline::enabled, !away_was);
+    EXPECT_EQ(kept()["offline_progress"], !away_was);
+
+    EXPECT_EQ(press(away_cap, 0), "6小时");
+    EXPECT_EQ(press(away_cap, 1), "8小时");
+    EXPECT_EQ(press(away_cap, 1), "12小时");
+    EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
+    EXPECT_EQ(kept()["offline_hours"], 12);
+
+    EXPECT_EQ(press(retreat), "开");
+    EXPECT_TRUE(layout::Retreat::on());
+    EXPECT_EQ(kept()["auto_retreat"], true);
+
+    // Esc closes the panel as a tap beside it does.
+    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_EQ(panel().panel->alpha(), 0);
+
+    // The next start comes up as they were left.
+    settings.offline_progress = kept()["offline_progress"].get<bool>();  // as main() reads it
+    boot();
+    open();
+    EXPECT_EQ(value(sound), "关");
+    EXPECT_EQ(value(volume), "70%");
+    EXPECT_EQ(value(music), "关");
+    EXPECT_EQ(value(fullscreen), "开");
+    EXPECT_EQ(value(text_size), "大");
+    EXPECT_EQ(value(away), away_was ? "关" : "开");
+    EXPECT_EQ(value(away_cap), "12小时");
+    EXPECT_EQ(value(retreat), "开");
+    EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
+    EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size * 1.25f);
+    // A label copied from a template later is large as well, and standard again after.
+    cmd("click but[24]");
+    ticks(600);
+    ASSERT_FALSE(wupin::wupin_button_sz.empty());
+    ui::Node* item_name = wupin::wupin_button_sz.front()->labels().at(0);
+    const float template_size = size_of(layout.arry_but[+but::item_template]->labels().at(0));
+    EXPECT_FLOAT_EQ(size_of(item_name), template_size);
+    EXPECT_EQ(press(text_size), "标准");
+    EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size) << "exactly back";
+    EXPECT_FLOAT_EQ(size_of(item_name), template_size / 1.25f);
+    // The command line's cap outranks the kept one.
+    settings.offline_hours = 3;
+    settings.offline_hours_given = true;
+    boot();
+    EXPECT_EQ(Offline::cap_seconds, 3 * 3600);
+}
+
+TEST_F(Settings, ItsLastLineNamesTheVersionAndTheDataFolder) {
+    boot();
+    const std::string about = panel().about->text();
+    EXPECT_NE(about.find(std::string("版本 ") + FZ_VERSION), std::string::npos) << about;
+    EXPECT_NE(about.find(dir.path), std::string::npos) << about;
+}
+
+TEST_F(Settings, AChoicesFileOutOfRangeIsTakenAtTheNearestEnd) {
+    write_file(dir.path + "/" + Prefs::file_name,
+               R"({"volume":250,"offline_hours":0,"large_text":false})");
+    Prefs p = Prefs::load(dir.path);
+    EXPECT_EQ(p.volume, 100);
+    EXPECT_EQ(p.offline_hours, 1);
+    EXPECT_EQ(p.large_text, false);
+}
+
+}  // namespace fz::test
