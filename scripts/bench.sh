@@ -8,6 +8,7 @@
 #   FZ_SKIP_WINDOW=1  skip the window loads under Xvfb (an ordinary and a late-game fight,
 #                     60 seconds each)
 #   FZ_BENCH_FILTER=RE  only the benchmarks whose names match RE (Google Benchmark's filter)
+#   JOBS=N            parallel compile jobs (default 6: the machine may be shared)
 #
 #   scripts/bench.sh --readme       also writes the table into README.md, between its
 #                                   bench:begin and bench:end markers
@@ -19,6 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reps=${REPS:-5}
+jobs=${JOBS:-6}
 mode=table ref=""
 case "${1:-}" in
   --readme) mode=readme ;;
@@ -32,11 +34,11 @@ esac
 filter=(--benchmark_filter="${FZ_BENCH_FILTER:-.}")
 if [ -n "${FZ_BUILD_DIR:-}" ]; then
   build=$FZ_BUILD_DIR
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$jobs"
 else
   build=build/release
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)"
+  cmake --build --preset release -j "$jobs"
 fi
 out=$build/bench-results
 rm -rf "$out"
@@ -50,7 +52,7 @@ if [ "$mode" = compare ]; then
   git archive "$ref" | tar -x -C "$refsrc"
   cmake -S "$refsrc" -B "$refsrc/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFANGZHI_TESTS=OFF -DFANGZHI_BENCH=ON >/dev/null
-  cmake --build "$refsrc/build" -j "$(nproc)" >&2
+  cmake --build "$refsrc/build" -j "$jobs" >&2
 fi
 
 # The start-to-first-frame benchmark needs a display: a virtual one unless there is one.

@@ -8,6 +8,8 @@
 #                        the benchmarks: level 595, the last 绝世好剑, a busy fight) instead
 #                        of a new game's first fight
 #   FZ_SAVE_TOOL=PATH    that tool (default: bench/late_game_save beside the game binary)
+#   FPS=N                the game's --fps (default: the game's own default); the goals are
+#                        those of a frame every tick when N is 50 or more
 #   FLOOR=0              skip the floor: by default the same presented rectangles are then
 #                        replayed for as long with nothing drawn (bench/present_floor beside
 #                        the game binary), and its load and the game's ratio to it printed
@@ -18,8 +20,16 @@ run_for=${SECONDS_TO_RUN:-60}
 late=${LATE_GAME:-}
 save_tool=${FZ_SAVE_TOOL:-$(dirname "$bin")/bench/late_game_save}
 # Goals in % of a core at the default frame cap: an ordinary fight, and the busy late-game one.
+fps=${FPS:-}
 cpu_goal=0.8
 [ -n "$late" ] && cpu_goal=1.5
+# A frame every tick (a tick is 0.02 s): ordinary 1.5 %, late game 3 %.
+if [ -n "$fps" ] && [ "$fps" -ge 50 ]; then
+  cpu_goal=1.5
+  [ -n "$late" ] && cpu_goal=3
+fi
+fps_args=()
+[ -n "$fps" ] && fps_args=(--fps "$fps")
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window load: $tool is not installed"; exit 1; }
 done
@@ -61,7 +71,7 @@ if [ -n "$late" ]; then
 fi
 floor_tool=$(dirname "$bin")/bench/present_floor
 export FZ_DAMAGE_LOG="$work/presented.log"
-"$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ \
+"$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ "${fps_args[@]}" \
   >"$work/game.out" 2>"$work/game.err" &
 gpid=$!
 

@@ -153,7 +153,8 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
         const front::TextImage* c = cache.get(key("三"));
         ASSERT_TRUE(a && b && c);
         EXPECT_EQ(cache.size(), 3u);
-        EXPECT_NE(a->texture, nullptr);
+        EXPECT_FALSE(a->pixels.empty());
+        EXPECT_NE(cache.texture(*a), nullptr);
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
@@ -335,15 +336,34 @@ TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
 }
 
 namespace {
-int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
+// Pixels that differ by more than `by` in a colour channel.
+int differing_pixels(SDL_Surface* a, SDL_Surface* b, int by = 0) {
     int differ = 0;
     for (int y = 0; y < a->h; ++y)
         for (int x = 0; x < a->w; ++x) {
             SDL_Color p = pixel(a, x, y), q = pixel(b, x, y);
-            differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            differ +=
+                std::abs(p.r - q.r) > by || std::abs(p.g - q.g) > by || std::abs(p.b - q.b) > by;
         }
     return differ;
 }
+
+// The largest difference in a colour channel between two pictures.
+int largest_difference(SDL_Surface* a, SDL_Surface* b) {
+    int most = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            SDL_Color p = pixel(a, x, y), q = pixel(b, x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
+}
+
+// How far the blends of one picture may stray from SDL's own: its unmodulated copy rounds
+// by shifts, ours divides.
+constexpr int kBlendTolerance = 3;
+// A picture's pixels go through a blend or two (a ring, then the glyphs over it).
+constexpr int kPictureTolerance = 2 * kBlendTolerance;
 
 // A software renderer of our own on a plain surface, painting through SDL alone.
 struct PlainTarget {
@@ -385,14 +405,116 @@ TEST_F(FrameCost, SkippingCoveredPartsAndFillingTheSurfaceDirectlyChangeNoPixel)
     plain.scene->draw(host->root(), front::kShotW, front::kShotH);
     SDL_RenderFlush(plain.renderer);
     EXPECT_EQ(differing_pixels(fast.surface(), all.surface()), 0);
-    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
+    // Every text of the game's screen lies 1:1 on whole pixels: none goes through SDL.
+    size_t texts = 0, plain_texts = 0;
+    for (const front::DrawItem& it : fast.scene().items())
+        if (it.kind == front::DrawItem::Kind::text) {
+            ++texts;
+            plain_texts += it.plain;
+        }
+    EXPECT_GT(texts, 20u);
+    EXPECT_EQ(plain_texts, texts);
+    // Text and shape masks are blended into the surface by our own loop, not SDL's.
+    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface, kPictureTolerance), 0)
+        << "at most " << largest_difference(fast.surface(), plain.surface);
+    EXPECT_GT(differing_pixels(fast.surface(), plain.surface), 0);
 
     cmd("click but[14]");  // the shop: a translucent shade over everything
     ticks(2);
     fast.draw(host->root());
     plain.scene->draw(host->root(), front::kShotW, front::kShotH);
     SDL_RenderFlush(plain.renderer);
-    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface), 0);
+    EXPECT_EQ(differing_pixels(fast.surface(), plain.surface, kPictureTolerance), 0);
+}
+
+TEST(Blend, AnImageBlendedIntoTheSurfaceMatchesSDLsAlphaModulatedCopy) {
+    // Every alpha over a backdrop of every shade, as glyph edges and masks give them, and
+    // solid runs.
+    constexpr int kW = 256, kH = 64;
+    SDL_Surface* straight = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<Uint32> premul(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // The first rows solid, as glyphs' insides are.
+            Uint32 a = y < 4 ? 255 : static_cast<Uint32>(x), r = 250,
+                   g = static_cast<Uint32>(y * 4), b = 17;
+            static_cast<Uint32*>(straight->pixels)[y * kW + x] =
+                (a << 24) | (r << 16) | (g << 8) | b;
+            auto pm = [a](Uint32 c) { return (c * a + 127) / 255; };
+            premul[static_cast<size_t>(y * kW + x)] =
+                (a << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
+        }
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (Uint8 fade : {Uint8{255}, Uint8{200}, Uint8{128}, Uint8{37}}) {
+            SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW + 8, kH + 8, 32, format);
+            SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kW + 8, kH + 8, 32, format);
+            for (SDL_Surface* s : {ours, theirs})
+                for (int y = 0; y < s->h; ++y)
+                    for (int x = 0; x < s->w; ++x)
+                        static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(
+                            s->format, static_cast<Uint8>(y * 3), static_cast<Uint8>(255 - x),
+                            static_cast<Uint8>(x ^ y), 255);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(ours);
+            {
+                front::ShapePainter painter(r, ours);
+                ASSERT_TRUE(painter.blends());
+                // Clipped on the left and at the bottom: nothing outside the clip changes.
+                const SDL_Rect clip{10, 0, kW + 8, kH + 2};
+                painter.blend(premul.data(), kW, kH, 4, 4, clip, fade);
+            }
+            SDL_DestroyRenderer(r);
+            SDL_Renderer* sr = SDL_CreateSoftwareRenderer(theirs);
+            SDL_Texture* t = SDL_CreateTextureFromSurface(sr, straight);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(t, fade);
+            const SDL_Rect clip{10, 0, kW + 8, kH + 2}, at{4, 4, kW, kH};
+            SDL_RenderSetClipRect(sr, &clip);
+            SDL_RenderCopy(sr, t, nullptr, &at);
+            SDL_RenderFlush(sr);
+            EXPECT_EQ(differing_pixels(ours, theirs, kBlendTolerance), 0)
+                << "fade " << int{fade} << " format " << SDL_GetPixelFormatName(format)
+                << ", at most " << largest_difference(ours, theirs);
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(sr);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(theirs);
+        }
+    SDL_FreeSurface(straight);
+}
+
+TEST(FloatingDrawing, TheNumberBakedOnItsRingLooksAsBothDrawnInTurn) {
+    // A floating number over a light card and a dark one: one image, glyphs on their ring.
+    OneLabel scene("-1742.6真伤", 90);
+    ui::Node* card = scene.root.add("card");
+    card->pos = {-300, 0, 0};
+    card->w = 500;
+    card->h = 400;
+    card->image = ui::Image{{0.9f, 0.85f, 0.7f, 1}, ui::Shape::rounded, 40, {}, false};
+    ui::Node* number = scene.root.add_child(scene.text->clone());
+    scene.text->set_active(false);
+    number->add_behaviour(std::make_unique<text_dis>());
+    Canvas baked(540, 960, font());
+    baked.draw(scene.root);
+    EXPECT_EQ(baked.scene().last.labels, 1);
+    size_t texts = 0;
+    for (const front::DrawItem& it : baked.scene().items())
+        if (it.kind == front::DrawItem::Kind::text) {
+            ++texts;
+            EXPECT_TRUE(it.plain);  // blended straight into the surface
+        }
+    EXPECT_EQ(texts, 1u);
+    // SDL's renderer alone: the ring, then the glyphs over it.
+    PlainTarget plain(540, 960);
+    plain.scene->bake_floating = false;
+    plain.scene->draw(scene.root, 540, 960);
+    SDL_RenderFlush(plain.renderer);
+    size_t plain_texts = 0;
+    for (const front::DrawItem& it : plain.scene->items())
+        plain_texts += it.kind == front::DrawItem::Kind::text;
+    EXPECT_EQ(plain_texts, 2u);
+    EXPECT_GT(ink(baked.surface()), 500);
+    EXPECT_EQ(differing_pixels(baked.surface(), plain.surface, kPictureTolerance), 0)
+        << "at most " << largest_difference(baked.surface(), plain.surface);
 }
 
 // --- floating texts -----------------------------------------------------------------------

@@ -299,10 +299,31 @@ bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
     return false;
 }
 
-void SceneRenderer::add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look) {
+void SceneRenderer::add_text_at(const TextImage* t, float x, float y, Uint8 fade, uint64_t look) {
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    const float qx[4] = {x, x + w, x + w, x}, qy[4] = {y, y, y + h, y + h};
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = SDL_Vertex{{qx[i], qy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
+    add_text(t, q, look);
+}
+
+void SceneRenderer::add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look) {
     DrawItem it;
     it.kind = DrawItem::Kind::text;
-    it.texture = t;
+    it.image = t;
+    // Whole pixels, the image's own size, one white colour: a straight copy with a fade.
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+    const SDL_FPoint p0 = quad[0].position;
+    it.plain = p0.x == std::floor(p0.x) && p0.y == std::floor(p0.y) &&
+               quad[1].position.x == p0.x + w && quad[1].position.y == p0.y &&
+               quad[2].position.x == p0.x + w && quad[2].position.y == p0.y + h &&
+               quad[3].position.x == p0.x && quad[3].position.y == p0.y + h;
+    for (const SDL_Vertex& q : quad)
+        it.plain &= q.color.r == 255 && q.color.g == 255 && q.color.b == 255 &&
+                    q.color.a == quad[0].color.a;
+    it.fade = quad[0].color.a;
     float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : quad) {
         it.quad[&v - quad] = v;
@@ -395,31 +416,6 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
     float rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;  // what it covers, its outline included
 
-    if (me.floating) {
-        // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
-        int ring = std::max(1, used_px / 14);
-        bool dark = luminance(l.color) < 0.3f;
-        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
-        oc.a = channel(l.color.a * 0.85f);
-        TextKey okey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
-        if (const TextImage* o = texts_.get(okey)) {
-            float ox0 = x0 + static_cast<float>(t->w - o->w) / 2,
-                  oy0 = y0 + static_cast<float>(t->h - o->h) / 2;
-            const float ox[4] = {ox0, ox0 + static_cast<float>(o->w),
-                                 ox0 + static_cast<float>(o->w), ox0};
-            const float oy[4] = {oy0, oy0, oy0 + static_cast<float>(o->h),
-                                 oy0 + static_cast<float>(o->h)};
-            SDL_Vertex q[4];
-            for (int i = 0; i < 4; ++i)
-                q[i] = SDL_Vertex{{ox[i], oy[i]}, {255, 255, 255, fade}, {u[i], v[i]}};
-            add_text(o->texture, q, key_hash(okey));
-            rx0 = std::min(rx0, ox0);
-            ry0 = std::min(ry0, oy0);
-            rx1 = std::max(rx1, ox0 + static_cast<float>(o->w));
-            ry1 = std::max(ry1, oy0 + static_cast<float>(o->h));
-        }
-    }
-
     // The quad goes through the label's behaviours in the node's own frame (y up, origin at
     // the node's centre), the way a gradient expects its vertices; label colour first.
     std::vector<ui::Vertex>& mesh = mesh_;
@@ -433,9 +429,50 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
     if (mesh.size() < 4) return;
 
-    bool recoloured = false;
-    for (const ui::Vertex& m : mesh) recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
-    SDL_Texture* tex = t->texture;
+    bool recoloured = false, moved = false;
+    for (size_t i = 0; i < mesh.size(); ++i) {
+        const ui::Vertex& m = mesh[i];
+        recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
+        moved |= i >= 4 || m.x != lx[i] || m.y != ly[i];
+    }
+
+    if (me.floating) {
+        // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
+        int ring = std::max(1, used_px / 14);
+        bool dark = luminance(l.color) < 0.3f;
+        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
+        oc.a = channel(l.color.a * 0.85f);
+        // What it covers, its outline included (the screen's measure reads it).
+        auto covers = [&](const TextImage* img, float ix, float iy) {
+            rx0 = std::min(rx0, ix);
+            ry0 = std::min(ry0, iy);
+            rx1 = std::max(rx1, ix + static_cast<float>(img->w));
+            ry1 = std::max(ry1, iy + static_cast<float>(img->h));
+        };
+        if (bake_floating && !recoloured && !moved && oc.a > 0) {
+            // The glyphs baked on their ring: one image, one blend.
+            TextKey bkey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, color, oc};
+            if (const TextImage* b = texts_.get(bkey)) {
+                const float bx = x0 - static_cast<float>((b->w - t->w) / 2),
+                            by = y0 - static_cast<float>((b->h - t->h) / 2);
+                add_text_at(b, bx, by, fade, key_hash(bkey));
+                covers(b, bx, by);
+                if (record)
+                    record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
+                ++last.labels;
+                return;
+            }
+        }
+        TextKey okey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
+        if (const TextImage* o = texts_.get(okey)) {
+            const float ox = x0 + static_cast<float>(t->w - o->w) / 2,
+                        oy = y0 + static_cast<float>(t->h - o->h) / 2;
+            add_text_at(o, ox, oy, fade, key_hash(okey));
+            covers(o, ox, oy);
+        }
+    }
+
+    const TextImage* img = t;
     uint64_t look =
         key_hash(TextKey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
     SDL_Color vc[4];
@@ -445,7 +482,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
             shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
         const TextImage* w = texts_.get(wkey);
         if (!w) return;
-        tex = w->texture;
+        img = w;
         look = key_hash(wkey);
         for (size_t i = 0; i < 4; ++i)
             vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b,
@@ -454,9 +491,15 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
     }
     SDL_Vertex q[4];
+    // Unmoved vertices lie on the whole pixels the block was snapped to; taken back from the
+    // mesh's frame they could miss them by a rounding error.
+    const float px_x[4] = {x0, x1, x1, x0}, px_y[4] = {y0, y0, y1, y1};
     for (size_t i = 0; i < 4; ++i)
-        q[i] = SDL_Vertex{{cx + mesh[i].x * s, cy - mesh[i].y * s}, vc[i], {u[i], v[i]}};
-    add_text(tex, q, look);
+        q[i] = SDL_Vertex{moved ? SDL_FPoint{cx + mesh[i].x * s, cy - mesh[i].y * s}
+                                : SDL_FPoint{px_x[i], px_y[i]},
+                          vc[i],
+                          {u[i], v[i]}};
+    add_text(img, q, look);
     if (record) record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
     ++last.labels;
 }
@@ -566,8 +609,11 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         const Piece& p = pieces_[vis.piece];
         const DrawItem& item = *piece_item_[vis.piece];
         const bool picture = item.kind == DrawItem::Kind::picture;
-        const bool through_renderer =
-            p.mask || item.kind == DrawItem::Kind::text || picture || !shapes_.direct();
+        const bool blended = shapes_.blends() && (item.kind == DrawItem::Kind::text
+                                                      ? item.plain
+                                                      : p.mask != nullptr && p.pixels != nullptr);
+        const bool through_renderer = !blended && (p.mask || item.kind == DrawItem::Kind::text ||
+                                                   picture || !shapes_.direct());
         SDL_Rect bound = area;
         if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
         if (through_renderer && vis.clipped != in_clip &&
@@ -575,8 +621,13 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             SDL_RenderSetClipRect(r_, &bound);
             in_clip = vis.clipped;
         }
-        if (item.kind == DrawItem::Kind::text) {
-            SDL_RenderGeometry(r_, item.texture, item.quad, 4, kQuad, 6);
+        if (item.kind == DrawItem::Kind::text && blended) {
+            shapes_.blend(item.image->pixels.data(), item.image->w, item.image->h,
+                          static_cast<int>(item.quad[0].position.x),
+                          static_cast<int>(item.quad[0].position.y), bound, item.fade);
+        } else if (item.kind == DrawItem::Kind::text) {
+            if (SDL_Texture* tex = texts_.texture(*item.image))
+                SDL_RenderGeometry(r_, tex, item.quad, 4, kQuad, 6);
         } else if (picture) {
             // Only the part left visible: the copy is clipped to it.
             SDL_Rect part;

@@ -39,9 +39,13 @@ struct DrawItem {
     SDL_Color color{};
     Uint8 fade = 255;
     float radius = 0, width = 0;
-    SDL_Texture* texture = nullptr;  // a text's glyphs, a picture's drawing
-    bool solid = false;              // a picture that covers every pixel of its box
+    const TextImage* image = nullptr;  // a text's glyphs
+    SDL_Texture* texture = nullptr;    // a picture's drawing
+    bool solid = false;                // a picture that covers every pixel of its box
     SDL_Vertex quad[4]{};
+    // The quad lays the image 1:1 on whole pixels with one colour, white faded by `fade`:
+    // it can be blended straight into a surface.
+    bool plain = false;
     bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
     SDL_Rect clip{};
 };
@@ -70,6 +74,9 @@ class SceneRenderer {
     // Parts of shapes that a later opaque fill covers are not painted (off: paint them all,
     // to compare).
     bool skip_covered = true;
+    // A floating label's glyphs and ring are baked into one image (off: drawn in turn, to
+    // compare).
+    bool bake_floating = true;
     // Images with a drawing show it (off: every image is drawn as its shapes).
     bool pictures = true;
 
@@ -100,7 +107,9 @@ class SceneRenderer {
     bool add_image(const ui::Node& n, const Xform& me, const Xform& parent);
     bool add_picture(const ui::Node& n, const DrawItem& shape);
     void add_label(ui::Node& n, const Xform& me);
-    void add_text(SDL_Texture* t, const SDL_Vertex (&quad)[4], uint64_t look);
+    void add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look);
+    // A text image laid 1:1 with its top-left corner at (x, y), faded.
+    void add_text_at(const TextImage* t, float x, float y, Uint8 fade, uint64_t look);
     void add_fill(SDL_Rect r, SDL_Color c);
     // Puts an item on the display list, clipped to the node's clipping panel if it has one.
     void push_item(DrawItem& it);

@@ -31,6 +31,11 @@ ShapePainter::ShapePainter(SDL_Renderer* r, SDL_Surface* target) : r_(r), target
             (f->Amask && f->Aloss) || !target_->pixels)
             target_ = nullptr;
     }
+    if (target_) {
+        const SDL_PixelFormat* f = target_->format;
+        blends_ =
+            f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && (!f->Amask || f->Ashift == 24);
+    }
 }
 
 ShapePainter::~ShapePainter() {
@@ -43,14 +48,15 @@ void ShapePainter::begin_paint() {
 }
 
 void ShapePainter::clear() {
-    for (auto& [k, t] : masks_) SDL_DestroyTexture(t);
+    for (auto& [k, m] : masks_) SDL_DestroyTexture(m.texture);
     masks_.clear();
 }
 
-SDL_Texture* ShapePainter::mask(Mask kind, int a, int b, int corner, SDL_Color c) {
+const ShapePainter::MaskImage* ShapePainter::mask(Mask kind, int a, int b, int corner,
+                                                  SDL_Color c) {
     Uint32 rgba = (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a;
     MaskKey key{kind, a, b, corner, rgba};
-    if (auto it = masks_.find(key); it != masks_.end()) return it->second;
+    if (auto it = masks_.find(key); it != masks_.end()) return &it->second;
     // corner: a quarter disc of radius a for corner 0 top-left, 1 top-right, 2 bottom-right,
     // 3 bottom-left; ring: the same quarter with a hole of radius a - b; disc: an ellipse
     // filling an a x b mask. Each corner has its own mask: flipping at draw time makes the
@@ -87,8 +93,13 @@ SDL_Texture* ShapePainter::mask(Mask kind, int a, int b, int corner, SDL_Color c
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    masks_.emplace(key, t);
-    return t;
+    MaskImage m{t, std::move(px)};
+    for (Uint32& p : m.pixels) {
+        const Uint32 al = p >> 24;
+        auto ch = [al](Uint32 v) { return (v * al + 127) / 255; };
+        p = (al << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+    }
+    return &masks_.emplace(key, std::move(m)).first->second;
 }
 
 void ShapePainter::corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c,
@@ -96,7 +107,8 @@ void ShapePainter::corners(Mask kind, int b, int x0, int y0, int x1, int y1, int
     const SDL_Rect at[4] = {
         {x0, y0, r, r}, {x1 - r, y0, r, r}, {x1 - r, y1 - r, r, r}, {x0, y1 - r, r, r}};
     for (int k = 0; k < 4; ++k)
-        if (SDL_Texture* t = mask(kind, r, b, k, c)) out.push_back(Piece{at[k], c, t, fade});
+        if (const MaskImage* m = mask(kind, r, b, k, c))
+            out.push_back(Piece{at[k], c, m->texture, fade, m->pixels.data()});
 }
 
 namespace {
@@ -139,8 +151,8 @@ void ShapePainter::circle(PxRect b, SDL_Color c, Uint8 fade, std::vector<Piece>&
     if (c.a == 0 || fade == 0) return;
     int x0 = snap(b.x0), y0 = snap(b.y0), w = snap(b.x1) - x0, h = snap(b.y1) - y0;
     if (w <= 0 || h <= 0) return;
-    if (SDL_Texture* t = mask(Mask::disc, w, h, 0, c))
-        out.push_back(Piece{SDL_Rect{x0, y0, w, h}, c, t, fade});
+    if (const MaskImage* m = mask(Mask::disc, w, h, 0, c))
+        out.push_back(Piece{SDL_Rect{x0, y0, w, h}, c, m->texture, fade, m->pixels.data()});
 }
 
 void ShapePainter::frame(PxRect b, float corner, float width, SDL_Color c, Uint8 fade,
@@ -160,6 +172,10 @@ void ShapePainter::frame(PxRect b, float corner, float width, SDL_Color c, Uint8
 }
 
 void ShapePainter::paint(const Piece& p, const SDL_Rect& clip) {
+    if (p.mask && p.pixels && blends_) {
+        blend(p.pixels, p.at.w, p.at.h, p.at.x, p.at.y, clip, p.fade);
+        return;
+    }
     if (p.mask) {
         SDL_SetTextureAlphaMod(p.mask, p.fade);
         SDL_RenderCopy(r_, p.mask, nullptr, &p.at);
@@ -230,6 +246,75 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
             lo = ((lo + kOnes + ((lo >> 8) & kLanes)) >> 8) & kLanes;
             hi = ((hi + kOnes + ((hi >> 8) & kLanes)) >> 8) & kLanes;
             px[x] = (((hi << 8) | lo) + src) & keep;
+        }
+    }
+}
+
+void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip,
+                         Uint8 fade) {
+    if (fade == 0) return;
+    SDL_Rect bounds{0, 0, target_->w, target_->h}, at{x, y, w, h};
+    if (!SDL_IntersectRect(&at, &clip, &at) || !SDL_IntersectRect(&at, &bounds, &at)) return;
+    SDL_RenderFlush(r_);  // what the renderer still holds lies under this
+    // Per pixel: src * fade / 255 on every channel of the premultiplied source, then
+    // dst * (255 - a) / 255 + src, two channels at a time in 16-bit lanes where x / 255 is
+    // (x + 1 + (x >> 8)) >> 8. Most pixels of a glyph or a mask are either empty or solid.
+    constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
+    auto scale = [](Uint32 v, Uint32 by) {
+        Uint32 lo = (v & kLanes) * by, hi = ((v >> 8) & kLanes) * by;
+        lo = ((lo + kOnes + ((lo >> 8) & kLanes)) >> 8) & kLanes;
+        hi = ((hi + kOnes + ((hi >> 8) & kLanes)) >> 8) & kLanes;
+        return (hi << 8) | lo;
+    };
+    const Uint32 keep_alpha = target_->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    auto* row =
+        static_cast<Uint8*>(target_->pixels) + static_cast<ptrdiff_t>(at.y) * target_->pitch;
+    const Uint32* from = px + static_cast<ptrdiff_t>(at.y - y) * w + (at.x - x);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
+    const __m128i full16 = _mm_set1_epi16(255);
+    const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep_alpha));
+    const __m128i alpha4 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto div255 = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    // Two pixels in 16-bit lanes: the source (faded), and what is left of the destination.
+    auto over = [&](__m128i s16, __m128i d16) {
+        if (fade != 255) s16 = div255(_mm_mullo_epi16(s16, fade16));
+        __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
+    };
+#endif
+    for (int j = 0; j < at.h; ++j, row += target_->pitch, from += w) {
+        Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= at.w; i += 4) {
+            __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xFFFF) continue;
+            if (fade == 255 &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha4), alpha4)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(s4, keep4));
+                continue;
+            }
+            __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i lo = over(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+            __m128i hi = over(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_and_si128(_mm_packus_epi16(lo, hi), keep4));
+        }
+#endif
+        for (; i < at.w; ++i) {
+            Uint32 s = from[i];
+            if (s == 0) continue;
+            if (fade != 255) s = scale(s, fade);
+            const Uint32 a = s >> 24;
+            if (a == 255) {
+                d[i] = s & keep_alpha;
+                continue;
+            }
+            d[i] = (scale(d[i], 255 - a) + s) & keep_alpha;
         }
     }
 }

@@ -23,6 +23,8 @@ struct Piece {
     SDL_Color color{};
     SDL_Texture* mask = nullptr;
     Uint8 fade = 255;
+    const Uint32* pixels = nullptr;  // the mask's, premultiplied ARGB, at.w x at.h
+
     // Paints every pixel of `at` with an opaque colour: nothing under it shows.
     bool opaque() const { return !mask && color.a == 255; }
 };
@@ -52,6 +54,13 @@ class ShapePainter {
 
     // Do fills go straight into the surface (else through the renderer, under its clip)?
     bool direct() const { return target_ != nullptr; }
+    // Can images be blended straight into the surface (blend() works)?
+    bool blends() const { return blends_; }
+    // Blends a premultiplied ARGB image of w x h pixels, its top-left corner at (x, y), into
+    // the surface, faded by `fade`; nothing outside `clip` changes. The same sums as SDL's
+    // alpha-modulated blended copy, without its per-call setup and per-pixel format
+    // decoding.
+    void blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip, Uint8 fade);
     // A paint starts: the pieces made from now on stay valid until the next call.
     void begin_paint();
     // Paints a piece; nothing outside `clip` changes (the renderer's clip rect must be set to
@@ -78,14 +87,19 @@ class ShapePainter {
     };
     // The mask carries the colour itself: an unmodulated copy is the software renderer's
     // fast path. Only a fading panel modulates it.
-    SDL_Texture* mask(Mask kind, int a, int b, int corner, SDL_Color c);
+    struct MaskImage {
+        SDL_Texture* texture = nullptr;
+        std::vector<Uint32> pixels;  // premultiplied
+    };
+    const MaskImage* mask(Mask kind, int a, int b, int corner, SDL_Color c);
     void corners(Mask kind, int b, int x0, int y0, int x1, int y1, int r, SDL_Color c, Uint8 fade,
                  std::vector<Piece>& out);
     void fill_direct(const SDL_Rect& r, SDL_Color c);
 
     SDL_Renderer* r_;
     SDL_Surface* target_;  // nullptr: every piece goes through the renderer
-    std::unordered_map<MaskKey, SDL_Texture*, MaskHash> masks_;
+    bool blends_ = false;  // the target is 32-bit xRGB or ARGB, in that byte order
+    std::unordered_map<MaskKey, MaskImage, MaskHash> masks_;
 };
 
 // Coverage (0..1) of the pixel whose centre lies `d` pixels from a circle's centre, for a

@@ -1,6 +1,7 @@
-// The text texture cache.
+// The text image cache.
 #include "front/text_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/log.h"
@@ -15,8 +16,12 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
     mix(static_cast<size_t>(k.wrap));
     mix(static_cast<size_t>(k.align));
     mix(static_cast<size_t>(k.outline));
-    mix((static_cast<size_t>(k.color.r) << 24) | (static_cast<size_t>(k.color.g) << 16) |
-        (static_cast<size_t>(k.color.b) << 8) | k.color.a);
+    auto rgba = [](SDL_Color c) {
+        return (static_cast<size_t>(c.r) << 24) | (static_cast<size_t>(c.g) << 16) |
+               (static_cast<size_t>(c.b) << 8) | c.a;
+    };
+    mix(rgba(k.color));
+    mix(rgba(k.ring));
     return h;
 }
 
@@ -42,10 +47,108 @@ void TextCache::evict() {
         Entry& old = entries_.back();
         if (old.frame == frame_) break;
         if (old.image.texture) SDL_DestroyTexture(old.image.texture);
-        bytes_ -= old.bytes;
+        bytes_ -= old.image.texture ? 2 * old.bytes : old.bytes;
         index_.erase(old.key);
         entries_.pop_back();
     }
+}
+
+namespace {
+// The surface's pixels premultiplied by their alpha, in ARGB; empty when it has none.
+std::vector<Uint32> premultiplied(SDL_Surface* s, int& w, int& h) {
+    std::vector<Uint32> out;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return out;
+    w = argb->w;
+    h = argb->h;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
+        Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            if (a == 255 || a == 0) {
+                to[x] = a ? p : 0;
+                continue;
+            }
+            auto ch = [a](Uint32 c) { return (c * a + 127) / 255; };
+            to[x] =
+                (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+        }
+    }
+    if (argb != s) SDL_FreeSurface(argb);
+    return out;
+}
+
+// The text as the font draws it, premultiplied.
+bool render(FontSet& fonts, const TextKey& key, int outline, SDL_Color color, TextImage& out) {
+    TTF_Font* font = fonts.get(key.px, key.bold, outline);
+    static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                      TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, kAlign[key.align < 0 || key.align > 2 ? 0 : key.align]);
+    std::string shown = fonts.drawable(std::string(key.text));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), color, static_cast<Uint32>(key.wrap));
+    if (!surface) return false;
+    out.pixels = premultiplied(surface, out.w, out.h);
+    SDL_FreeSurface(surface);
+    return !out.pixels.empty();
+}
+
+// `top` laid over `under` (premultiplied both), centred on it; `under` takes the result.
+void compose_over(TextImage& under, const TextImage& top) {
+    const int ox = (under.w - top.w) / 2, oy = (under.h - top.h) / 2;
+    for (int y = 0; y < top.h; ++y) {
+        const int uy = y + oy;
+        if (uy < 0 || uy >= under.h) continue;
+        for (int x = 0; x < top.w; ++x) {
+            const int ux = x + ox;
+            if (ux < 0 || ux >= under.w) continue;
+            const Uint32 s = top.pixels[static_cast<size_t>(y * top.w + x)];
+            Uint32& d = under.pixels[static_cast<size_t>(uy * under.w + ux)];
+            const Uint32 keep = 255 - (s >> 24);
+            if (keep == 255) continue;
+            if (keep == 0) {
+                d = s;
+                continue;
+            }
+            Uint32 r = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const Uint32 c = ((s >> shift) & 255) + (((d >> shift) & 255) * keep + 127) / 255;
+                r |= std::min<Uint32>(c, 255) << shift;
+            }
+            d = r;
+        }
+    }
+}
+}  // namespace
+
+SDL_Texture* TextCache::texture(const TextImage& image) {
+    if (image.texture || image.pixels.empty()) return image.texture;
+    // The renderer blends straight alpha: undo the premultiplication.
+    std::vector<Uint32> straight(image.pixels.size());
+    for (size_t i = 0; i < straight.size(); ++i) {
+        const Uint32 p = image.pixels[i], a = p >> 24;
+        if (a == 255 || a == 0) {
+            straight[i] = p;
+            continue;
+        }
+        auto ch = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+        straight[i] =
+            (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, image.w, image.h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, straight.data(), image.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Every image lives in an entry of ours, which is not const.
+    const_cast<TextImage&>(image).texture = t;
+    bytes_ += straight.size() * 4;  // an entry with a texture weighs twice its pixels
+    return t;
 }
 
 const TextImage* TextCache::get(const TextKey& key) {
@@ -54,16 +157,19 @@ const TextImage* TextCache::get(const TextKey& key) {
         ++hits;
         it->second->frame = frame_;
         entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->image.texture ? &it->second->image : nullptr;
+        return it->second->image.pixels.empty() ? nullptr : &it->second->image;
     }
     ++renders;
-    TTF_Font* font = fonts_.get(key.px, key.bold, key.outline);
-    static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
-                                      TTF_WRAPPED_ALIGN_RIGHT};
-    TTF_SetFontWrappedAlign(font, kAlign[key.align < 0 || key.align > 2 ? 0 : key.align]);
-    std::string shown = fonts_.drawable(std::string(key.text));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), key.color,
-                                                          static_cast<Uint32>(key.wrap));
+    // The glyphs of a baked image come from their own entry (made first, so the new entry
+    // stays in front).
+    const TextImage* glyphs = nullptr;
+    const bool baked = key.outline > 0 && key.ring.a > 0;
+    if (baked) {
+        TextKey g = key;
+        g.outline = 0;
+        g.ring = SDL_Color{0, 0, 0, 0};
+        glyphs = get(g);
+    }
     // Built in place: the stored key views the entry's own copy of the text.
     entries_.emplace_front();
     Entry& e = entries_.front();
@@ -71,22 +177,24 @@ const TextImage* TextCache::get(const TextKey& key) {
     e.key = key;
     e.key.text = e.text;
     e.frame = frame_;
-    if (surface) {
-        e.image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        e.image.w = surface->w;
-        e.image.h = surface->h;
-        SDL_FreeSurface(surface);
-        if (e.image.texture) SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = static_cast<size_t>(e.image.w) * static_cast<size_t>(e.image.h) * 4;
+    bool drawn = false;
+    if (baked) {
+        // The ring under, the glyphs over it: one image, blended once.
+        drawn = glyphs && render(fonts_, key, key.outline, key.ring, e.image);
+        if (drawn) compose_over(e.image, *glyphs);
+    } else {
+        drawn = render(fonts_, key, key.outline, key.color, e.image);
     }
+    if (!drawn) e.image = TextImage{};
+    e.bytes = e.image.pixels.size() * 4;
     // A text that cannot be drawn (all spaces, say) is remembered too, so it is not retried
     // every frame.
-    if (!e.image.texture) platform::log_warning("cannot draw text: {}", TTF_GetError());
+    if (!drawn) platform::log_warning("cannot draw text: {}", TTF_GetError());
     index_.emplace(e.key, entries_.begin());
     bytes_ += e.bytes;
     evict();
     auto& front = entries_.front();
-    return front.image.texture ? &front.image : nullptr;
+    return front.image.pixels.empty() ? nullptr : &front.image;
 }
 
 }  // namespace fz::front

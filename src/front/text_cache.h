@@ -1,5 +1,6 @@
-// Rendered label texts kept as textures, least recently used first out, so a frame whose
-// labels did not change renders no text at all.
+// Rendered label texts kept as premultiplied pixels (and, where the renderer needs one, a
+// texture), least recently used first out, so a frame whose labels did not change renders
+// no text at all.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "front/fonts.h"
 
@@ -23,11 +25,16 @@ struct TextKey {
     int wrap = 0;     // wrap width in pixels, 0: break only at line breaks
     int align = 0;    // 0 left, 1 centre, 2 right (of the lines inside the block)
     int outline = 0;  // outline ring width in pixels, 0: the glyphs themselves
-    SDL_Color color{255, 255, 255, 255};  // the glyphs' colour, baked into the texture
+    SDL_Color color{255, 255, 255, 255};  // the glyphs' colour, baked into the image
+    // With an outline: the ring's colour when the glyphs sit baked on their ring in one
+    // image; fully transparent: the image is the ring alone, in `color`.
+    SDL_Color ring{0, 0, 0, 0};
     bool operator==(const TextKey& o) const {
+        auto eq = [](SDL_Color a, SDL_Color b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
         return text == o.text && px == o.px && bold == o.bold && wrap == o.wrap &&
-               align == o.align && outline == o.outline && color.r == o.color.r &&
-               color.g == o.color.g && color.b == o.color.b && color.a == o.color.a;
+               align == o.align && outline == o.outline && eq(color, o.color) && eq(ring, o.ring);
     }
 };
 
@@ -35,11 +42,13 @@ struct TextKeyHash {
     size_t operator()(const TextKey& k) const;
 };
 
-// Glyphs in their colour on a transparent texture. A texture that already carries its
-// colour is copied as it is, which is what the software renderer does fastest.
+// Glyphs in their colour on a transparent background, premultiplied ARGB, w x h pixels
+// row by row: blended straight into a window surface. The texture (straight alpha) is made
+// only when a frame draws the text through the renderer (TextCache::texture).
 struct TextImage {
-    SDL_Texture* texture = nullptr;
+    std::vector<Uint32> pixels;
     int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
 };
 
 class TextCache {
@@ -50,8 +59,10 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture of this text, rendered on first use; nullptr for an empty text.
+    // The image of this text, rendered on first use; nullptr for an empty text.
     const TextImage* get(const TextKey& key);
+    // Its texture for the renderer, made on first use; nullptr when none can be made.
+    SDL_Texture* texture(const TextImage& image);
     // Drops every texture (the renderer lost them, or a test wants a cold start).
     void clear();
     // A new frame starts: textures handed out from now on stay alive until the next call,
