@@ -272,13 +272,17 @@ TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
     // window sets those as large as their box allows (never smaller than the standard size,
     // which the check above shows they fit). Every other label holds its text at 1.25.
     const std::vector<std::string> card_wide{
-        "gold",          // an eleven-digit purse at the top bar's right end
-        "monster",       // the monster cards' hit points and level badges
-        "bag_slot",      // a piece's name on its slot
-        "item_count",    // a nine-digit count beside an item's icon
-        "map_",          // a neighbour key's level and its win mark
-        "auto_retreat",  // the map panel's small switch
-        "drop_progress", "help_text", "recipe_", "offer_status", "boss_hp", "boss_level"};
+        "gold",        // an eleven-digit purse at the top bar's right end
+        "monster",     // the monster cards' hit points and level badges
+        "bag_slot",    // a piece's name on its slot
+        "item_count",  // a nine-digit count beside an item's icon
+        "map_",        // a neighbour key's level and its win mark
+        "drop_progress", "help_text", "recipe_", "offer_status", "boss_hp", "boss_level",
+        // The fight screen's reworked bar and panels, every text at 28 units or more already:
+        // the top bar's switches, the hero's longest figure, a four-glyph item name, the
+        // world key, the forge's note, the keys paragraph and the data folder's line.
+        "floating_switch", "music_switch", "sound_switch", "fullscreen_switch", "hero_hp",
+        "item_name", "open_world", "forge_max_note", "help_keys", "settings_about"};
     std::set<std::string> set_smaller;
     for (const std::string& f : standard_faults) {
         const std::string name =

@@ -341,11 +341,12 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
     const float dir_xy[4][2] = {{0, 58}, {0, -106}, {-126, -24}, {126, -24}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
+    // North has its row to itself: wide enough that the reckoning's mark clears the name.
+    const float kKeyW[4] = {440, 260, 244, 244};
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
         // A deep blue: the danger colour of a level and the pale one both read on it.
-        Node* b =
-            key(nav, n, dir_xy[k][0], dir_xy[k][1], k < 2 ? 260.0f : 244.0f, 78, rgb(36, 62, 100));
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 78, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w;
         label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);

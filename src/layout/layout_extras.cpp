@@ -288,11 +288,11 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
 
     // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
-    // One row beside the clock, after the retreat switch: each as wide as its caption at
-    // 28 units.
-    x->comforts->floating_button = switch_key(top, "floating_switch", -8, -28, 142);
-    x->comforts->music_button = switch_key(top, "music_switch", 138, -28);
-    x->comforts->sound_button = switch_key(top, "sound_switch", 272, -28);
+    // One row beside the clock, after the settings key, to the bar's right edge: each as wide
+    // as its caption at 28 units.
+    x->comforts->floating_button = switch_key(top, "floating_switch", 16, -28, 142);
+    x->comforts->music_button = switch_key(top, "music_switch", 154, -28);
+    x->comforts->sound_button = switch_key(top, "sound_switch", 280, -28);
     x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 406, -28);
 
     // --- what goes where nothing is yet ---

@@ -22,7 +22,6 @@ struct State {
     bool on = false;
     int in_a_row = 0;
     std::optional<int> last_won;
-    Node* key = nullptr;
 };
 State g;
 
@@ -35,10 +34,6 @@ bool ordinary(int map) {
     const auto& rows = ditu::ditu_gouzao_sz;
     return map >= 0 && static_cast<size_t>(map) < rows.size() &&
            to_i(rows[static_cast<size_t>(map)].gw_nandu) >= 0;
-}
-
-void show_key() {
-    if (g.key) g.key->labels().at(0)->set_text(g.on ? "自动撤退:开" : "自动撤退:关");
 }
 
 void retreat_now(int to) {
@@ -107,7 +102,6 @@ bool Retreat::on() {
 
 void Retreat::set(bool on) {
     g.on = on;
-    show_key();
     try {
         const std::string folder = platform::host().data().path();
         Prefs p = Prefs::load(folder);
@@ -129,26 +123,13 @@ int Retreat::defeats_in_a_row() {
 void build_retreat(const ScreenLayout& s) {
     g = State{};
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    // On the top bar, the first of its switches: the map panel's compass leaves no corner.
-    Node* top = s.arry_text.at(+text::map_label)->parent();
-    Node* key = image(top, "auto_retreat", -180, -28, 170, 44, rgb(58, 64, 90), Shape::rounded, 14);
-    key->button = ui::Button{};
-    image(key, "auto_retreat_edge", 0, 0, 170, 44, rgb(120, 110, 88), Shape::frame, 2);
-    label(key, "auto_retreat_caption", 0, 0, 162, 38, "", 28, kText, Align::center, true);
-    g.key = key;
-    show_key();
+    // The switch is a row of the settings panel: the top bar has no room left for it.
     Node* watch = node(nav, "retreat_watch", 0, 0, 0, 0);
     watch->add_behaviour(std::make_unique<RetreatWatch>());
 }
 
 void wire_retreat(const ScreenLayout&) {
-    if (!g.key) return;
     g.on = Prefs::load(platform::host().data().path()).auto_retreat.value_or(false);
-    show_key();
-    g.key->button->on_click.push_back([] {
-        platform::host().audio().play(globe::g_anniu);
-        Retreat::set(!g.on);
-    });
 }
 
 }  // namespace fz::layout

@@ -138,7 +138,7 @@ std::shared_ptr<SettingsPanel> build_settings_panel(Node& root, const ScreenLayo
     auto p = std::make_shared<SettingsPanel>();
     Node* top = s.arry_text.at(+text::map_label)->parent();
     // Left of the music switch, clear of the clock.
-    p->open = key(top, "settings_open", -50, -28, 116, 46, rgb(74, 84, 116), "设置", 24);
+    p->open = key(top, "settings_open", -113, -28, 100, 46, rgb(74, 84, 116), "设置", 28);
     Node* card = card_on_shade(&root, "settings", kCardW, kCardH, p->panel);
     p->panel->button = ui::Button{};
     const float top_y = kCardH / 2;

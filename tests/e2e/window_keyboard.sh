@@ -95,13 +95,13 @@ keys a
 shot achievements_standard
 keys Escape
 
-# The settings: O puts the ring on the sound; Enter turns it off; five Downs to the text
-# size (past loudness − and +, the music and the full screen), Enter makes it large.
+# The settings: O puts the ring on the sound; Enter turns it off; six Downs to the text
+# size (past loudness − and +, the music, the full screen and 飘字), Enter makes it large.
 keys o
 shot settings
 keys Return
 wait_for "the sound setting by keys" 'p.get("sound") is False'
-keys Down Down Down Down Down Return
+keys Down Down Down Down Down Down Return
 wait_for "the text size by keys" 'p.get("large_text") is True'
 shot settings_large_text
 keys Escape
