@@ -61,10 +61,17 @@ std::string reckon_line(const Reckoning& r) {
 
 ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     ReckonMarks m;
+    // Each where it clears the key's name and its neighbours: north's wide key holds it at its
+    // upper right; south's stands at its left, in the compass's empty corner; west's and
+    // east's under their outer halves, above south's and the world map's key.
     for (size_t k = 0; k < 4; ++k) {
         Node* b = s.arry_but.at(+but::map_north + k);
-        // On the key's upper right corner, over its edge.
-        m.neighbours[k] = pill(b, b->name + "_mark", b->w / 2 - 50, b->h / 2 - 2, 96, 38, 28);
+        const float w = b->w, h = b->h;
+        const float at[4][2] = {{w / 2 - 56, h / 2 - 20},
+                                {-w / 2 - 56, -20},
+                                {-w / 2 + 58, -h / 2 - 21},
+                                {w / 2 - 58, -h / 2 - 21}};
+        m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], 96, 36, 28);
     }
     Node* boss = s.arry_but.at(+but::boss_panel);
     // Between the description and the boss's figures.
