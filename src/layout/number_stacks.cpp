@@ -2,7 +2,9 @@
 #include "layout/number_stacks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "battle/battle.h"
 #include "battle/card.h"
@@ -26,10 +28,15 @@ struct Frame {
 };
 
 Frame frame_in(const Node* n, const Node* field) {
-    std::vector<const Node*> chain;
-    for (const Node* p = n; p && p != field; p = p->parent()) chain.push_back(p);
+    // The screen is a few levels deep: the chain fits on the stack, no allocation a call.
+    std::array<const Node*, 64> chain;
+    size_t depth = 0;
+    for (const Node* p = n; p && p != field; p = p->parent()) {
+        if (depth == chain.size()) throw std::logic_error("a number's place is nested too deep");
+        chain[depth++] = p;
+    }
     Frame f;
-    for (size_t i = chain.size(); i-- > 0;) {
+    for (size_t i = depth; i-- > 0;) {
         const Node* c = chain[i];
         f.x += c->pos.x * f.sx;
         f.y += c->pos.y * f.sy;
@@ -59,8 +66,7 @@ Box box_in(const Node* n, const Node* field) {
 
 // What a card's hit-point line covers: it stands on its box's foot, on one line, or on two
 // where it breaks after its '/'.
-Box hp_line_in(Node* card, const Node* field) {
-    Node* hp = card_hp_text(card);
+Box hp_line_in(Node* hp, const Node* field) {
     Frame h = frame_in(hp, field);
     float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
     const ui::Label& l = *hp->label;
@@ -79,11 +85,11 @@ Box hp_line_in(Node* card, const Node* field) {
 }
 
 // A card's middle: above its hit points and below its level badge.
-Region card_region(Node* card, const Node* field) {
+Region card_region(Node* card, Node* hp, Node* badge, const Node* field) {
     Region r;
     r.cx = frame_in(card, field).x;
-    r.y0 = hp_line_in(card, field).y1 + kGap;
-    r.y1 = box_in(image_of(card, card_image::level_badge), field).y0 - kGap;
+    r.y0 = hp_line_in(hp, field).y1 + kGap;
+    r.y1 = box_in(badge, field).y0 - kGap;
     return r;
 }
 
@@ -186,6 +192,18 @@ void NumberStacks::shown(Node* entry) {
     arrange();
 }
 
+const std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
+    if (parts_of_ != cards) {
+        parts_.clear();
+        for (Node* card : cards)
+            parts_.push_back(CardParts{card_anchor(card), card_hp_text(card),
+                                       image_of(card, card_image::name_plate),
+                                       image_of(card, card_image::level_badge)});
+        parts_of_ = cards;
+    }
+    return parts_;
+}
+
 void NumberStacks::arrange() {
     if (!field) return;
     struct Item {
@@ -206,14 +224,19 @@ void NumberStacks::arrange() {
                                  number_height(size)});
         }
     };
-    std::vector<Region> regions;
+    const std::vector<CardParts>& part = parts();
     for (size_t k = 0; k < cards.size(); ++k) {
         Node* card = cards[k];
-        regions.push_back(card_region(card, field));
         // A card out of the fight (the monsters in a boss fight) keeps no numbers.
-        if (card->active_in_hierarchy() && card->effective_alpha() > 0)
-            collect(card_anchor(card), k);
+        if (card->active_in_hierarchy() && card->effective_alpha() > 0) collect(part[k].anchor, k);
     }
+    for (Node* a : reward_anchors)
+        if (a) collect(a, cards.size());
+    if (items.empty()) return;
+
+    std::vector<Region> regions;
+    for (size_t k = 0; k < cards.size(); ++k)
+        regions.push_back(card_region(cards[k], part[k].hp, part[k].badge, field));
     Region column;
     column.x0 = reward_x0;
     column.x1 = reward_x1;
@@ -221,9 +244,6 @@ void NumberStacks::arrange() {
     column.y0 = reward_y0;
     column.y1 = field->h / 2 - kEdge;
     regions.push_back(column);
-    for (Node* a : reward_anchors)
-        if (a) collect(a, cards.size());
-    if (items.empty()) return;
 
     // The newest first: it stands at the foot of its place, the older ones above it.
     std::sort(items.begin(), items.end(),
@@ -231,11 +251,12 @@ void NumberStacks::arrange() {
     // No number lies on a card's name plate, level badge or hit points: wherever the cards
     // stand now (a lunging card crosses its neighbours' middles).
     std::vector<Box> placed;
-    for (Node* card : cards) {
+    for (size_t k = 0; k < cards.size(); ++k) {
+        Node* card = cards[k];
         if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
-        placed.push_back(box_in(image_of(card, card_image::name_plate), field));
-        placed.push_back(box_in(image_of(card, card_image::level_badge), field));
-        if (!card_hp_text(card)->text().empty()) placed.push_back(hp_line_in(card, field));
+        placed.push_back(box_in(part[k].plate, field));
+        placed.push_back(box_in(part[k].badge, field));
+        if (!part[k].hp->text().empty()) placed.push_back(hp_line_in(part[k].hp, field));
     }
     std::vector<size_t> count(regions.size(), 0);
     const float fx0 = -field->w / 2 + kEdge, fx1 = field->w / 2 - kEdge;

@@ -55,8 +55,16 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         float lift = 0;   // how far newer numbers have pushed it up
     };
     Seen& seen(ui::Node* entry, int jc);
+    // The parts of each card the stacks keep clear of, found once per set of cards: a
+    // card's children never change, and looking them up is most of a tick's work.
+    struct CardParts {
+        ui::Node *anchor, *hp, *plate, *badge;
+    };
+    const std::vector<CardParts>& parts();
     std::unordered_map<const ui::Node*, Seen> seen_;
     long serial_ = 0;
+    std::vector<ui::Node*> parts_of_;
+    std::vector<CardParts> parts_;
 };
 
 // The width and height a text of this size covers on the battle panel, outline included,
