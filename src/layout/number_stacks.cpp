@@ -22,20 +22,22 @@ constexpr float kGap = 3;      // between two lines, and from a card's parts
 constexpr float kEdge = 8;     // kept from the battle panel's edge
 constexpr size_t kMostPerCard = 3;
 
-// The frame a node's children are placed in, in the battle panel's frame.
-struct Frame {
-    float x = 0, y = 0, sx = 1, sy = 1;
-};
+using Frame = NumberStacks::Frame;
+using Box = NumberStacks::Box;
+using Region = NumberStacks::Region;
 
-Frame frame_in(const Node* n, const Node* field) {
-    // The screen is a few levels deep: the chain fits on the stack, no allocation a call.
+// The frame of n's children in the frame of `top`'s children, starting from top's own
+// (`base`). The screen is a few levels deep: the chain fits on the stack, no allocation a
+// call. Walked top-down, so a part's frame found from its card's is the very one found from
+// the panel.
+Frame frame_below(const Node* n, const Node* top, Frame base = {}) {
     std::array<const Node*, 64> chain;
     size_t depth = 0;
-    for (const Node* p = n; p && p != field; p = p->parent()) {
+    for (const Node* p = n; p && p != top; p = p->parent()) {
         if (depth == chain.size()) throw std::logic_error("a number's place is nested too deep");
         chain[depth++] = p;
     }
-    Frame f;
+    Frame f = base;
     for (size_t i = depth; i-- > 0;) {
         const Node* c = chain[i];
         f.x += c->pos.x * f.sx;
@@ -46,51 +48,9 @@ Frame frame_in(const Node* n, const Node* field) {
     return f;
 }
 
-struct Region {
-    float cx = 0, x0 = 0, x1 = 0;  // where a line centres, and the room it may take
-    float y0 = 0, y1 = 0;          // from the lowest line's foot to the highest line's head
-};
-
-struct Box {
-    float x0, y0, x1, y1;
-    bool overlaps(float ax0, float ay0, float ax1, float ay1) const {
-        return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
-    }
-};
-
-Box box_in(const Node* n, const Node* field) {
-    Frame f = frame_in(n, field);
+Box box_of(const Node* n, Frame f) {
     float hw = n->w * std::abs(f.sx) / 2, hh = n->h * std::abs(f.sy) / 2;
     return {f.x - hw, f.y - hh, f.x + hw, f.y + hh};
-}
-
-// What a card's hit-point line covers: it stands on its box's foot, on one line, or on two
-// where it breaks after its '/'.
-Box hp_line_in(Node* hp, const Node* field) {
-    Frame h = frame_in(hp, field);
-    float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
-    const ui::Label& l = *hp->label;
-    float size = l.font_size * sy;
-    float wide = number_width(l.text, size);
-    int lines = 1;
-    if (wide > box_w) {
-        size = std::max(l.min_size, 1.0f) * sy;
-        wide = number_width(l.text, size);
-        // Two lines, or one the window found room for: the bound holds both.
-        if (wide > box_w) lines = 2;
-    }
-    wide = std::min(wide, box_w);
-    float foot = h.y - hp->h * sy / 2;
-    return {h.x - wide / 2, foot, h.x + wide / 2, foot + static_cast<float>(lines) * 1.38f * size};
-}
-
-// A card's middle: above its hit points and below its level badge.
-Region card_region(Node* card, Node* hp, Node* badge, const Node* field) {
-    Region r;
-    r.cx = frame_in(card, field).x;
-    r.y0 = hp_line_in(hp, field).y1 + kGap;
-    r.y1 = box_in(badge, field).y0 - kGap;
-    return r;
 }
 
 bool is_shown(const Node& e) {
@@ -192,100 +152,131 @@ void NumberStacks::shown(Node* entry) {
     arrange();
 }
 
-const std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
+std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
     if (parts_of_ != cards) {
         parts_.clear();
         for (Node* card : cards)
             parts_.push_back(CardParts{card_anchor(card), card_hp_text(card),
                                        image_of(card, card_image::name_plate),
-                                       image_of(card, card_image::level_badge)});
+                                       image_of(card, card_image::level_badge), HpLine{}});
         parts_of_ = cards;
     }
     return parts_;
 }
 
+// What a card's hit-point line covers: it stands on its box's foot, on one line, or on two
+// where it breaks after its '/'. The line's width is measured again only when its text or
+// its size changed: hit points change far less often than numbers float.
+NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
+    const Node* hp = p.hp;
+    const ui::Label& l = *hp->label;
+    HpLine& c = p.line;
+    float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
+    if (!c.known || c.text != l.text || c.font_size != l.font_size || c.min_size != l.min_size ||
+        c.sy != sy || c.box_w != box_w) {
+        float size = l.font_size * sy;
+        float wide = number_width(l.text, size);
+        int lines = 1;
+        if (wide > box_w) {
+            size = std::max(l.min_size, 1.0f) * sy;
+            wide = number_width(l.text, size);
+            // Two lines, or one the window found room for: the bound holds both.
+            if (wide > box_w) lines = 2;
+        }
+        c = HpLine{true, l.text, l.font_size,           l.min_size,
+                   sy,   box_w,  std::min(wide, box_w), static_cast<float>(lines) * 1.38f * size};
+    }
+    float foot = h.y - hp->h * sy / 2;
+    return {h.x - c.wide / 2, foot, h.x + c.wide / 2, foot + c.tall};
+}
+
 void NumberStacks::arrange() {
     if (!field) return;
-    struct Item {
-        Node* e;
-        Seen* s;
-        size_t stack;  // index in cards; cards.size(): the reward column
-        float w, h;
-    };
-    std::vector<Item> items;
-    auto collect = [&](Node* anchor, size_t stack) {
+    items_.clear();
+    auto collect = [&](Node* anchor, size_t stack, Frame at) {
         for (auto& c : anchor->children()) {
             Node* e = c.get();
             if (!is_shown(*e)) continue;
             auto* td = e->get<text_dis>();
             if (!td) continue;
             float size = e->label->font_size;
-            items.push_back(Item{e, &seen(e, td->jc), stack, number_width(e->text(), size),
-                                 number_height(size)});
+            items_.push_back(Item{e, td, &seen(e, td->jc), stack, number_width(e->text(), size),
+                                  number_height(size), at});
         }
     };
-    const std::vector<CardParts>& part = parts();
+    std::vector<CardParts>& part = parts();
+    // Each card is walked once: its frame, then its parts' from it.
+    in_fight_.assign(cards.size(), false);
+    card_at_.resize(cards.size());
     for (size_t k = 0; k < cards.size(); ++k) {
         Node* card = cards[k];
         // A card out of the fight (the monsters in a boss fight) keeps no numbers.
-        if (card->active_in_hierarchy() && card->effective_alpha() > 0) collect(part[k].anchor, k);
+        if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
+        in_fight_[k] = true;
+        card_at_[k] = frame_below(card, field);
+        collect(part[k].anchor, k, frame_below(part[k].anchor, card, card_at_[k]));
     }
     for (Node* a : reward_anchors)
-        if (a) collect(a, cards.size());
-    if (items.empty()) return;
+        if (a) collect(a, cards.size(), frame_below(a, field));
+    if (items_.empty()) return;
 
-    std::vector<Region> regions;
-    for (size_t k = 0; k < cards.size(); ++k)
-        regions.push_back(card_region(cards[k], part[k].hp, part[k].badge, field));
-    Region column;
+    // No number lies on a card's name plate, level badge or hit points: wherever the cards
+    // stand now (a lunging card crosses its neighbours' middles). A card's own numbers
+    // stand above its hit points and below its level badge.
+    regions_.assign(cards.size() + 1, Region{});
+    placed_.clear();
+    for (size_t k = 0; k < cards.size(); ++k) {
+        if (!in_fight_[k]) continue;
+        Node* card = cards[k];
+        const Frame& f = card_at_[k];
+        Box plate = box_of(part[k].plate, frame_below(part[k].plate, card, f));
+        Box badge = box_of(part[k].badge, frame_below(part[k].badge, card, f));
+        Box hp = hp_line(part[k], frame_below(part[k].hp, card, f));
+        Region& r = regions_[k];
+        r.cx = f.x;
+        r.y0 = hp.y1 + kGap;
+        r.y1 = badge.y0 - kGap;
+        placed_.push_back(plate);
+        placed_.push_back(badge);
+        if (!part[k].hp->text().empty()) placed_.push_back(hp);
+    }
+    Region& column = regions_.back();
     column.x0 = reward_x0;
     column.x1 = reward_x1;
     column.cx = (reward_x0 + reward_x1) / 2;
     column.y0 = reward_y0;
     column.y1 = field->h / 2 - kEdge;
-    regions.push_back(column);
 
     // The newest first: it stands at the foot of its place, the older ones above it.
-    std::sort(items.begin(), items.end(),
+    std::sort(items_.begin(), items_.end(),
               [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
-    // No number lies on a card's name plate, level badge or hit points: wherever the cards
-    // stand now (a lunging card crosses its neighbours' middles).
-    std::vector<Box> placed;
-    for (size_t k = 0; k < cards.size(); ++k) {
-        Node* card = cards[k];
-        if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
-        placed.push_back(box_in(part[k].plate, field));
-        placed.push_back(box_in(part[k].badge, field));
-        if (!part[k].hp->text().empty()) placed.push_back(hp_line_in(part[k].hp, field));
-    }
-    std::vector<size_t> count(regions.size(), 0);
+    count_.assign(regions_.size(), 0);
     const float fx0 = -field->w / 2 + kEdge, fx1 = field->w / 2 - kEdge;
-    for (Item& it : items) {
-        const Region& r = regions[it.stack];
+    for (Item& it : items_) {
+        const Region& r = regions_[it.stack];
         bool in_column = it.stack == cards.size();
         float lo = in_column ? r.x0 : fx0, hi = in_column ? r.x1 : fx1;
         float x = std::clamp(r.cx, lo + it.w / 2, std::max(lo + it.w / 2, hi - it.w / 2));
-        auto* td = it.e->get<text_dis>();
-        float own = r.y0 + kRise * static_cast<float>(td->jc);
+        float own = r.y0 + kRise * static_cast<float>(it.td->jc);
         float y = own + it.s->lift;
         for (bool moved = true; moved;) {
             moved = false;
-            for (const Box& p : placed)
+            for (const Box& p : placed_)
                 if (p.overlaps(x - it.w / 2, y, x + it.w / 2, y + it.h)) {
                     y = p.y1 + kGap;
                     moved = true;
                 }
         }
-        bool room = y + it.h <= r.y1 && (in_column || count[it.stack] < kMostPerCard);
+        bool room = y + it.h <= r.y1 && (in_column || count_[it.stack] < kMostPerCard);
         if (!room) {
             hide(it.e);
             seen_.erase(it.e);
             continue;
         }
-        ++count[it.stack];
+        ++count_[it.stack];
         it.s->lift = y - own;
-        placed.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
-        Frame a = frame_in(it.e->parent(), field);
+        placed_.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
+        const Frame& a = it.at;
         it.e->pos = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
     }
 }

@@ -10,6 +10,10 @@
 
 #include "platform/ui.h"
 
+namespace fz {
+class text_dis;
+}
+
 namespace fz::layout {
 
 // How many numbers the player asked for: all, only critical hits, killing blows and
@@ -48,6 +52,21 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     void shown(ui::Node* entry);
     void arrange();
 
+    // The battle panel's frame: where a node's children are placed, and what a part covers.
+    struct Frame {
+        float x = 0, y = 0, sx = 1, sy = 1;
+    };
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(float ax0, float ay0, float ax1, float ay1) const {
+            return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
+        }
+    };
+    struct Region {
+        float cx = 0, x0 = 0, x1 = 0;  // where a line centres, and the room it may take
+        float y0 = 0, y1 = 0;          // from the lowest line's foot to the highest line's head
+    };
+
   private:
     struct Seen {
         long serial = 0;  // order of showing: the newest stands lowest
@@ -57,14 +76,38 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     Seen& seen(ui::Node* entry, int jc);
     // The parts of each card the stacks keep clear of, found once per set of cards: a
     // card's children never change, and looking them up is most of a tick's work.
+    // The hit-point line's measure, kept while its text and size stay.
+    struct HpLine {
+        bool known = false;
+        std::string text;
+        float font_size = 0, min_size = 0, sy = 0, box_w = 0;
+        float wide = 0, tall = 0;
+    };
     struct CardParts {
         ui::Node *anchor, *hp, *plate, *badge;
+        HpLine line;
     };
-    const std::vector<CardParts>& parts();
+    std::vector<CardParts>& parts();
+    Box hp_line(CardParts& p, Frame h);
     std::unordered_map<const ui::Node*, Seen> seen_;
     long serial_ = 0;
     std::vector<ui::Node*> parts_of_;
     std::vector<CardParts> parts_;
+    // Kept between ticks so that arranging allocates nothing.
+    struct Item {
+        ui::Node* e;
+        text_dis* td;
+        Seen* s;
+        size_t stack;  // index in cards; cards.size(): the reward column
+        float w, h;
+        Frame at;  // the frame its anchor places it in
+    };
+    std::vector<Item> items_;
+    std::vector<bool> in_fight_;
+    std::vector<Frame> card_at_;
+    std::vector<Region> regions_;
+    std::vector<Box> placed_;
+    std::vector<size_t> count_;
 };
 
 // The width and height a text of this size covers on the battle panel, outline included,
