@@ -7,6 +7,7 @@
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
+#include "state/tally.h"
 #include "widgets/floating_text.h"
 
 namespace fz {
@@ -73,6 +74,8 @@ void battle::fixed_tick() {
 
 void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy, ui::Color lsc,
                    float yixx) {
+    // Nobody watches the fight while time away is played: its numbers are not shown.
+    if (AwayClock::catching_up) return;
     for (auto& child : ls_p->children()) {
         Node* entry = child.get();
         if (!entry->label || entry->alpha() != 0.0f) continue;

@@ -23,6 +23,7 @@
 #include "state/numtext.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
+#include "state/tally.h"
 #include "world/ditu.h"
 
 namespace fz::layout {
@@ -369,7 +370,8 @@ void wire_extras(const ScreenLayout& s) {
     wire_world_panel(s);
     wire_attribute_notes(s);
     platform::host().set_end_of_tick([] {
-        if (NumberStacks::live) NumberStacks::live->arrange();
+        // Time away shows no numbers; the first tick after it places what is left.
+        if (NumberStacks::live && !AwayClock::catching_up) NumberStacks::live->arrange();
     });
 }
 
