@@ -81,6 +81,7 @@ struct RunningFight {
         // On to the busiest moment: every kind of floating text in flight at once.
         for (int t = 0; t < 6000 && !in_flight.all(); ++t) {
             host->tick();
+            host->look();
             if (t % 40 == 0) globe::text_dis_f(t % 80 == 0 ? "金币不足!" : "装备满了!", 80);
             in_flight = {};
             count_in_flight(host->root(), in_flight);
@@ -140,6 +141,7 @@ void BM_FrameWhileFighting(benchmark::State& state) {
         state.PauseTiming();
         game.host->tick();
         state.ResumeTiming();
+        game.host->look();
         canvas.draw(game.host->root());
     }
 }
@@ -157,6 +159,7 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
         state.PauseTiming();
         game.host->tick();
         state.ResumeTiming();
+        game.host->look();
         scene.layout(game.host->root(), 540, 960);
         for (const SDL_Rect& r : scene.damage()) {
             scene.paint(&r);

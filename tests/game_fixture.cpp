@@ -64,7 +64,10 @@ std::string GameTest::cmd(const std::string& line) {
 }
 
 void GameTest::ticks(int n) {
-    for (int i = 0; i < n; ++i) host->tick();
+    for (int i = 0; i < n; ++i) {
+        host->tick();
+        host->look();
+    }
 }
 
 platform::SilentAudio& GameTest::audio() {

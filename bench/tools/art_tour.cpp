@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
                 console.run(scene.then);
                 for (int i = 0; i < 3; ++i) host.tick();
             }
+            host.look();
             for (int w : {540, 1080}) {
                 front::Canvas canvas(w, w * 16 / 9, font);
                 canvas.draw(host.root());

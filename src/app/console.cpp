@@ -179,7 +179,11 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "tick") {
         takes(1);
         uint64_t n = parse_ticks(arg);
-        for (uint64_t i = 0; i < n; ++i) host_.tick();
+        // Every tick is looked at, as a window drawing each one would.
+        for (uint64_t i = 0; i < n; ++i) {
+            host_.tick();
+            host_.look();
+        }
         return "ok";
     }
     if (cmd == "click") {
@@ -228,6 +232,7 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         host_.tick();
+        host_.look();
         return "ok";
     }
     if (cmd == "away") {

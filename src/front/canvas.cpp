@@ -52,6 +52,7 @@ void Canvas::save_png(const std::string& path) const {
 void write_screenshot(platform::Host& host, const std::string& path,
                       const app::Settings& settings) {
     Canvas canvas(settings.screen_w, settings.screen_h, find_cjk_font(settings.font));
+    host.look();
     canvas.draw(host.root());
     canvas.save_png(path);
 }

@@ -60,6 +60,7 @@ void measure_screen(platform::Host& host, int w, int h, const app::Settings& set
         kept = std::make_unique<Measurer>(find_cjk_font(settings.font), settings.font);
     }
     out.clear();
+    host.look();
     kept->measure(host.root(), w, h, out);
 }
 

@@ -315,6 +315,7 @@ void Session::draw_if_changed() {
     // Without a tick or an event since the last frame nothing can have moved.
     if (!dirty_ && !stirred_) return;
     stirred_ = false;
+    host_.look();  // the ticks since the last frame, as the screen shows them
     // A still screen is caught by the cheap fingerprint; while things move (a fight) every
     // frame differs, and the layout's own comparison is all the check needed.
     if (!dirty_ && !moving_) {

@@ -369,8 +369,8 @@ void wire_extras(const ScreenLayout& s) {
     wire_retreat(s);
     wire_world_panel(s);
     wire_attribute_notes(s);
-    platform::host().set_end_of_tick([] {
-        // Time away shows no numbers; the first tick after it places what is left.
+    platform::host().set_look([] {
+        // Time away shows no numbers; the first look after it places what is left.
         if (NumberStacks::live && !AwayClock::catching_up) NumberStacks::live->arrange();
     });
 }

@@ -26,11 +26,20 @@ using Frame = NumberStacks::Frame;
 using Box = NumberStacks::Box;
 using Region = NumberStacks::Region;
 
+// One level down: the frame of c's children, from the frame c stands in.
+inline Frame step(Frame f, const Node* c) {
+    f.x += c->pos.x * f.sx;
+    f.y += c->pos.y * f.sy;
+    f.sx *= c->scale.x;
+    f.sy *= c->scale.y;
+    return f;
+}
+
 // The frame of n's children in the frame of `top`'s children, starting from top's own
 // (`base`). The screen is a few levels deep: the chain fits on the stack, no allocation a
 // call. Walked top-down, so a part's frame found from its card's is the very one found from
 // the panel.
-Frame frame_below(const Node* n, const Node* top, Frame base = {}) {
+[[gnu::noinline]] Frame frame_far(const Node* n, const Node* top, Frame base) {
     std::array<const Node*, 64> chain;
     size_t depth = 0;
     for (const Node* p = n; p && p != top; p = p->parent()) {
@@ -38,14 +47,23 @@ Frame frame_below(const Node* n, const Node* top, Frame base = {}) {
         chain[depth++] = p;
     }
     Frame f = base;
-    for (size_t i = depth; i-- > 0;) {
-        const Node* c = chain[i];
-        f.x += c->pos.x * f.sx;
-        f.y += c->pos.y * f.sy;
-        f.sx *= c->scale.x;
-        f.sy *= c->scale.y;
-    }
+    for (size_t i = depth; i-- > 0;) f = step(f, chain[i]);
     return f;
+}
+
+// Most parts are a card's own children: one step, in line.
+inline Frame frame_below(const Node* n, const Node* top, Frame base = {}) {
+    return n->parent() == top ? step(base, n) : frame_far(n, top, base);
+}
+
+// How much of n shows, from n up to `upto` (not included): 0 when one of them is off.
+float shade(const Node* n, const Node* upto) {
+    float a = 1;
+    for (; n != upto; n = n->parent()) {
+        if (!n->active_self()) return 0;
+        if (n->group) a *= n->group->alpha;
+    }
+    return a;
 }
 
 Box box_of(const Node* n, Frame f) {
@@ -148,8 +166,7 @@ void NumberStacks::shown(Node* entry) {
         entry->label->font_size = v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
     }
     ++entry->label->version;
-    seen_.erase(entry);  // shown anew: the newest of all
-    arrange();
+    seen_.erase(entry);  // shown anew: the newest of all; placed at the end of the tick
 }
 
 std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
@@ -172,8 +189,8 @@ NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
     const ui::Label& l = *hp->label;
     HpLine& c = p.line;
     float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
-    if (!c.known || c.text != l.text || c.font_size != l.font_size || c.min_size != l.min_size ||
-        c.sy != sy || c.box_w != box_w) {
+    if (!c.known || c.version != l.version || c.font_size != l.font_size ||
+        c.min_size != l.min_size || c.sy != sy || c.box_w != box_w) {
         float size = l.font_size * sy;
         float wide = number_width(l.text, size);
         int lines = 1;
@@ -183,8 +200,9 @@ NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
             // Two lines, or one the window found room for: the bound holds both.
             if (wide > box_w) lines = 2;
         }
-        c = HpLine{true, l.text, l.font_size,           l.min_size,
-                   sy,   box_w,  std::min(wide, box_w), static_cast<float>(lines) * 1.38f * size};
+        c = HpLine{
+            true, l.version, l.font_size,           l.min_size,
+            sy,   box_w,     std::min(wide, box_w), static_cast<float>(lines) * 1.38f * size};
     }
     float foot = h.y - hp->h * sy / 2;
     return {h.x - c.wide / 2, foot, h.x + c.wide / 2, foot + c.tall};
@@ -206,14 +224,24 @@ void NumberStacks::arrange() {
     };
     std::vector<CardParts>& part = parts();
     // Each card is walked once: its frame, then its parts' from it.
-    in_fight_.assign(cards.size(), false);
+    in_fight_.assign(cards.size(), 0);
     card_at_.resize(cards.size());
+    // Cards side by side share their row: how much of it shows, and its frame, are found
+    // once.
+    const Node* row = nullptr;
+    Frame row_at;
+    float row_shade = 0;
     for (size_t k = 0; k < cards.size(); ++k) {
         Node* card = cards[k];
+        if (card->parent() != row) {
+            row = card->parent();
+            row_shade = shade(row, nullptr);
+            row_at = frame_below(row, field);
+        }
         // A card out of the fight (the monsters in a boss fight) keeps no numbers.
-        if (!card->active_in_hierarchy() || card->effective_alpha() <= 0) continue;
-        in_fight_[k] = true;
-        card_at_[k] = frame_below(card, field);
+        if (!(shade(card, row) * row_shade > 0)) continue;
+        in_fight_[k] = 1;
+        card_at_[k] = step(row_at, card);
         collect(part[k].anchor, k, frame_below(part[k].anchor, card, card_at_[k]));
     }
     for (Node* a : reward_anchors)

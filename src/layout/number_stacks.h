@@ -79,7 +79,7 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     // The hit-point line's measure, kept while its text and size stay.
     struct HpLine {
         bool known = false;
-        std::string text;
+        uint64_t version = 0;  // the label's: its text changes only with it
         float font_size = 0, min_size = 0, sy = 0, box_w = 0;
         float wide = 0, tall = 0;
     };
@@ -103,7 +103,7 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         Frame at;  // the frame its anchor places it in
     };
     std::vector<Item> items_;
-    std::vector<bool> in_fight_;
+    std::vector<char> in_fight_;
     std::vector<Frame> card_at_;
     std::vector<Region> regions_;
     std::vector<Box> placed_;

@@ -154,7 +154,13 @@ void Host::tick() {
     for (auto& r : due) guard("routine", r.fn);
 
     drain_delivered();
-    if (end_of_tick_) guard("end of tick", end_of_tick_);
+    look_due_ = true;
+}
+
+void Host::look() {
+    if (!look_due_) return;
+    look_due_ = false;
+    if (look_) guard("look", look_);
 }
 
 void Host::move_x(ui::Node* node, float to, float seconds, std::function<void()> done) {

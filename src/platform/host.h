@@ -49,9 +49,14 @@ class Host {
     // The main screen's own tick, run first in every fixed tick.
     void set_main_tick(std::function<void()> fn) { main_tick_ = std::move(fn); }
 
-    // The screen's last look at a tick, once everything in it has moved (the screen design
-    // places its floating texts where the cards now stand). Changes nothing of the game.
-    void set_end_of_tick(std::function<void()> fn) { end_of_tick_ = std::move(fn); }
+    // The screen's look at the ticks before it is seen, once everything in them has moved
+    // (the screen design places its floating texts where the cards now stand). Changes
+    // nothing of the game, so it is no part of the tick: whoever shows or reads the screen
+    // asks for it, the window before each frame, the console after each tick; time away,
+    // which nobody watches, never does.
+    void set_look(std::function<void()> fn) { look_ = std::move(fn); }
+    // Runs the look when a tick came since the last one.
+    void look();
 
     // One fixed tick: main tick, behaviours in hierarchy order, tweens, routines, outside
     // results, the end-of-tick look. Every entry runs inside the error boundary.
@@ -104,7 +109,8 @@ class Host {
     DataFolder data_;
     Device device_;
     std::function<void()> main_tick_;
-    std::function<void()> end_of_tick_;
+    std::function<void()> look_;
+    bool look_due_ = false;
     uint64_t ticks_ = 0;
     std::vector<Tween> tweens_;
     std::vector<Routine> routines_;

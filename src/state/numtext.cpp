@@ -23,31 +23,39 @@ std::string general(T v, int precision) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
-    bool neg = sci.front() == '-';
-    if (neg) sci.remove_prefix(1);
-    size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
-    int exp = std::stoi(std::string(sci.substr(e + 1)));
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = neg ? "-" : "";
-    if (digits == "0") return out + "0";
-    int scale = exp + 1;  // digits before the point
-    int n = static_cast<int>(digits.size());
+    const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    // The digits without their point, and the exponent after "e", which always has a sign.
+    char digits[32];
+    int n = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    const bool below_one = p + 1 < end && p[1] == '-';
+    int exp = 0;
+    for (p += 2; p < end; ++p) exp = exp * 10 + (*p - '0');
+    if (below_one) exp = -exp;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    std::string out;
+    if (neg) out += '-';
+    if (n == 1 && digits[0] == '0') return out + '0';
+    const int scale = exp + 1;  // digits before the point
     if (scale > std::max(n, precision) || scale < -3) {
         out += digits[0];
-        if (n > 1) out += "." + digits.substr(1);
-        out += fmt::format("E{}{:02d}", exp < 0 ? '-' : '+', std::abs(exp));
+        if (n > 1) out.append(".").append(digits + 1, static_cast<size_t>(n - 1));
+        const int a = std::abs(exp);
+        out.append(exp < 0 ? "E-" : "E+").append(a < 10 ? "0" : "").append(std::to_string(a));
     } else if (scale <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-scale), '0') + digits;
+        out.append("0.")
+            .append(static_cast<size_t>(-scale), '0')
+            .append(digits, static_cast<size_t>(n));
     } else if (scale >= n) {
-        out += digits + std::string(static_cast<size_t>(scale - n), '0');
+        out.append(digits, static_cast<size_t>(n)).append(static_cast<size_t>(scale - n), '0');
     } else {
-        out += digits.substr(0, static_cast<size_t>(scale)) + "." +
-               digits.substr(static_cast<size_t>(scale));
+        out.append(digits, static_cast<size_t>(scale))
+            .append(".")
+            .append(digits + scale, static_cast<size_t>(n - scale));
     }
     return out;
 }
@@ -64,11 +72,24 @@ T parse_int(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+// Fixed decimals, rounded as printf rounds (to the nearest, ties to even), which is what fmt's
+// "{:.Nf}" gives too; to_chars does it without a format string to read. Its words for the
+// values that are no numbers are not fmt's: those stay fmt's.
+std::string fixed(float v, int decimals) {
+    const double d = v;
+    if (!std::isfinite(d)) return decimals ? fmt::format("{:.1f}", d) : fmt::format("{:.0f}", d);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
 std::string f0(float v) {
-    return fmt::format("{:.0f}", static_cast<double>(v));
+    return fixed(v, 0);
 }
 std::string f1(float v) {
-    return fmt::format("{:.1f}", static_cast<double>(v));
+    return fixed(v, 1);
 }
 std::string gen(float v) {
     return general(v, 7);
