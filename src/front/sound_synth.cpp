@@ -140,17 +140,6 @@ void Pluck::start(float freq, float gain, float bright, float decay, int rate, u
     last_ = 0;
 }
 
-float Pluck::next() {
-    if (line_.empty()) return 0;
-    size_t n = line_.size();
-    float out = line_[at_];
-    float after = line_[(at_ + 1) % n];
-    line_[at_] = decay_ * 0.5f * (out + after);
-    at_ = (at_ + 1) % n;
-    level_ = 0.9995f * level_ + 0.0005f * std::abs(out) * 4;
-    return out * gain_;
-}
-
 std::vector<int16_t> synth_effect(Sound s, int rate) {
     uint32_t seed = 0x2468ACEu + static_cast<uint32_t>(s) * 7919u;
     switch (s) {

@@ -4,6 +4,7 @@
 // these make, and a tool writes them to files.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,17 @@ int effect_volume(platform::Sound s);
 class Pluck {
   public:
     void start(float freq, float gain, float bright, float decay, int rate, uint32_t& seed);
-    float next();
+    // The next sample: the string's delay line averaged and damped as it goes round. In line,
+    // since the music asks eight strings for it at every sample.
+    float next() {
+        if (line_.empty()) return 0;
+        const size_t after_at = at_ + 1 == line_.size() ? 0 : at_ + 1;
+        float out = line_[at_];
+        line_[at_] = decay_ * 0.5f * (out + line_[after_at]);
+        at_ = after_at;
+        level_ = 0.9995f * level_ + 0.0005f * std::abs(out) * 4;
+        return out * gain_;
+    }
     bool sounding() const { return level_ > 1e-4f; }
 
   private:
