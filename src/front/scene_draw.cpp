@@ -347,10 +347,10 @@ void SceneRenderer::add_text(const TextImage* t, const SDL_Vertex (&quad)[4], ui
 
 const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, float box_h, int px,
                                             int floor_px, int wrap, SDL_Color color, int& used_px,
-                                            std::string_view& shown) {
+                                            std::string_view& shown, TextCache::Handle* found) {
     shown = l.text;
     TextKey key{shown, px, l.bold, wrap, static_cast<int>(l.align), 0, color};
-    const TextImage* t = texts_.get(key);
+    const TextImage* t = texts_.get(key, found);
     used_px = px;
     auto too_wide = [&](const TextImage* img) {
         return !l.wrap && box_w > 0 && static_cast<float>(img->w) > box_w + 1;
@@ -366,7 +366,7 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
         smaller = std::max(smaller, floor_px);
         if (smaller < 6 || smaller >= key.px) break;
         key.px = smaller;
-        t = texts_.get(key);
+        t = texts_.get(key, found);
         used_px = smaller;
     }
     // At its smallest and still too wide: two lines, the break after the '/' ("11900.0/" over
@@ -376,12 +376,48 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
         slash + 1 < l.text.size()) {
         broken_ = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
         key.text = broken_;
-        if (const TextImage* two = texts_.get(key)) {
+        TextCache::Handle two_found;
+        if (const TextImage* two = texts_.get(key, &two_found)) {
             t = two;
             shown = key.text;
+            if (found) *found = two_found;
         }
     }
     return t;
+}
+
+SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Label& l, float box_w, float box_h, int px,
+                                             int floor_px, int wrap, SDL_Color color,
+                                             const TextImage*& image) {
+    // Labels come and go (a pool of numbers stays); a table grown past any screen's labels
+    // starts again.
+    if (fitted_.size() > 4096) fitted_.clear();
+    Fitted& f = fitted_[&l];
+    const bool same_input =
+        f.text == l.text && f.colour == l.color && f.px == px && f.floor_px == floor_px &&
+        f.wrap == wrap && f.align == static_cast<int>(l.align) && f.box_w == box_w &&
+        f.box_h == box_h && f.min_size == l.min_size && f.bold == l.bold && f.wraps == l.wrap;
+    if (same_input && texts_.again(f.image, image)) return image ? &f : nullptr;
+    f = Fitted{};
+    std::string_view shown;
+    image = fitted_text(l, box_w, box_h, px, floor_px, wrap, color, f.used_px, shown, &f.image);
+    f.text = l.text;
+    f.colour = l.color;
+    f.px = px;
+    f.floor_px = floor_px;
+    f.wrap = wrap;
+    f.align = static_cast<int>(l.align);
+    f.box_w = box_w;
+    f.box_h = box_h;
+    f.min_size = l.min_size;
+    f.bold = l.bold;
+    f.wraps = l.wrap;
+    f.broken = shown.data() != l.text.data();
+    if (f.broken) f.two_lines = std::string(shown);
+    f.look =
+        TextKeyHash{}(TextKey{f.broken ? std::string_view(f.two_lines) : std::string_view(f.text),
+                              f.used_px, l.bold, wrap, f.align, 0, color});
+    return image ? &f : nullptr;
 }
 
 void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
@@ -395,13 +431,14 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
     const SDL_Color color = to_sdl(l.color, 1);
     const Uint8 fade = channel(me.alpha);
-    int used_px = px;
     int floor_px = l.min_size > 0
                        ? static_cast<int>(std::lround(l.min_size * view_.scale * std::abs(me.sy)))
                        : 6;
-    std::string_view shown;
-    const TextImage* t = fitted_text(l, box_w, box_h, px, floor_px, wrap, color, used_px, shown);
-    if (!t) return;
+    const TextImage* t = nullptr;
+    Fitted* fit = fitted(l, box_w, box_h, px, floor_px, wrap, color, t);
+    if (!fit) return;
+    const int used_px = fit->used_px;
+    const std::string_view shown = fit->broken ? fit->two_lines : fit->text;
     TextKeyHash key_hash;
 
     // Place the block in its box (pixels), snapped to whole pixels so glyphs stay sharp.
@@ -451,11 +488,18 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
         };
         if (bake_floating && !recoloured && !moved && oc.a > 0) {
             // The glyphs baked on their ring: one image, one blend.
-            TextKey bkey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, color, oc};
-            if (const TextImage* b = texts_.get(bkey)) {
+            const TextImage* b = nullptr;
+            if (!fit->baked_known || !texts_.again(fit->baked, b)) {
+                TextKey bkey{shown, used_px, l.bold, wrap, static_cast<int>(l.align),
+                             ring,  color,   oc};
+                b = texts_.get(bkey, &fit->baked);
+                fit->baked_known = true;
+                fit->baked_look = key_hash(bkey);
+            }
+            if (b) {
                 const float bx = x0 - static_cast<float>((b->w - t->w) / 2),
                             by = y0 - static_cast<float>((b->h - t->h) / 2);
-                add_text_at(b, bx, by, fade, key_hash(bkey));
+                add_text_at(b, bx, by, fade, fit->baked_look);
                 covers(b, bx, by);
                 if (record)
                     record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
@@ -473,8 +517,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     }
 
     const TextImage* img = t;
-    uint64_t look =
-        key_hash(TextKey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, color});
+    uint64_t look = fit->look;
     SDL_Color vc[4];
     if (recoloured) {
         // The vertices carry the colour now: white glyphs, tinted by them.

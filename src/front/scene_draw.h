@@ -17,6 +17,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/front.h"
@@ -114,7 +116,28 @@ class SceneRenderer {
     // Puts an item on the display list, clipped to the node's clipping panel if it has one.
     void push_item(DrawItem& it);
     const TextImage* fitted_text(const ui::Label& l, float box_w, float box_h, int px, int floor_px,
-                                 int wrap, SDL_Color color, int& used_px, std::string_view& shown);
+                                 int wrap, SDL_Color color, int& used_px, std::string_view& shown,
+                                 TextCache::Handle* found);
+    // What a label's text came to the last time it was laid out with the same text, size
+    // and box: most labels stay the same frame after frame, and finding their image again
+    // by its handle costs no hashing of their text.
+    struct Fitted {
+        std::string text;  // what it was found for
+        ui::Color colour;
+        int px = 0, floor_px = 0, wrap = 0, align = 0;
+        float box_w = 0, box_h = 0, min_size = 0;
+        bool bold = false, wraps = false;
+        TextCache::Handle image;  // the fitted text's
+        int used_px = 0;
+        bool broken = false;      // set on two lines, after its '/'
+        std::string two_lines;    // that text, when broken
+        uint64_t look = 0;        // the plain image's look
+        TextCache::Handle baked;  // a floating label's glyphs on their ring, when looked up
+        bool baked_known = false;
+        uint64_t baked_look = 0;
+    };
+    Fitted* fitted(const ui::Label& l, float box_w, float box_h, int px, int floor_px, int wrap,
+                   SDL_Color color, const TextImage*& image);
     void pieces_of(const DrawItem& item);
 
     SDL_Renderer* r_;
@@ -131,6 +154,7 @@ class SceneRenderer {
     std::vector<Seen> before_;      // the previous layout, for damage()
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
     std::string broken_;            // a text broken after its '/', while it is looked up
+    std::unordered_map<const ui::Label*, Fitted> fitted_;
     // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
     // found so far from the front, and what is left to paint of each piece.
     struct Visible {

@@ -36,8 +36,10 @@ void TextCache::clear() {
     for (auto& e : entries_)
         if (e.image.texture) SDL_DestroyTexture(e.image.texture);
     entries_.clear();
+    spare_.clear();
     index_.clear();
     bytes_ = 0;
+    ++epoch_;  // every handle given so far now finds nothing
 }
 
 void TextCache::evict() {
@@ -49,7 +51,10 @@ void TextCache::evict() {
         if (old.image.texture) SDL_DestroyTexture(old.image.texture);
         bytes_ -= old.image.texture ? 2 * old.bytes : old.bytes;
         index_.erase(old.key);
-        entries_.pop_back();
+        old.serial = 0;
+        old.image = TextImage{};
+        old.text.clear();
+        spare_.splice(spare_.begin(), entries_, std::prev(entries_.end()));
     }
 }
 
@@ -151,13 +156,24 @@ SDL_Texture* TextCache::texture(const TextImage& image) {
     return t;
 }
 
-const TextImage* TextCache::get(const TextKey& key) {
+bool TextCache::again(const Handle& h, const TextImage*& image) {
+    if (h.serial == 0 || h.epoch != epoch_ || h.entry->serial != h.serial) return false;
+    ++hits;
+    h.entry->frame = frame_;
+    entries_.splice(entries_.begin(), entries_, h.entry);
+    image = image_of(*h.entry);
+    return true;
+}
+
+const TextImage* TextCache::get(const TextKey& key, Handle* found) {
+    if (found) *found = Handle{};
     if (key.text.empty() || key.px <= 0) return nullptr;
     if (auto it = index_.find(key); it != index_.end()) {
         ++hits;
         it->second->frame = frame_;
         entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->image.pixels.empty() ? nullptr : &it->second->image;
+        if (found) *found = Handle{it->second, it->second->serial, epoch_};
+        return image_of(*it->second);
     }
     ++renders;
     // The glyphs of a baked image come from their own entry (made first, so the new entry
@@ -171,8 +187,12 @@ const TextImage* TextCache::get(const TextKey& key) {
         glyphs = get(g);
     }
     // Built in place: the stored key views the entry's own copy of the text.
-    entries_.emplace_front();
+    if (spare_.empty())
+        entries_.emplace_front();
+    else
+        entries_.splice(entries_.begin(), spare_, spare_.begin());
     Entry& e = entries_.front();
+    e.serial = ++serial_;
     e.text = std::string(key.text);
     e.key = key;
     e.key.text = e.text;
@@ -193,8 +213,8 @@ const TextImage* TextCache::get(const TextKey& key) {
     index_.emplace(e.key, entries_.begin());
     bytes_ += e.bytes;
     evict();
-    auto& front = entries_.front();
-    return front.image.pixels.empty() ? nullptr : &front.image;
+    if (found) *found = Handle{entries_.begin(), entries_.front().serial, epoch_};
+    return image_of(entries_.front());
 }
 
 }  // namespace fz::front

@@ -52,15 +52,29 @@ struct TextImage {
 };
 
 class TextCache {
+    struct Entry;
+
   public:
+    // Where a lookup found its image: the next frame may ask for it again without the key
+    // (no text hashed, no table searched), for as long as the entry holds it.
+    struct Handle {
+        std::list<Entry>::iterator entry;
+        uint64_t serial = 0;  // 0: none
+        uint64_t epoch = 0;
+    };
+
     TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t max_entries = 1024,
               size_t max_bytes = size_t{64} << 20);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The image of this text, rendered on first use; nullptr for an empty text.
-    const TextImage* get(const TextKey& key);
+    // The image of this text, rendered on first use; nullptr for an empty text. `found`,
+    // when given, is where it is kept.
+    const TextImage* get(const TextKey& key, Handle* found = nullptr);
+    // The image a handle found, used as a lookup would use it; false when the entry no
+    // longer holds it (it went out, or the cache was cleared).
+    bool again(const Handle& h, const TextImage*& image);
     // Its texture for the renderer, made on first use; nullptr when none can be made.
     SDL_Texture* texture(const TextImage& image);
     // Drops every texture (the renderer lost them, or a test wants a cold start).
@@ -80,16 +94,23 @@ class TextCache {
         TextKey key;
         TextImage image;
         size_t bytes = 0;
-        uint64_t frame = 0;  // last frame that used it
+        uint64_t frame = 0;   // last frame that used it
+        uint64_t serial = 0;  // which image this entry holds, for the handles; 0: none
     };
     void evict();
+    const TextImage* image_of(Entry& e) const {
+        return e.image.pixels.empty() ? nullptr : &e.image;
+    }
 
     SDL_Renderer* renderer_;
     FontSet& fonts_;
     size_t max_entries_, max_bytes_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
+    uint64_t serial_ = 0, epoch_ = 1;
     std::list<Entry> entries_;  // most recently used first
+    // Entries gone out, kept for the next image: a handle never points at freed memory.
+    std::list<Entry> spare_;
     std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
 };
 
