@@ -49,8 +49,8 @@ struct Buffer {
     void pluck(float at, float freq, float gain, float bright, float decay, uint32_t& seed) {
         Pluck p;
         p.start(freq, gain, bright, decay, rate, seed);
-        for (size_t i = static_cast<size_t>(at * static_cast<float>(rate)); i < v.size(); ++i)
-            v[i] += p.next();
+        const size_t from = static_cast<size_t>(at * static_cast<float>(rate));
+        if (from < v.size()) p.add_to(v.data() + from, static_cast<int>(v.size() - from));
     }
     // Scaled so the loudest sample is `peak` of full scale; the last fifth fades out, so
     // what still rings is gone by the end.
@@ -136,8 +136,6 @@ void Pluck::start(float freq, float gain, float bright, float decay, int rate, u
     at_ = 0;
     decay_ = decay;
     gain_ = gain;
-    level_ = 1;
-    last_ = 0;
 }
 
 std::vector<int16_t> synth_effect(Sound s, int rate) {
@@ -374,18 +372,26 @@ void MusicBox::next_step() {
 void MusicBox::render(float* out, int n) {
     if (mood_ == Mood::none) return;
     const float dt = 1.0f / static_cast<float>(rate_);
-    for (int i = 0; i < n; ++i) {
+    // String by string over a stretch up to the next step (the strings change only there),
+    // each sample still the sum of the strings in their order.
+    constexpr int kStretch = 256;
+    float sum[kStretch];
+    for (int i = 0; i < n;) {
         if (until_step_ <= 0) next_step();
-        --until_step_;
-        float v = 0;
-        for (Pluck& p : voices_) v += p.next();
-        if (drum_env_ > 1e-4f) {
-            drum_freq_ = 45 + (drum_freq_ - 45) * 0.9995f;
-            drum_phase_ += kTau * drum_freq_ * dt;
-            v += 0.5f * drum_env_ * std::sin(drum_phase_);
-            drum_env_ *= 0.99965f;
+        const int count = static_cast<int>(std::min<int64_t>({n - i, until_step_, kStretch}));
+        until_step_ -= count;
+        std::fill_n(sum, count, 0.0f);
+        for (Pluck& p : voices_) p.add_to(sum, count);
+        for (int k = 0; k < count; ++k, ++i) {
+            float v = sum[k];
+            if (drum_env_ > 1e-4f) {
+                drum_freq_ = 45 + (drum_freq_ - 45) * 0.9995f;
+                drum_phase_ += kTau * drum_freq_ * dt;
+                v += 0.5f * drum_env_ * std::sin(drum_phase_);
+                drum_env_ *= 0.99965f;
+            }
+            out[i] += soft_limit(v * 0.5f) * volume_;
         }
-        out[i] += soft_limit(v * 0.5f) * volume_;
     }
 }
 

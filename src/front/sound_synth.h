@@ -26,26 +26,27 @@ int effect_volume(platform::Sound s);
 class Pluck {
   public:
     void start(float freq, float gain, float bright, float decay, int rate, uint32_t& seed);
-    // The next sample: the string's delay line averaged and damped as it goes round. In line,
-    // since the music asks eight strings for it at every sample.
-    float next() {
-        if (line_.empty()) return 0;
-        const size_t after_at = at_ + 1 == line_.size() ? 0 : at_ + 1;
-        float out = line_[at_];
-        line_[at_] = decay_ * 0.5f * (out + line_[after_at]);
-        at_ = after_at;
-        level_ = 0.9995f * level_ + 0.0005f * std::abs(out) * 4;
-        return out * gain_;
+    // Adds its next `count` samples to `to`: the string's delay line averaged and damped as
+    // it goes round. A string never plucked adds nothing.
+    void add_to(float* to, int count) {
+        if (line_.empty()) return;
+        const size_t n = line_.size();
+        size_t at = at_;
+        for (int i = 0; i < count; ++i) {
+            const size_t after_at = at + 1 == n ? 0 : at + 1;
+            const float out = line_[at];
+            line_[at] = decay_ * 0.5f * (out + line_[after_at]);
+            at = after_at;
+            to[i] += out * gain_;
+        }
+        at_ = at;
     }
-    bool sounding() const { return level_ > 1e-4f; }
 
   private:
     std::vector<float> line_;
     size_t at_ = 0;
     float decay_ = 0.996f;
     float gain_ = 0;
-    float level_ = 0;  // a running measure of what is left of the note
-    float last_ = 0;
 };
 
 // The endless accompaniment: phrases of a pentatonic mode plucked on a zither-like string
