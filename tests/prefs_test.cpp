@@ -36,7 +36,8 @@ TEST(Prefs, RoundTripKeepsChoicesAndOnlyTheKnownKeys) {
 }
 
 TEST(Prefs, MissingOrDamagedFileGivesDefaults) {
-    for (const char* text : {"", "{", "[]", R"({"sound":"yes"})", "\xff\xfe"}) {
+    for (const char* text :
+         {"", "{", "[]", R"({"sound":"yes"})", R"({"frame_rate":30})", "\xff\xfe"}) {
         TempDir dir;
         if (*text) write_file(dir.path + "/" + Prefs::file_name, text);
         platform::LogCapture log;

@@ -45,7 +45,8 @@ enum Row : size_t {
     text_size,
     away,
     away_cap,
-    retreat
+    retreat,
+    frame_rate
 };
 }  // namespace
 
@@ -60,6 +61,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(away), away_was ? "开" : "关");
     EXPECT_EQ(value(away_cap), "8小时");
     EXPECT_EQ(value(retreat), "关");
+    EXPECT_EQ(value(frame_rate), "流畅 50帧");
 
     std::vector<int> volumes;
     std::vector<bool> screens, sounds;
@@ -119,6 +121,14 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_TRUE(layout::Retreat::on());
     EXPECT_EQ(kept()["auto_retreat"], true);
 
+    std::vector<int> rates;
+    comforts().apply_frame_rate = [&](int fps) { rates.push_back(fps); };
+    EXPECT_EQ(press(frame_rate), "省电 25帧");
+    EXPECT_EQ(kept()["frame_rate"], 25);
+    EXPECT_EQ(press(frame_rate), "流畅 50帧");
+    EXPECT_EQ(press(frame_rate), "省电 25帧");
+    EXPECT_EQ(rates, (std::vector<int>{25, 50, 25})) << "the window takes each at once";
+
     // Esc closes the panel as a tap beside it does.
     EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
     EXPECT_EQ(panel().panel->alpha(), 0);
@@ -136,6 +146,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(away), away_was ? "关" : "开");
     EXPECT_EQ(value(away_cap), "12小时");
     EXPECT_EQ(value(retreat), "开");
+    EXPECT_EQ(value(frame_rate), "省电 25帧");
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
     EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size * 1.25f);
     // A label copied from a template later is large as well, and standard again after.

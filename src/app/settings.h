@@ -50,7 +50,9 @@ struct Settings {
     std::string screenshot;
     std::string font;
     bool mute = false;
-    int fps = 25;  // every second tick: motion stays even, the window half as busy
+    // The window's frames a second when --fps is given; otherwise the settings panel's
+    // choice, a frame every tick unless the player chose every second one.
+    std::optional<int> fps;
     // The screen's size in pixels: the window's (when given), the screenshot's and what
     // `boxes` measures.
     int screen_w = 540;

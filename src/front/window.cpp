@@ -89,6 +89,7 @@ class Session {
     // The full-screen mode is changing: the window's real size is watched for a while, since
     // what SDL believes may never happen (no window manager to carry it out).
     void watch_size() { watch_frames_ = kWatchFrames; }
+    void set_fps(int fps) { fps_ = std::max(1, fps); }
 
   private:
     void make_target();
@@ -105,7 +106,7 @@ class Session {
     const ScreenLayout& layout_;
     layout::Keyboard keys_;
     FontSet& fonts_;
-    int fps_;
+    int fps_;  // the settings panel may change it while the window runs
     bool direct_ = true;
     SDL_Surface* surface_ = nullptr;  // the window's, not ours
     SDL_Renderer* ren_ = nullptr;
@@ -355,7 +356,7 @@ void Session::draw_if_changed() {
 
 void Session::run() {
     const Seconds step(platform::kFixedStep);
-    const Seconds frame(1.0 / fps_);
+    auto frame = [this] { return Seconds(1.0 / fps_); };
     // After a stall (a suspended laptop, a dragged window) catch up at most this much.
     const Seconds max_lag(0.25);
     auto last = Clock::now();
@@ -401,9 +402,9 @@ void Session::run() {
             if (host_.device().quit_requested) running_ = false;
         }
         if (running_ && now >= next_frame) {
-            next_frame += std::chrono::duration_cast<Clock::duration>(frame);
+            next_frame += std::chrono::duration_cast<Clock::duration>(frame());
             if (next_frame < now)
-                next_frame = now + std::chrono::duration_cast<Clock::duration>(frame);
+                next_frame = now + std::chrono::duration_cast<Clock::duration>(frame());
             draw_if_changed();
         }
     }
@@ -490,8 +491,13 @@ int run_window(const app::Settings& settings) {
             if (live) live->watch_size();
         };
         if (comforts.fullscreen) comforts.apply_fullscreen(true);
-        Session session(window, host, layout, fonts, settings.fps);
+        // --fps holds for this start; the settings panel's choice, kept, for every start.
+        Session session(window, host, layout, fonts, settings.fps.value_or(comforts.frame_rate));
         live = &session;
+        comforts.apply_frame_rate = [&live](int fps) {
+            if (live) live->set_fps(fps);
+            platform::log_info("{} frames a second", fps);
+        };
         platform::log_info("window open, drawing on the {}, font {}", session.target_name(),
                            font.path);
         session.run();

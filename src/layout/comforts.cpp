@@ -25,6 +25,7 @@ void keep(const ComfortSwitches& c) {
         p.floating = float_mode_word(c.floating);
         // Written once the player has chosen, so a file without it stays as it was.
         if (p.music || !c.music) p.music = c.music;
+        if (p.frame_rate || c.frame_rate != kSmoothFrameRate) p.frame_rate = c.frame_rate;
         p.store(c.data_dir);
     } catch (const std::exception& e) {
         platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
@@ -90,6 +91,12 @@ void ComfortSwitches::toggle_music() {
     keep(*this);
 }
 
+void ComfortSwitches::toggle_frame_rate() {
+    frame_rate = frame_rate == kSmoothFrameRate ? kRestfulFrameRate : kSmoothFrameRate;
+    if (apply_frame_rate) apply_frame_rate(frame_rate);
+    keep(*this);
+}
+
 void ComfortSwitches::show() const {
     if (music_button)
         text_of(music_button, key_text::caption)->set_text(music ? "音乐:开" : "音乐:关");
@@ -117,6 +124,7 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     if (c.apply_floating) c.apply_floating(c.floating);
     c.music = p.music.value_or(true);
     c.music_volume = p.music_volume.value_or(c.music_volume);
+    c.frame_rate = p.frame_rate.value_or(kSmoothFrameRate);
     c.show();
 }
 

@@ -100,6 +100,11 @@ constexpr SettingRow kRows[] = {
     {"retreat", "自动撤退", false,
      [](const Ctx&) { return std::string(on_off(Retreat::on())); },
      [](Ctx&, int) { Retreat::set(!Retreat::on()); }},
+    {"frame_rate", "画面帧率", false,
+     [](const Ctx& x) {
+         return std::string(x.c.frame_rate == kSmoothFrameRate ? "流畅 50帧" : "省电 25帧");
+     },
+     [](Ctx& x, int) { x.c.toggle_frame_rate(); }},
 };
 // clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));

@@ -60,6 +60,11 @@ Prefs Prefs::from_text(const std::string& text) {
             throw std::runtime_error("\"music_volume\" is not a whole number from 0 to 100");
         p.music_volume = it->get<int>();
     }
+    if (auto it = j.find("frame_rate"); it != j.end() && !it->is_null()) {
+        if (!it->is_number_integer() || (*it != 25 && *it != 50))
+            throw std::runtime_error("\"frame_rate\" is not 25 or 50");
+        p.frame_rate = it->get<int>();
+    }
     return p;
 }
 
@@ -76,6 +81,7 @@ std::string Prefs::to_text() const {
     if (auto_retreat) j["auto_retreat"] = *auto_retreat;
     if (music) j["music"] = *music;
     if (music_volume) j["music_volume"] = *music_volume;
+    if (frame_rate) j["frame_rate"] = *frame_rate;
     return j.dump(2) + "\n";
 }
 
