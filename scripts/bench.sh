@@ -6,7 +6,7 @@
 #   FZ_BUILD_DIR=DIR  use an already configured build folder instead of the release preset
 #   FZ_BENCH_DIR=DIR  the disk folder saves go to (default: the system's temp folder)
 #   FZ_SKIP_WINDOW=1  skip the window loads under Xvfb (an ordinary and a late-game fight,
-#                     60 seconds each)
+#                     60 seconds each, at 25 and at 50 frames a second)
 #   FZ_BENCH_FILTER=RE  only the benchmarks whose names match RE (Google Benchmark's filter)
 #   JOBS=N            parallel compile jobs (default 6: the machine may be shared)
 #
@@ -15,7 +15,8 @@
 #   scripts/bench.sh --compare REF  builds the commit REF apart (release preset, in a folder of
 #                                   its own) and runs its benchmarks and this tree's in turns,
 #                                   REPS rounds, then the window loads in turns (WINDOW_ROUNDS,
-#                                   default 2, of SECONDS_TO_RUN, default 30, each), and prints
+#                                   default 2, of SECONDS_TO_RUN, default 30, each, both at
+#                                   FPS, default 25, frames a second), and prints
 #                                   both medians and their ratio for every measure
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,7 +95,8 @@ if [ "$mode" = compare ]; then
           bin="$build/fangzhi"
           [ "$side" = ref ] && bin="$refsrc/build/fangzhi"
           echo "== round $round: window load, $kind fight, $side" >&2
-          LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$bin" \
+          # Both at the same frame rate, whatever either's default.
+          FPS="${FPS:-25}" LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$bin" \
             SECONDS_TO_RUN="${SECONDS_TO_RUN:-30}" bash scripts/window_load.sh \
             >"$out/$side/window_${kind}_$round.txt" || true
         done
@@ -114,14 +116,18 @@ for exe in "$build"/bench/*_bench; do
 done
 
 if [ -z "${FZ_SKIP_WINDOW:-}" ]; then
-  # An ordinary fight of a new game, then the busy late-game fight, one after the other.
-  for kind in ordinary late; do
-    echo "== window load, $kind fight (60 s under Xvfb)" >&2
-    file="$out/window_load.txt"
-    [ "$kind" = late ] && file="$out/window_load_late.txt"
-    LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$build/fangzhi" \
-      bash scripts/window_load.sh >"$file" || echo "window load failed" >"$file"
-    cat "$file" >&2
+  # An ordinary fight of a new game, then the busy late-game fight, one after the other, at
+  # a frame every second tick and at a frame every tick.
+  for fps in 25 50; do
+    for kind in ordinary late; do
+      echo "== window load, $kind fight, $fps frames a second (60 s under Xvfb)" >&2
+      file="$out/window_load"
+      [ "$kind" = late ] && file="${file}_late"
+      file="${file}_$fps.txt"
+      FPS=$fps LATE_GAME=$([ "$kind" = late ] && echo 1 || true) FZ_GAME_BINARY="$build/fangzhi" \
+        bash scripts/window_load.sh >"$file" || echo "window load failed" >"$file"
+      cat "$file" >&2
+    done
   done
 fi
 
