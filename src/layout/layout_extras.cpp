@@ -103,6 +103,7 @@ class FieldInk : public ui::BehaviourOf<FieldInk> {
 class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
   public:
     std::shared_ptr<ScreenExtras> x;
+    ScreenWatch() { screen_only = true; }
 
     // Takes the screen's controls once, after start-up: the tick then only compares.
     void watch(const ScreenLayout& layout) {

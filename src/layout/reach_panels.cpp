@@ -186,6 +186,7 @@ ReachWatch* g_watch = nullptr;
 
 class ReachWatch : public ui::BehaviourOf<ReachWatch> {
   public:
+    ReachWatch() { screen_only = true; }
     ~ReachWatch() override {
         if (g_watch == this) g_watch = nullptr;
     }

@@ -118,6 +118,7 @@ std::shared_ptr<Ctx> g_ctx;
 // Keeps the values right while the panel is open, whatever changed them (M, F11).
 class SettingsWatch : public ui::BehaviourOf<SettingsWatch> {
   public:
+    SettingsWatch() { screen_only = true; }
     const SettingsPanel* panel = nullptr;
     void fixed_tick() override {
         if (panel && panel->panel->alpha() > 0 && ++ticks_ % 10 == 0) panel->show_values();

@@ -11,12 +11,15 @@ namespace fz::platform {
 namespace {
 Host* g_host = nullptr;
 
-void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out) {
+// `unwatched`: leave out what only keeps the screen current.
+void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out, bool unwatched) {
     if (!n.active_self()) return;
     // One with nothing to do each tick is walked only until it has started.
     for (auto& b : n.behaviours())
-        if (!b->removed && (b->ticks || !b->awoken || !b->started)) out.push_back(b.get());
-    for (auto& c : n.children()) collect_ticking(*c, out);
+        if (!b->removed && (b->ticks || !b->awoken || !b->started) &&
+            !(unwatched && b->screen_only))
+            out.push_back(b.get());
+    for (auto& c : n.children()) collect_ticking(*c, out, unwatched);
 }
 
 // Tweens ease out (quadratic): quick to leave, soft to land.
@@ -72,7 +75,7 @@ void Host::refresh_behaviours() {
     if (!list_stale_ && cached_version_ == ui::tree_version()) return;
     list_stale_ = false;
     ticking_.clear();
-    collect_ticking(*root_, ticking_);
+    collect_ticking(*root_, ticking_, unwatched_);
     cached_version_ = ui::tree_version();
 }
 
@@ -94,7 +97,7 @@ void Host::tick() {
             purge = true;
             continue;
         }
-        if (!b->enabled) continue;
+        if (!b->enabled || (unwatched_ && b->screen_only)) continue;
         try {
             if (!b->awoken) {
                 b->awoken = true;

@@ -39,6 +39,12 @@ class Host {
     void set_audio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
     // While hushed nothing is heard (time away is played without a sound).
     void set_hushed(bool on) { hushed_ = on; }
+    // While unwatched (time away is played) the behaviours that only keep the screen
+    // current are not ticked.
+    void set_unwatched(bool on) {
+        unwatched_ = on;
+        list_stale_ = true;
+    }
     DataFolder& data() { return data_; }
     void set_data_folder(std::string path) { data_ = DataFolder(std::move(path)); }
     Device& device() { return device_; }
@@ -106,6 +112,7 @@ class Host {
     std::unique_ptr<Audio> audio_;
     SilentAudio hush_;
     bool hushed_ = false;
+    bool unwatched_ = false;
     DataFolder data_;
     Device device_;
     std::function<void()> main_tick_;

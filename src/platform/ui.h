@@ -99,6 +99,10 @@ class Behaviour {
     bool removed = false;  // asked to be taken off its node
     // It has a fixed_tick of its own; once awoken and started, the host ticks only those.
     bool ticks = true;
+    // Its tick only keeps the screen current (a floating text's motion, a watcher of marks
+    // and captions): while nobody watches (time away) it waits, and catches up on its
+    // first tick after.
+    bool screen_only = false;
 
   private:
     friend class Node;

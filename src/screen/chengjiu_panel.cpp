@@ -46,6 +46,7 @@ int per_page() {
 // Keeps an open panel current (progress moves, one is earned), once a second of game time.
 class PanelRefresh : public ui::BehaviourOf<PanelRefresh> {
   public:
+    PanelRefresh() { screen_only = true; }
     void fixed_tick() override {
         if (++ticks_ < 50) return;
         ticks_ = 0;

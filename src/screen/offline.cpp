@@ -88,6 +88,7 @@ void begin(int64_t seconds, int64_t seconds_away) {
     g_run = std::move(r);
     AwayClock::catching_up = true;
     host().set_hushed(true);
+    host().set_unwatched(true);
     show(g_controls.progress, true);
     show_progress();
     platform::log_info("time away: playing {} s of {} s", seconds, seconds_away);
@@ -153,6 +154,7 @@ AwaySummary finish() {
     g_run.reset();
     AwayClock::catching_up = false;
     host().set_hushed(false);
+    host().set_unwatched(false);
 
     const dang& d = globe::cundang_data;
     AwaySummary s;
@@ -211,6 +213,7 @@ void on_click(ui::Node* b, std::function<void()> fn) {
 // Keeps an open statistics panel current, once a second of game time.
 class StatsRefresh : public ui::BehaviourOf<StatsRefresh> {
   public:
+    StatsRefresh() { screen_only = true; }
     void fixed_tick() override {
         if (++ticks_ < kTicksPerSecond) return;
         ticks_ = 0;
@@ -338,6 +341,7 @@ void Offline::abandon() {
     g_run.reset();
     AwayClock::catching_up = false;
     host().set_hushed(false);
+    host().set_unwatched(false);
     show(g_controls.progress, false);
     platform::log_info("time away: left unfinished, nothing of it saved");
 }

@@ -7,6 +7,7 @@
 #include "state/globe.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
+#include "state/tally.h"
 #include "widgets/floating_text.h"
 
 namespace fz {
@@ -34,6 +35,8 @@ void place_message(Node* copy, const std::string& str, float yy) {
 
 void globe::text_dis_f(const std::string& str, float yy) {
     platform::log_debug("{}", yy);
+    // Time away is played unwatched: its messages would only pile up unseen.
+    if (AwayClock::catching_up) return;
     for (Node* copy : texts_list) {
         if (copy->alpha() == 0.0f) {
             place_message(copy, str, yy);
