@@ -122,6 +122,34 @@ TEST(Host, BehavioursWithoutATickStartAndATickInsideATickWalksItsOwnList) {
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "b1", "b1", "b2", "b2", "b1", "b2"}));
 }
 
+// The screen's look runs once after the ticks before it is asked for, never inside a tick;
+// while unwatched, what only keeps the screen current waits and the rest goes on.
+TEST(Host, TheLookAndTheUnwatchedTicks) {
+    Host h;
+    set_host(&h);
+    std::vector<std::string> seen;
+    h.set_look([&] { seen.push_back("look"); });
+    auto* rule = h.root().add("rule")->add_behaviour(std::make_unique<Recorder>());
+    rule->out = &seen;
+    rule->tag = "rule";
+    auto* screen = h.root().add("screen")->add_behaviour(std::make_unique<Recorder>());
+    screen->out = &seen;
+    screen->tag = "screen";
+    screen->screen_only = true;
+    h.tick();
+    h.tick();
+    h.look();
+    h.look();  // nothing ticked since
+    EXPECT_EQ(seen, (std::vector<std::string>{"rule", "screen", "rule", "screen", "look"}));
+    seen.clear();
+    h.set_unwatched(true);
+    h.tick();
+    EXPECT_EQ(seen, std::vector<std::string>{"rule"});
+    h.set_unwatched(false);
+    h.tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"rule", "rule", "screen"}));
+}
+
 TEST(Host, TweenTakesItsDurationAndFailuresDoNotStopTheTick) {
     Host h;
     set_host(&h);
