@@ -178,14 +178,14 @@ def main():
             "% of a core", 0.5)
     counter("Music made on the audio thread, bosses", "BM_MusicSecond/1", "core_percent",
             "% of a core", 0.5)
-    loads = (("window_load_25.txt", "Window load, ordinary fight, 25 fps, 60 s (Xvfb)", True),
-             ("window_load_late_25.txt", "Window load, busy late-game fight, 25 fps, 60 s (Xvfb)",
+    loads = (("window_load_25.txt",
+              "Window load, ordinary fight, 25 fps (the default), 60 s (Xvfb)", True),
+             ("window_load_late_25.txt",
+              "Window load, busy late-game fight, 25 fps (the default), 60 s (Xvfb)", False),
+             ("window_load_50.txt", "Window load, ordinary fight, a frame every tick (50 fps)",
               False),
-             ("window_load_50.txt",
-              "Window load, ordinary fight, a frame every tick (50 fps, the default)", False),
              ("window_load_late_50.txt",
-              "Window load, busy late-game fight, a frame every tick (50 fps, the default)",
-              False))
+              "Window load, busy late-game fight, a frame every tick (50 fps)", False))
     for name, label, with_rss in loads:
         wl = os.path.join(folder, name)
         if not os.path.exists(wl):

@@ -8,8 +8,8 @@
 #                        the benchmarks: level 595, the last 绝世好剑, a busy fight) instead
 #                        of a new game's first fight
 #   FZ_SAVE_TOOL=PATH    that tool (default: bench/late_game_save beside the game binary)
-#   FPS=N                the game's --fps (default: the game's own default, a frame every
-#                        tick); below 50 the goals are those of a frame every second tick
+#   FPS=N                the game's --fps (default: the game's own, a frame every second
+#                        tick); from 50 up the goals are those of a frame every tick
 #   FLOOR=0              skip the floor: by default the same presented rectangles are then
 #                        replayed for as long with nothing drawn (bench/present_floor beside
 #                        the game binary), and its load and the game's ratio to it printed
@@ -19,15 +19,15 @@ bin=${FZ_GAME_BINARY:-build/release/fangzhi}
 run_for=${SECONDS_TO_RUN:-60}
 late=${LATE_GAME:-}
 save_tool=${FZ_SAVE_TOOL:-$(dirname "$bin")/bench/late_game_save}
-# Goals in % of a core, an ordinary fight and the busy late-game one: at a frame every tick
-# (a tick is 0.02 s; the game's default) 1.5 % and 3 %, at a frame every second tick 0.8 %
-# and 1.5 %.
+# Goals in % of a core, an ordinary fight and the busy late-game one: at a frame every second
+# tick (the game's default) 0.8 % and 1.5 %, at a frame every tick (a tick is 0.02 s) 1.5 %
+# and 3 %.
 fps=${FPS:-}
-cpu_goal=1.5
-[ -n "$late" ] && cpu_goal=3
-if [ -n "$fps" ] && [ "$fps" -lt 50 ]; then
-  cpu_goal=0.8
-  [ -n "$late" ] && cpu_goal=1.5
+cpu_goal=0.8
+[ -n "$late" ] && cpu_goal=1.5
+if [ -n "$fps" ] && [ "$fps" -ge 50 ]; then
+  cpu_goal=1.5
+  [ -n "$late" ] && cpu_goal=3
 fi
 fps_args=()
 [ -n "$fps" ] && fps_args=(--fps "$fps")

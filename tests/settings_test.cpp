@@ -61,7 +61,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(away), away_was ? "开" : "关");
     EXPECT_EQ(value(away_cap), "8小时");
     EXPECT_EQ(value(retreat), "关");
-    EXPECT_EQ(value(frame_rate), "流畅 50帧");
+    EXPECT_EQ(value(frame_rate), "省电 25帧");
 
     std::vector<int> volumes;
     std::vector<bool> screens, sounds;
@@ -123,11 +123,11 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
 
     std::vector<int> rates;
     comforts().apply_frame_rate = [&](int fps) { rates.push_back(fps); };
-    EXPECT_EQ(press(frame_rate), "省电 25帧");
-    EXPECT_EQ(kept()["frame_rate"], 25);
     EXPECT_EQ(press(frame_rate), "流畅 50帧");
+    EXPECT_EQ(kept()["frame_rate"], 50);
     EXPECT_EQ(press(frame_rate), "省电 25帧");
-    EXPECT_EQ(rates, (std::vector<int>{25, 50, 25})) << "the window takes each at once";
+    EXPECT_EQ(press(frame_rate), "流畅 50帧");
+    EXPECT_EQ(rates, (std::vector<int>{50, 25, 50})) << "the window takes each at once";
 
     // Esc closes the panel as a tap beside it does.
     EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
@@ -146,7 +146,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(away), away_was ? "关" : "开");
     EXPECT_EQ(value(away_cap), "12小时");
     EXPECT_EQ(value(retreat), "开");
-    EXPECT_EQ(value(frame_rate), "省电 25帧");
+    EXPECT_EQ(value(frame_rate), "流畅 50帧");
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
     EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size * 1.25f);
     // A label copied from a template later is large as well, and standard again after.

@@ -133,7 +133,7 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_option("--font", s.font, "the CJK font file to draw text with")
         ->check(CLI::ExistingFile);
     cli.add_option("--fps", s.fps,
-                   "frame rate cap of the window (default: the settings panel's choice, 50)")
+                   "frame rate cap of the window (default: the settings panel's choice, 25)")
         ->check(CLI::Range(1, 1000));
     cli.add_option_function<std::string>(
            "--size",

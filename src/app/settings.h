@@ -51,7 +51,7 @@ struct Settings {
     std::string font;
     bool mute = false;
     // The window's frames a second when --fps is given; otherwise the settings panel's
-    // choice, a frame every tick unless the player chose every second one.
+    // choice, a frame every second tick unless the player chose every tick.
     std::optional<int> fps;
     // The screen's size in pixels: the window's (when given), the screenshot's and what
     // `boxes` measures.

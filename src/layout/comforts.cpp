@@ -25,7 +25,7 @@ void keep(const ComfortSwitches& c) {
         p.floating = float_mode_word(c.floating);
         // Written once the player has chosen, so a file without it stays as it was.
         if (p.music || !c.music) p.music = c.music;
-        if (p.frame_rate || c.frame_rate != kSmoothFrameRate) p.frame_rate = c.frame_rate;
+        if (p.frame_rate || c.frame_rate != kRestfulFrameRate) p.frame_rate = c.frame_rate;
         p.store(c.data_dir);
     } catch (const std::exception& e) {
         platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
@@ -124,7 +124,7 @@ void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_d
     if (c.apply_floating) c.apply_floating(c.floating);
     c.music = p.music.value_or(true);
     c.music_volume = p.music_volume.value_or(c.music_volume);
-    c.frame_rate = p.frame_rate.value_or(kSmoothFrameRate);
+    c.frame_rate = p.frame_rate.value_or(kRestfulFrameRate);
     c.show();
 }
 

@@ -28,8 +28,9 @@ struct FightLanes {
 // The player's switches on the top bar, kept in the choices file: sound, music and full
 // screen (the front-end applies them, the window to its mixer, its music and its full-screen
 // mode) and how many of a fight's numbers show.
-// The window's two paces: a frame every tick (motion as smooth as the ticks), or every
-// second tick (half the drawing, for a machine that should rest).
+// The window's two paces: a frame every second tick (the default: half the drawing, motion
+// still even), or every tick (motion as smooth as the ticks, at about one and a half times
+// the processor time).
 inline constexpr int kSmoothFrameRate = 50, kRestfulFrameRate = 25;
 
 struct ComfortSwitches {
@@ -41,7 +42,7 @@ struct ComfortSwitches {
     std::function<void(FloatMode)> apply_floating;  // set by the screen design
     bool music = true;
     int music_volume = 40;  // 0 to 100, kept in the choices file
-    int frame_rate = kSmoothFrameRate;
+    int frame_rate = kRestfulFrameRate;
     std::function<void(int)> apply_frame_rate;
     // Set by the front-end: called with the new state after a press or a key.
     std::function<void(bool)> apply_sound;
@@ -64,7 +65,7 @@ struct ComfortSwitches {
     void set_volume(int percent);
     void set_large_text(bool on);
     void toggle_music();
-    // 50 -> 25 -> 50 frames a second.
+    // 25 -> 50 -> 25 frames a second.
     void toggle_frame_rate();
     // 全部 -> 精简 -> 关 -> 全部.
     void cycle_floating();

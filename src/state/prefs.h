@@ -27,7 +27,7 @@ struct Prefs {
     // None: never chosen (the music plays, at its default loudness).
     std::optional<bool> music;
     std::optional<int> music_volume;  // 0 to 100
-    // The window's frames a second, 25 or 50; none: never chosen (50).
+    // The window's frames a second, 25 or 50; none: never chosen (25).
     std::optional<int> frame_rate;
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
