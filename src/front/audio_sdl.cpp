@@ -17,8 +17,7 @@ namespace fz::front {
 namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr int kRate = kSoundRate;
-// Frames the mixer makes at a time: 46 ms of sound, a wake-up of its thread 21 times a
-// second (at 1024 it woke twice as often and cost a fight a third of its processor time),
+// Frames the mixer makes at a time: 46 ms of sound, so its thread wakes 21 times a second,
 // still quick enough for a click to answer its press.
 constexpr int kBufferFrames = 2048;
 constexpr int kEffectChannels = 3;  // effects sounding at once, at most
