@@ -111,7 +111,7 @@ TEST_F(EndlessBattle, LongRunGrowsOnlyItsPools) {
         return n;
     };
 
-    // The screen may end a number early at the end of the tick it came in: the most in use
+    // The screen may end a number early at the look after the tick it came in: the most in use
     // at once is counted as each number is shown too.
     auto place = RewardLanes::shown;
     RewardLanes::shown = [&pooled, place](Node* entry) {

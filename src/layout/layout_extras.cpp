@@ -311,8 +311,9 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
 
-    // The watcher runs after the cards on every tick: it sees a fade the tick it ends; the
-    // stacks after it, once every number has moved and the faded cards' have gone.
+    // The watcher runs after the cards on every tick: it sees a fade the tick it ends. The
+    // stacks arrange at the look after the tick, once every number has moved and the faded
+    // cards' have gone.
     Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;

@@ -166,7 +166,7 @@ void NumberStacks::shown(Node* entry) {
         entry->label->font_size = v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
     }
     ++entry->label->version;
-    seen_.erase(entry);  // shown anew: the newest of all; placed at the end of the tick
+    seen_.erase(entry);  // shown anew: the newest of all; placed by the next look
 }
 
 std::vector<NumberStacks::CardParts>& NumberStacks::parts() {

@@ -40,8 +40,8 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     float reward_y0 = 0;                    // its foot (its head: the panel's top)
     FloatMode mode = FloatMode::all;
 
-    // The screen's stacks now (none while no screen is built): the host asks them to
-    // arrange at the end of every tick, once the cards' lunges have moved.
+    // The screen's stacks now (none while no screen is built): the host's look asks them
+    // to arrange before the screen is shown or read, once the cards' lunges have moved.
     static inline NumberStacks* live = nullptr;
     NumberStacks() { live = this; }
     ~NumberStacks() override {

@@ -97,7 +97,7 @@ void Host::tick() {
             purge = true;
             continue;
         }
-        if (!b->enabled || (unwatched_ && b->screen_only)) continue;
+        if (!b->enabled) continue;
         try {
             if (!b->awoken) {
                 b->awoken = true;

@@ -65,7 +65,7 @@ class Host {
     void look();
 
     // One fixed tick: main tick, behaviours in hierarchy order, tweens, routines, outside
-    // results, the end-of-tick look. Every entry runs inside the error boundary.
+    // results; the look is due after it. Every entry runs inside the error boundary.
     void tick();
     uint64_t ticks() const { return ticks_; }
     double game_time() const { return ticks_ * static_cast<double>(kFixedStep); }
