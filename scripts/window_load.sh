@@ -10,6 +10,12 @@
 #   FZ_SAVE_TOOL=PATH    that tool (default: bench/late_game_save beside the game binary)
 #   FPS=N                the game's --fps (default: the game's own, a frame every second
 #                        tick); from 50 up the goals are those of a frame every tick
+#   PERF_DATA=PATH       record a profile (perf record -g) of the game while it is measured
+#   DURING=COMMAND       run COMMAND (with GAME_PID and RUN_FOR set) instead of waiting, to
+#                        look at the game as it plays: it should last RUN_FOR seconds
+#   THREADS=1            also print each thread's share (main, audio, ...), by its name, and
+#                        the window thread's by part (events, ticks, look, layout, damage,
+#                        paint, present)
 #   FLOOR=0              skip the floor: by default the same presented rectangles are then
 #                        replayed for as long with nothing drawn (bench/present_floor beside
 #                        the game binary), and its load and the game's ratio to it printed
@@ -72,6 +78,7 @@ if [ -n "$late" ]; then
 fi
 floor_tool=$(dirname "$bin")/bench/present_floor
 export FZ_DAMAGE_LOG="$work/presented.log"
+[ "${THREADS:-}" = 1 ] && export FZ_FRAME_TIMES="$work/parts"
 "$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ "${fps_args[@]}" \
   >"$work/game.out" 2>"$work/game.err" &
 gpid=$!
@@ -119,12 +126,45 @@ sleep 1  # from here on it is an ordinary fight
 lines() { wc -l <"$FZ_DAMAGE_LOG" 2>/dev/null || echo 0; }
 l0=$(lines)
 c0=$(cpu_ticks)
+thread_ticks() {
+  for t in /proc/"$gpid"/task/*; do
+    printf '%s %s\n' "$(basename "$t")" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$t/stat")"
+  done
+}
+if [ "${THREADS:-}" = 1 ]; then
+  thread_ticks >"$work/threads0"
+  cp "$work/parts" "$work/parts0" 2>/dev/null || true
+fi
 s0=$(save_stamp)
 t0=$(date +%s.%N)
-sleep "$run_for"
+if [ -n "${DURING:-}" ]; then
+  GAME_PID=$gpid RUN_FOR=$run_for bash -c "$DURING" || fail "the command run during the fight failed"
+elif [ -n "${PERF_DATA:-}" ]; then
+  perf record -q -F 10000 -g -p "$gpid" -o "$PERF_DATA" -- sleep "$run_for" >/dev/null 2>&1 ||
+    fail "perf could not record the game"
+else
+  sleep "$run_for"
+fi
 kill -0 "$gpid" 2>/dev/null || fail "the game ended during the fight"
 c1=$(cpu_ticks)
 t1=$(date +%s.%N)
+if [ "${THREADS:-}" = 1 ]; then
+  thread_ticks >"$work/threads1"
+  for t in /proc/"$gpid"/task/*; do echo "$(basename "$t") $(cat "$t/comm")"; done >"$work/names"
+  awk -v hz="$hz" -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
+    FILENAME ~ /threads0$/ { before[$1] = $2; next }
+    FILENAME ~ /names$/ { name[$1] = $2; next }
+    { d = $2 - before[$1]; if (d > 0) printf "window_thread %s %.2f\n", name[$1], 100 * d / hz / secs }
+  ' "$work/threads0" "$work/names" "$work/threads1"
+  if [ -f "$work/parts0" ] && cp "$work/parts" "$work/parts1" 2>/dev/null; then
+    awk 'NR == FNR { for (i = 1; i <= NF; ++i) a[i] = $i; next }
+      { wall = $1 - a[1]; if (wall <= 0) exit
+        printf "window_frames_presented %.1f a second\n", ($2 - a[2]) * 1e9 / wall
+        split("events ticks look layout damage paint present other", name, " ")
+        for (i = 3; i <= NF; ++i) printf "window_part %s %.3f\n", name[i - 2], 100 * ($i - a[i]) / wall }
+    ' "$work/parts0" "$work/parts1"
+  fi
+fi
 s1=$(save_stamp)
 hwm_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$gpid/status")
 l1=$(lines)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -149,6 +150,27 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     plain.scene().pictures = false;
     plain.draw(host->root());
     EXPECT_LT(canvas.scene().last.images, plain.scene().last.images);
+
+    // The layout remembers each node's picture between frames, and finds it again when the
+    // shelf dropped its pictures or the node shows another drawing: the frame is the same
+    // as a fresh canvas draws.
+    auto same_pixels = [](SDL_Surface* a, SDL_Surface* b) {
+        return a->h == b->h && a->pitch == b->pitch &&
+               std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * a->h) == 0;
+    };
+    canvas.scene().forget_textures();
+    canvas.draw(host->root());
+    front::Canvas fresh(540, 960, front::find_cjk_font(""));
+    fresh.draw(host->root());
+    EXPECT_TRUE(same_pixels(canvas.surface(), fresh.surface()));
+    globe::cundang_data.wp_sz.at(0) = "0";
+    globe::cundang_data.wp_sz.at(2) = "4";
+    wupin::wupin_dis();
+    canvas.draw(host->root());
+    front::Canvas fresh_again(540, 960, front::find_cjk_font(""));
+    fresh_again.draw(host->root());
+    EXPECT_TRUE(same_pixels(canvas.surface(), fresh_again.surface()));
+    EXPECT_FALSE(same_pixels(fresh.surface(), fresh_again.surface())) << "the list changed";
 }
 
 namespace {

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "app/front.h"
 #include "front/canvas.h"
 #include "front/hit_test.h"
+#include "front/viewport.h"
 #include "game_fixture.h"
 #include "layout/layout.h"
 #include "state/globe.h"
@@ -281,6 +284,24 @@ TEST(LabelDrawing, EachAlignmentKeepsTheTextInsideItsBoxAgainstItsSide) {
 }
 
 // --- what a frame skips, and how it fills ----------------------------------------------
+
+TEST(Pixels, RoundedAsLroundRoundsThem) {
+    const float cases[] = {
+        0.0f,         -0.0f,       0.5f,        -0.5f,
+        1.5f,         -2.5f,       0.49999997f, -0.49999997f,
+        8388607.5f,   -8388607.5f, 16777215.0f, 1e9f,
+        -1e9f,        3e9f,        -3e9f,       std::numeric_limits<float>::infinity(),
+        std::nanf("")};
+    auto lround_px = [](float v) { return static_cast<int>(std::lround(v)); };
+    for (float v : cases) {
+        if (std::isnan(v) || std::abs(v) >= 2e9f) continue;  // no int holds it
+        EXPECT_EQ(front::round_px(v), lround_px(v)) << v;
+    }
+    for (int i = -400000; i <= 400000; ++i) {
+        float v = static_cast<float>(i) * 0.0123f + static_cast<float>(i % 3) * 0.5f;
+        ASSERT_EQ(front::round_px(v), lround_px(v)) << v;
+    }
+}
 
 TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
     struct Case {

@@ -97,6 +97,54 @@ TEST(Music, EndlessSeededPhrasesNeverTheSameTwiceInARowAndQuiet) {
     for (size_t i = 0; i < s.size(); i += 97) EXPECT_NEAR(s[i], x[i] * 0.25f, 1e-5f);
 }
 
+TEST(Music, TheSameWhateverBlocksTheMixerAsksFor) {
+    // The strings are worked through in stretches between their wraps and the steps: any cut
+    // of the same minute into blocks gives the same samples.
+    for (Mood mood : {Mood::field, Mood::boss}) {
+        front::MusicBox whole(5), pieces(5);
+        whole.set_mood(mood);
+        pieces.set_mood(mood);
+        std::vector<float> x(front::kSoundRate * 20, 0.0f), y(x.size(), 0.0f);
+        whole.render(x.data(), static_cast<int>(x.size()));
+        const int blocks[] = {1, 2, 7, 333, 4096, 2048, 61};
+        for (size_t at = 0, k = 0; at < y.size(); ++k) {
+            int n = std::min(blocks[k % std::size(blocks)], static_cast<int>(y.size() - at));
+            pieces.render(y.data() + at, n);
+            at += static_cast<size_t>(n);
+        }
+        EXPECT_EQ(x, y);
+    }
+}
+
+TEST(Music, SamplesRoundAsLroundDoes) {
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           2.5f,
+                           -7.0f,
+                           0.5f / 32767,
+                           -0.5f / 32767,
+                           1.5f / 32767,
+                           0.3f,
+                           -0.3f,
+                           0.49999997f / 32767,
+                           std::nextafter(0.5f, 0.0f) / 32767,
+                           0.99999f,
+                           -0.99999f};
+    for (float v : cases)
+        EXPECT_EQ(front::pcm16(v),
+                  static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)))
+            << v;
+    // And over a sweep of the whole range.
+    for (int i = -300000; i <= 300000; ++i) {
+        float v = static_cast<float>(i) / 300000.0f + 1e-7f * static_cast<float>(i % 7);
+        ASSERT_EQ(front::pcm16(v),
+                  static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)))
+            << v;
+    }
+}
+
 class GameSounds : public GameTest {};
 
 TEST_F(GameSounds, WhatHappensIsHeardByName) {

@@ -62,9 +62,7 @@ int main(int argc, char** argv) {
             std::vector<float> mix(static_cast<size_t>(60 * rate), 0.0f);
             box.render(mix.data(), static_cast<int>(mix.size()));
             std::vector<int16_t> pcm(mix.size());
-            for (size_t i = 0; i < mix.size(); ++i)
-                pcm[i] =
-                    static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+            for (size_t i = 0; i < mix.size(); ++i) pcm[i] = pcm16(mix[i]);
             write(dir / (std::string(name) + ".wav"), pcm);
         }
     } catch (const std::exception& e) {

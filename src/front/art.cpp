@@ -88,6 +88,7 @@ void ArtShelf::clear() {
     for (auto& [key, p] : made_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     made_.clear();
+    ++epoch_;
 }
 
 const ArtShelf::Picture* ArtShelf::get(std::string_view name, int w, int h) {

@@ -54,8 +54,12 @@ class ArtShelf {
     void clear();
     // A frame's layout starts: no picture it takes is dropped before the next one.
     void begin_frame();
+    // Changes whenever pictures are dropped: a Picture pointer kept from get() holds as long
+    // as this stays the same.
+    uint64_t epoch() const { return epoch_; }
 
   private:
+    uint64_t epoch_ = 1;
     SDL_Renderer* r_;
     Uint32 target_format_;
     // "name@WxH"; a null texture: failed. Emptied between frames when it grows past a bound

@@ -156,10 +156,13 @@ void MixerAudio::music_hook(void* self, uint8_t* stream, int len) {
         std::lock_guard<std::mutex> hold(me->music_lock_);
         me->music_.render(me->mono_.data(), frames);
     }
-    for (int i = 0; i < frames; ++i) {
-        auto v = static_cast<int16_t>(
-            std::lround(std::clamp(me->mono_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
-        for (int c = 0; c < me->out_channels_; ++c) out[i * me->out_channels_ + c] = v;
+    const float* mono = me->mono_.data();
+    const int channels = me->out_channels_;
+    if (channels == 2) {
+        for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = pcm16(mono[i]);
+    } else {
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) out[i * channels + c] = pcm16(mono[i]);
     }
 }
 

@@ -62,7 +62,7 @@ bool covers_design(const ui::Node& root) {
 }  // namespace
 
 bool is_floating(const ui::Node& n) {
-    return n.label && n.get<text_dis>() != nullptr;
+    return n.label && n.may_float() && n.get<text_dis>() != nullptr;
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target)
@@ -133,10 +133,10 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     last = {};
     if (covers_design(root)) {
         // The first layer paints every pixel of the design area: only the bars need paint.
-        int x0 = static_cast<int>(std::lround(view_.px(-layout::kDesignW / 2)));
-        int x1 = static_cast<int>(std::lround(view_.px(layout::kDesignW / 2)));
-        int y0 = static_cast<int>(std::lround(view_.py(layout::kDesignH / 2)));
-        int y1 = static_cast<int>(std::lround(view_.py(-layout::kDesignH / 2)));
+        int x0 = round_px(view_.px(-layout::kDesignW / 2));
+        int x1 = round_px(view_.px(layout::kDesignW / 2));
+        int y0 = round_px(view_.py(layout::kDesignH / 2));
+        int y1 = round_px(view_.py(-layout::kDesignH / 2));
         add_fill({0, 0, out_w, y0}, kLetterbox);
         add_fill({0, y1, out_w, out_h - y1}, kLetterbox);
         add_fill({0, y0, x0, y1 - y0}, kLetterbox);
@@ -179,10 +179,10 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     }
     if (n.clips_floating) {
         float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
-        int x0 = static_cast<int>(std::lround(view_.px(me.x - w / 2)));
-        int y0 = static_cast<int>(std::lround(view_.py(me.y + h / 2)));
-        int x1 = static_cast<int>(std::lround(view_.px(me.x + w / 2)));
-        int y1 = static_cast<int>(std::lround(view_.py(me.y - h / 2)));
+        int x0 = round_px(view_.px(me.x - w / 2));
+        int y0 = round_px(view_.py(me.y + h / 2));
+        int x1 = round_px(view_.px(me.x + w / 2));
+        int y1 = round_px(view_.py(me.y - h / 2));
         clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
         me.clip = last_clip_ = static_cast<int>(clips_.size()) - 1;
     }
@@ -200,11 +200,18 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
 
 bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
     // Whole pixels: a drawing made at this size is copied, not resampled.
-    int x0 = static_cast<int>(std::lround(shape.box.x0)),
-        y0 = static_cast<int>(std::lround(shape.box.y0));
-    int w = static_cast<int>(std::lround(shape.box.x1)) - x0,
-        h = static_cast<int>(std::lround(shape.box.y1)) - y0;
-    const ArtShelf::Picture* pic = art_.get(n.image->sprite, w, h);
+    int x0 = round_px(shape.box.x0), y0 = round_px(shape.box.y0);
+    int w = round_px(shape.box.x1) - x0, h = round_px(shape.box.y1) - y0;
+    Pictured& known = memo_of(n).picture;
+    if (known.epoch != art_.epoch() || known.w != w || known.h != h ||
+        known.sprite != n.image->sprite) {
+        known.picture = art_.get(n.image->sprite, w, h);
+        known.sprite = n.image->sprite;
+        known.w = w;
+        known.h = h;
+        known.epoch = art_.epoch();
+    }
+    const ArtShelf::Picture* pic = known.picture;
     if (!pic) return false;
     DrawItem it;
     it.kind = DrawItem::Kind::picture;
@@ -386,13 +393,23 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
     return t;
 }
 
-SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Label& l, float box_w, float box_h, int px,
+SceneRenderer::Memo& SceneRenderer::memo_of(const ui::Node& n) {
+    // The node's slot, when it is still its own (another renderer may have handed it out).
+    if (n.draw_slot == 0 || n.draw_slot >= memos_.size() || memos_[n.draw_slot].owner != &n) {
+        // Nodes come and go (a pool of numbers stays); a table grown past any screen's
+        // starts again, and every node then takes a new slot.
+        if (memos_.size() > 4096 || memos_.empty()) memos_.assign(1, Memo{});
+        n.draw_slot = static_cast<uint32_t>(memos_.size());
+        memos_.emplace_back().owner = &n;
+    }
+    return memos_[n.draw_slot];
+}
+
+SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Node& n, float box_w, float box_h, int px,
                                              int floor_px, int wrap, SDL_Color color,
                                              const TextImage*& image) {
-    // Labels come and go (a pool of numbers stays); a table grown past any screen's labels
-    // starts again.
-    if (fitted_.size() > 4096) fitted_.clear();
-    Fitted& f = fitted_[&l];
+    const ui::Label& l = *n.label;
+    Fitted& f = memo_of(n).text;
     const bool same_input =
         f.text == l.text && f.colour == l.color && f.px == px && f.floor_px == floor_px &&
         f.wrap == wrap && f.align == static_cast<int>(l.align) && f.box_w == box_w &&
@@ -423,7 +440,7 @@ SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Label& l, float box_w, fl
 void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const ui::Label& l = *n.label;
     if (l.text.empty()) return;
-    int px = static_cast<int>(std::lround(l.font_size * view_.scale * std::abs(me.sy)));
+    int px = round_px(l.font_size * view_.scale * std::abs(me.sy));
     if (px < 4) return;
     px = std::min(px, 512);
     float box_w = n.w * std::abs(me.sx) * view_.scale;
@@ -431,11 +448,9 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
     const SDL_Color color = to_sdl(l.color, 1);
     const Uint8 fade = channel(me.alpha);
-    int floor_px = l.min_size > 0
-                       ? static_cast<int>(std::lround(l.min_size * view_.scale * std::abs(me.sy)))
-                       : 6;
+    int floor_px = l.min_size > 0 ? round_px(l.min_size * view_.scale * std::abs(me.sy)) : 6;
     const TextImage* t = nullptr;
-    Fitted* fit = fitted(l, box_w, box_h, px, floor_px, wrap, color, t);
+    Fitted* fit = fitted(n, box_w, box_h, px, floor_px, wrap, color, t);
     if (!fit) return;
     const int used_px = fit->used_px;
     const std::string_view shown = fit->broken ? fit->two_lines : fit->text;
@@ -462,8 +477,9 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
     for (size_t i = 0; i < 4; ++i)
         mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
-    for (auto& b : n.behaviours())
-        if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
+    if (n.may_modify_mesh())
+        for (auto& b : n.behaviours())
+            if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
     if (mesh.size() < 4) return;
 
     bool recoloured = false, moved = false;
@@ -577,10 +593,8 @@ namespace {
 bool hides(const DrawItem& it, const SDL_Rect& r) {
     if (it.color.a != 255 || it.fade != 255 || it.clipped) return false;
     if (it.kind == DrawItem::Kind::picture && !it.solid) return false;
-    int x0 = static_cast<int>(std::lround(it.box.x0)),
-        y0 = static_cast<int>(std::lround(it.box.y0));
-    int x1 = static_cast<int>(std::lround(it.box.x1)),
-        y1 = static_cast<int>(std::lround(it.box.y1));
+    int x0 = round_px(it.box.x0), y0 = round_px(it.box.y0);
+    int x1 = round_px(it.box.x1), y1 = round_px(it.box.y1);
     auto within = [&r](int a0, int b0, int a1, int b1) {
         return r.x >= a0 && r.y >= b0 && r.x + r.w <= a1 && r.y + r.h <= b1;
     };

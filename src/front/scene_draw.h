@@ -136,8 +136,23 @@ class SceneRenderer {
         bool baked_known = false;
         uint64_t baked_look = 0;
     };
-    Fitted* fitted(const ui::Label& l, float box_w, float box_h, int px, int floor_px, int wrap,
+    Fitted* fitted(const ui::Node& n, float box_w, float box_h, int px, int floor_px, int wrap,
                    SDL_Color color, const TextImage*& image);
+    // The drawing a node's image showed the last time, for the same sprite and size, while
+    // the shelf kept its pictures.
+    struct Pictured {
+        std::string sprite;
+        int w = 0, h = 0;
+        uint64_t epoch = 0;  // the shelf's when found; 0: never
+        const ArtShelf::Picture* picture = nullptr;
+    };
+    // What the layout keeps of a node between frames, in the node's draw_slot.
+    struct Memo {
+        const ui::Node* owner = nullptr;  // the node whose draw_slot points here
+        Fitted text;
+        Pictured picture;
+    };
+    Memo& memo_of(const ui::Node& n);
     void pieces_of(const DrawItem& item);
 
     SDL_Renderer* r_;
@@ -154,7 +169,8 @@ class SceneRenderer {
     std::vector<Seen> before_;      // the previous layout, for damage()
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
     std::string broken_;            // a text broken after its '/', while it is looked up
-    std::unordered_map<const ui::Label*, Fitted> fitted_;
+    // By the nodes' draw_slot; slot 0 is never handed out.
+    std::vector<Memo> memos_;
     // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
     // found so far from the front, and what is left to paint of each piece.
     struct Visible {

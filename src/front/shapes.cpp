@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "front/viewport.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,7 +17,7 @@ namespace {
 constexpr size_t kMaxMasks = 1024;  // sizes seen in a session are few; this only guards growth
 
 int snap(float v) {
-    return static_cast<int>(std::lround(v));
+    return round_px(v);
 }
 }  // namespace
 

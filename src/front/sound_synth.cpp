@@ -109,15 +109,6 @@ std::vector<uint8_t> wav_bytes(const std::vector<int16_t>& pcm, int rate) {
     return o;
 }
 
-float soft_limit(float v) {
-    constexpr float knee = 0.6f;
-    float a = std::abs(v);
-    if (a <= knee) return v;
-    float over = (a - knee) / (1 - knee);
-    float bent = knee + (1 - knee) * over / (1 + over);
-    return v < 0 ? -bent : bent;
-}
-
 void Pluck::start(float freq, float gain, float bright, float decay, int rate, uint32_t& seed) {
     size_t n = std::max<size_t>(2, static_cast<size_t>(static_cast<float>(rate) / freq));
     line_.assign(n, 0);

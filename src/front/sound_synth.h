@@ -4,6 +4,7 @@
 // these make, and a tool writes them to files.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -31,18 +32,35 @@ class Pluck {
     void add_to(float* to, int count) {
         if (line_.empty()) return;
         const size_t n = line_.size();
-        size_t at = at_;
-        for (int i = 0; i < count; ++i) {
-            const size_t after_at = at + 1 == n ? 0 : at + 1;
-            const float out = line_[at];
-            line_[at] = decay_ * 0.5f * (out + line_[after_at]);
-            at = after_at;
-            to[i] += out * gain_;
+        float* const line = line_.data();
+        const float keep = decay_ * 0.5f;
+        while (count > 0) {
+            // Up to the line's last sample each one is averaged with the one after it, which
+            // this pass has not reached yet: a stretch without a wrap, made in vectors.
+            const size_t plain = std::min<size_t>(n - 1 - at_, static_cast<size_t>(count));
+            add_stretch(line + at_, to, plain, keep, gain_);
+            at_ += plain;
+            to += plain;
+            count -= static_cast<int>(plain);
+            if (count == 0) break;
+            // The last sample is averaged with the first.
+            const float out = line[n - 1];
+            line[n - 1] = keep * (out + line[0]);
+            *to++ += out * gain_;
+            --count;
+            at_ = 0;
         }
-        at_ = at;
     }
 
   private:
+    static void add_stretch(float* __restrict line, float* __restrict to, size_t count, float keep,
+                            float gain) {
+        for (size_t i = 0; i < count; ++i) {
+            const float out = line[i];
+            line[i] = keep * (out + line[i + 1]);
+            to[i] += out * gain;
+        }
+    }
     std::vector<float> line_;
     size_t at_ = 0;
     float decay_ = 0.996f;
@@ -82,6 +100,14 @@ class MusicBox {
     float drum_phase_ = 0, drum_env_ = 0, drum_freq_ = 0;
 };
 
+// A sample of the mix (-1..1, clamped) as 16-bit PCM, rounded half away from zero as
+// std::lround does: in double the half is added exactly, so the truncation after it rounds
+// right, without a call per sample.
+inline int16_t pcm16(float v) {
+    const double d = static_cast<double>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+    return static_cast<int16_t>(d < 0 ? d - 0.5 : d + 0.5);
+}
+
 // A RIFF WAVE file of 16-bit mono PCM.
 std::vector<uint8_t> wav_bytes(const std::vector<int16_t>& pcm, int rate);
 
@@ -90,6 +116,13 @@ std::vector<uint8_t> wav_bytes(const std::vector<int16_t>& pcm, int rate);
 inline constexpr float kMusicScale = 0.8f;
 
 // A soft limiter: unity below the knee, bending towards ±1 above it, never past.
-float soft_limit(float v);
+inline float soft_limit(float v) {
+    constexpr float knee = 0.6f;
+    float a = std::abs(v);
+    if (a <= knee) return v;
+    float over = (a - knee) / (1 - knee);
+    float bent = knee + (1 - knee) * over / (1 + over);
+    return v < 0 ? -bent : bent;
+}
 
 }  // namespace fz::front

@@ -3,10 +3,20 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "layout/layout.h"
 
 namespace fz::front {
+
+// The nearest whole pixel, halves away from zero: static_cast<int>(std::lround(v)) without
+// a call into the maths library. In double the half is added exactly, so the truncation
+// rounds right; far outside any picture it falls back to lround itself.
+inline int round_px(float v) {
+    const double d = static_cast<double>(v);
+    if (!(std::abs(d) < 2147483647.0)) return static_cast<int>(std::lround(v));
+    return static_cast<int>(d < 0 ? d - 0.5 : d + 0.5);
+}
 
 struct Viewport {
     float scale = 1;       // pixels per design unit

@@ -18,6 +18,7 @@
 #include "front/audio_sdl.h"
 #include "front/damage_log.h"
 #include "front/fonts.h"
+#include "front/frame_times.h"
 #include "front/hit_test.h"
 #include "front/scene_draw.h"
 #include "front/window_icon.h"
@@ -125,6 +126,7 @@ class Session {
     // The window's size as the display server has it, when SDL's differs (else 0).
     int real_w_ = 0, real_h_ = 0;
     void check_real_size();
+    FrameTimes times_;
 };
 
 void Session::drop_target() {
@@ -316,7 +318,9 @@ void Session::draw_if_changed() {
     // Without a tick or an event since the last frame nothing can have moved.
     if (!dirty_ && !stirred_) return;
     stirred_ = false;
+    times_.lap(FrameTimes::other);
     host_.look();  // the ticks since the last frame, as the screen shows them
+    times_.lap(FrameTimes::look);
     // A still screen is caught by the cheap fingerprint; while things move (a fight) every
     // frame differs, and the layout's own comparison is all the check needed.
     if (!dirty_ && !moving_) {
@@ -327,19 +331,25 @@ void Session::draw_if_changed() {
         }
     }
     still_frames_ = 0;
+    times_.lap(FrameTimes::other);
     scene_->layout(host_.root(), w, h);
+    times_.lap(FrameTimes::layout);
     if (direct_) {
         std::vector<SDL_Rect> rects =
             dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
         moving_ = !rects.empty();
         if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        times_.lap(FrameTimes::damage);
         for (const SDL_Rect& r : rects) scene_->paint(&r);
         SDL_RenderFlush(ren_);
+        times_.lap(FrameTimes::paint);
         if (!rects.empty() &&
             SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
             make_target();  // the surface went stale (a resize on its way): redraw on a new one
             return;
         }
+        times_.lap(FrameTimes::present);
+        if (!rects.empty()) times_.frame_presented();
         if (!rects.empty()) log_presented(rects.data(), static_cast<int>(rects.size()));
     } else {
         std::vector<SDL_Rect> rects =
@@ -373,6 +383,7 @@ void Session::run() {
         // frame that shows them (each wake-up costs a round of the display's events).
         if (!still) until = std::max(until, Seconds(next_frame - now));
         SDL_Event e;
+        times_.lap(FrameTimes::other);
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
         // While time away is played the loop never sleeps: a slice is waiting.
         if (ms > 0 && !Offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
@@ -383,6 +394,7 @@ void Session::run() {
         // without another round trip to it.
         while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(e);
+        times_.lap(FrameTimes::events);
 
         now = Clock::now();
         lag += now - last;
@@ -401,6 +413,7 @@ void Session::run() {
             lag -= step;
             if (host_.device().quit_requested) running_ = false;
         }
+        times_.lap(FrameTimes::ticks);
         if (running_ && now >= next_frame) {
             next_frame += std::chrono::duration_cast<Clock::duration>(frame());
             if (next_frame < now)

@@ -88,13 +88,24 @@ class FieldInk : public ui::BehaviourOf<FieldInk> {
   public:
     void modify_mesh(std::vector<ui::Vertex>& mesh) override {
         for (ui::Vertex& v : mesh) {
-            Color c = readable_on_field(Color{v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, 1});
-            auto byte = [](float f) { return static_cast<uint8_t>(std::lround(f * 255)); };
-            v.r = byte(c.r);
-            v.g = byte(c.g);
-            v.b = byte(c.b);
+            // A number keeps its colour while it floats: the search runs once for it.
+            const std::array<uint8_t, 3> in{v.r, v.g, v.b};
+            if (!known_ || in != from_) {
+                Color c = readable_on_field(Color{v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, 1});
+                auto byte = [](float f) { return static_cast<uint8_t>(std::lround(f * 255)); };
+                from_ = in;
+                to_ = {byte(c.r), byte(c.g), byte(c.b)};
+                known_ = true;
+            }
+            v.r = to_[0];
+            v.g = to_[1];
+            v.b = to_[2];
         }
     }
+
+  private:
+    bool known_ = false;
+    std::array<uint8_t, 3> from_{}, to_{};
 };
 
 // Keeps the additions current: the danger texts, the defeat mark and the empty-place hints

@@ -100,6 +100,7 @@ void Node::set_color(Color c) {
 
 void Node::attach(std::unique_ptr<Behaviour> b) {
     b->node_ = this;
+    note_kinds(*b);
     behaviours_.push_back(std::move(b));
     bump_tree_version();
     if (active_in_hierarchy()) {
@@ -111,6 +112,8 @@ void Node::attach(std::unique_ptr<Behaviour> b) {
 
 void Node::purge_removed_behaviours() {
     std::erase_if(behaviours_, [](auto& b) { return b->removed; });
+    kinds_ = 0;
+    for (auto& b : behaviours_) note_kinds(*b);
     bump_tree_version();
 }
 
@@ -146,6 +149,7 @@ std::unique_ptr<Node> Node::clone() const {
         copy->node_ = n.get();
         copy->awoken = false;
         copy->started = false;
+        n->note_kinds(*copy);
         n->behaviours_.push_back(std::move(copy));
     }
     for (auto& c : children_) n->add_child(c->clone());

@@ -103,6 +103,10 @@ class Behaviour {
     // and captions): while nobody watches (time away) it waits, and catches up on its
     // first tick after.
     bool screen_only = false;
+    // It rewrites label meshes (has a modify_mesh of its own); set by BehaviourOf.
+    bool meshes = true;
+    // It makes its label a floating text (combat numbers, messages).
+    bool floats = false;
 
   private:
     friend class Node;
@@ -115,6 +119,8 @@ class BehaviourOf : public Behaviour {
   public:
     BehaviourOf() {
         ticks = !std::is_same_v<decltype(&Derived::fixed_tick), void (Behaviour::*)()>;
+        meshes = !std::is_same_v<decltype(&Derived::modify_mesh),
+                                 void (Behaviour::*)(std::vector<Vertex>&)>;
     }
     std::unique_ptr<Behaviour> clone() const override {
         auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -131,18 +137,31 @@ class Node {
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    std::string name;
-    Vec3 pos;  // local position, y up, relative to the parent's centre
-    Vec3 scale{1, 1, 1};
-    float w = 0, h = 0;  // size in layout units, centred on pos
+    // The members come in the order a frame's walk reads them, the small ones first, so a
+    // node costs it few cache lines; the name and the button come last.
+  private:
+    bool active_ = true;
+    uint8_t kinds_ = 0;  // what the behaviours may do, kMeshes | kFloats
 
-    std::optional<PanelGroup> group;
-    std::optional<Button> button;
-    std::optional<Image> image;
-    std::optional<Label> label;
+  public:
     bool container = false;
     // Floating labels (and what they carry) are drawn only inside this node's rectangle.
     bool clips_floating = false;
+    Vec3 pos;  // local position, y up, relative to the parent's centre
+    Vec3 scale{1, 1, 1};
+    float w = 0, h = 0;  // size in layout units, centred on pos
+    std::optional<PanelGroup> group;
+
+  private:
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+  public:
+    std::optional<Image> image;
+    std::optional<Label> label;
+    std::optional<Button> button;
+    std::string name;
 
     // Hierarchy.
     Node* parent() const { return parent_; }
@@ -176,6 +195,14 @@ class Node {
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     void purge_removed_behaviours();
+    // Could a behaviour here rewrite the label's mesh, or make it float? False means
+    // certainly not, so a drawing need not look at the behaviours (true: ask them).
+    bool may_modify_mesh() const { return kinds_ & kMeshes; }
+    bool may_float() const { return kinds_ & kFloats; }
+
+    // A slot the front end may keep its memo of this node's drawing in (0: none yet); it
+    // checks the slot is still this node's before trusting it.
+    mutable uint32_t draw_slot = 0;
 
     // Descendant lists of one kind in depth-first hierarchy order, this node first when it
     // is of that kind; inactive nodes included.
@@ -200,10 +227,10 @@ class Node {
   private:
     void attach(std::unique_ptr<Behaviour> b);
     void collect(Kind kind, std::vector<Node*>& out);
-    Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    bool active_ = true;
+    void note_kinds(const Behaviour& b) {
+        kinds_ |= (b.meshes ? kMeshes : 0) | (b.floats ? kFloats : 0);
+    }
+    static constexpr uint8_t kMeshes = 1, kFloats = 2;
 };
 
 // Copy a template under a parent (deep copy); wakes the copy's behaviours when it is active.

@@ -15,7 +15,10 @@ class text_dis : public ui::BehaviourOf<text_dis> {
     float yxx = 0;
     int max_jc = 50;
 
-    text_dis() { screen_only = true; }
+    text_dis() {
+        screen_only = true;
+        floats = true;
+    }
     void awake() override;
     void fixed_tick() override;
     std::unique_ptr<ui::Behaviour> clone() const override;
