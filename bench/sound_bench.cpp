@@ -14,12 +14,14 @@ void BM_MusicSecond(benchmark::State& state) {
     fz::front::MusicBox box(11);
     box.set_mood(state.range(0) ? Mood::boss : Mood::field);
     box.set_volume(0.4f * fz::front::kMusicScale);
-    // In the mixer's own buffer size.
-    std::vector<float> buf(1024);
+    // A second, in blocks of the mixer's buffer (2048 frames) as its hook asks for them.
+    constexpr int kBlock = 2048;
+    std::vector<float> buf(kBlock);
     for (auto _ : state) {
-        for (int i = 0; i < fz::front::kSoundRate / 1024; ++i) {
-            std::fill(buf.begin(), buf.end(), 0.0f);
-            box.render(buf.data(), 1024);
+        for (int done = 0; done < fz::front::kSoundRate; done += kBlock) {
+            const int n = std::min(kBlock, fz::front::kSoundRate - done);
+            std::fill_n(buf.begin(), n, 0.0f);
+            box.render(buf.data(), n);
             benchmark::DoNotOptimize(buf.data());
         }
     }
