@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "front/hasher.h"
-#include "widgets/floating_text.h"
 
 namespace fz::front {
 
@@ -62,8 +61,21 @@ bool covers_design(const ui::Node& root) {
 }  // namespace
 
 bool is_floating(const ui::Node& n) {
-    return n.label && n.may_float() && n.get<text_dis>() != nullptr;
+    if (!n.label || !n.may_float()) return false;
+    // Only the floating-text behaviour floats a label (it says so): no cast needed.
+    for (auto& b : n.behaviours())
+        if (b->floats && !b->removed) return true;
+    return false;
 }
+
+namespace {
+// Every line of a node: a walk reads its transform and hierarchy, the flags at the ends of
+// its image and its label, and their contents where it has them.
+void prefetch_node(const ui::Node* n) {
+    const char* at = reinterpret_cast<const char*>(n);
+    for (size_t line = 0; line < sizeof(ui::Node); line += 64) __builtin_prefetch(at + line);
+}
+}  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, SDL_Surface* target)
     : r_(renderer),
@@ -194,6 +206,9 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     bool mine = n.image && add_image(n, me, parent);
     if (n.label) add_label(n, me);
     bool shown = mine;
+    // Between frames the nodes leave the caches: ask for every child's lines at once, so
+    // their fetches overlap instead of coming one after the other.
+    for (auto& c : n.children()) prefetch_node(c.get());
     for (auto& c : n.children()) shown |= walk(*c, me, defer, shown);
     return mine;
 }
