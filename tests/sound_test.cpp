@@ -136,6 +136,7 @@ TEST(Music, SamplesRoundAsLroundDoes) {
         EXPECT_EQ(front::pcm16(v),
                   static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)))
             << v;
+    EXPECT_EQ(front::pcm16(std::nanf("")), 0);
     // And over a sweep of the whole range.
     for (int i = -300000; i <= 300000; ++i) {
         float v = static_cast<float>(i) / 300000.0f + 1e-7f * static_cast<float>(i % 7);

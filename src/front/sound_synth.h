@@ -102,8 +102,9 @@ class MusicBox {
 
 // A sample of the mix (-1..1, clamped) as 16-bit PCM, rounded half away from zero as
 // std::lround does: in double the half is added exactly, so the truncation after it rounds
-// right, without a call per sample.
+// right, without a call per sample. Not a number is silence.
 inline int16_t pcm16(float v) {
+    if (std::isnan(v)) return 0;  // silence, never an undefined conversion
     const double d = static_cast<double>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
     return static_cast<int16_t>(d < 0 ? d - 0.5 : d + 0.5);
 }
