@@ -10,17 +10,15 @@
 namespace fz::front {
 
 namespace {
-int64_t wall_ns() {
+int64_t clock_ns(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 }  // namespace
 
 int64_t FrameTimes::thread_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return clock_ns(CLOCK_THREAD_CPUTIME_ID);
 }
 
 FrameTimes::FrameTimes() {
@@ -32,7 +30,7 @@ FrameTimes::FrameTimes() {
 }
 
 void FrameTimes::write_if_due() {
-    const int64_t now = wall_ns();
+    const int64_t now = clock_ns(CLOCK_MONOTONIC);
     if (now - written_ < 1000000000) return;
     written_ = now;
     // Written beside and renamed over, so a reader never sees half a line.

@@ -356,9 +356,13 @@ void Session::draw_if_changed() {
             dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
         moving_ = !rects.empty();
         if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        times_.lap(FrameTimes::damage);
         if (moving_) {
             scene_->paint(nullptr);
+            times_.lap(FrameTimes::paint);
             SDL_RenderPresent(ren_);
+            times_.lap(FrameTimes::present);
+            times_.frame_presented();
         }
     }
     dirty_ = false;
