@@ -73,7 +73,7 @@ void BM_SteadyBattleTick(benchmark::State& state) {
         if (++t % 40 == 0)
             for (size_t k : {4, 5}) {
                 Node* c = globe::battle_sz[1][k];
-                c->group->alpha = 1;
+                c->edit_group()->alpha = 1;
                 c->get<jianyin2>()->js = 1;
             }
         g.host->tick();
@@ -110,7 +110,7 @@ void BM_Victory(benchmark::State& state) {
         state.PauseTiming();
         // Let the numbers expire as they would over the next second.
         for (Node* a : anchors)
-            for (auto& e : a->children()) e->group->alpha = 0;
+            for (auto& e : a->children()) e->edit_group()->alpha = 0;
         state.ResumeTiming();
     }
     state.counters["level"] = to_f(juse().level);

@@ -32,8 +32,8 @@ struct InFlight {
 
 void count_in_flight(ui::Node& n, InFlight& seen) {
     if (!n.active_self() || n.alpha() <= 0) return;
-    if (n.label && n.get<text_dis>() && n.alpha() >= 1) {
-        const std::string& t = n.label->text;
+    if (n.label() && n.get<text_dis>() && n.alpha() >= 1) {
+        const std::string& t = n.label()->text;
         auto has = [&t](const char* s) { return t.find(s) != std::string::npos; };
         if (t.empty())
             ++seen.messages;  // a message's root label; its text is the label under it

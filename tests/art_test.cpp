@@ -103,15 +103,15 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     cmd("click but[24]");
     ticks(40);
     ui::Node* field = layout.arry_but[+but::hero]->parent();
-    EXPECT_EQ(field->image->sprite, "land/plains");
-    auto portrait = [](ui::Node* card) { return card->images().at(3)->image->sprite; };
+    EXPECT_EQ(field->image()->sprite, "land/plains");
+    auto portrait = [](ui::Node* card) { return card->images().at(3)->image()->sprite; };
     EXPECT_EQ(portrait(layout.arry_but[+but::hero]), "face/hero");
     ui::Node* first = layout.arry_image[+image::monster_group]->buttons().at(0);
     EXPECT_EQ(portrait(first), "face/spearman");
 
     cmd("click but[5]");  // north, to 涿郡桃林 and its 黄巾残党
     ticks(5);
-    EXPECT_EQ(field->image->sprite, "land/peach");
+    EXPECT_EQ(field->image()->sprite, "land/peach");
     EXPECT_EQ(portrait(first), "face/bandit");
 
     // The bag's icons follow its pieces, an emptied slot shows none.
@@ -120,7 +120,7 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     auto slots = layout.arry_image[+image::bag]->buttons();
     auto icon = [](ui::Node* n, const char* name) {
         for (auto& c : n->children())
-            if (c->name.ends_with(name)) return c->image->sprite;
+            if (c->name.ends_with(name)) return c->image()->sprite;
         return std::string("(none)");
     };
     EXPECT_EQ(icon(slots.at(bag.size() - 1), "_icon"), "icon/zhuiyue");
@@ -195,18 +195,16 @@ struct Portrait {
     ui::Node root{"root"};
     ui::Node *disc, *figure;
     explicit Portrait(const std::string& sprite) {
-        root.w = layout::kDesignW;
-        root.h = layout::kDesignH;
+        root.set_size(layout::kDesignW, layout::kDesignH);
         ui::Node* screen = root.add("screen");
-        screen->w = layout::kDesignW;
-        screen->h = layout::kDesignH;
-        screen->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
+        screen->set_size(layout::kDesignW, layout::kDesignH);
+        screen->edit_image() = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
         disc = screen->add("disc");
-        disc->w = disc->h = 192;  // 96 pixels in a 540 x 960 picture
-        disc->image = ui::Image{{0.2f, 0.3f, 0.5f, 1}, ui::Shape::circle, 0, sprite, false};
+        disc->set_size(192, 192);  // 96 pixels in a 540 x 960 picture
+        disc->edit_image() = ui::Image{{0.2f, 0.3f, 0.5f, 1}, ui::Shape::circle, 0, sprite, false};
         figure = screen->add("figure");
-        figure->w = figure->h = 60;
-        figure->image = ui::Image{{1, 1, 1, 1}, ui::Shape::circle, 0, {}, false, true};
+        figure->set_size(60, 60);
+        figure->edit_image() = ui::Image{{1, 1, 1, 1}, ui::Shape::circle, 0, {}, false, true};
     }
 };
 }  // namespace

@@ -31,10 +31,10 @@ TEST_F(Notes, APressOnAFigureSaysWhatItDoes) {
         if (!b->name.starts_with("note_key")) continue;
         int entry = std::stoi(b->name.substr(8));
         // The key lies over the figure it explains.
-        EXPECT_EQ(keys->pos.x + b->pos.x,
-                  panel->pos.x + labels.at(static_cast<size_t>(entry))->pos.x);
-        EXPECT_EQ(keys->pos.y + b->pos.y,
-                  panel->pos.y + labels.at(static_cast<size_t>(entry))->pos.y);
+        EXPECT_EQ(keys->pos().x + b->pos().x,
+                  panel->pos().x + labels.at(static_cast<size_t>(entry))->pos().x);
+        EXPECT_EQ(keys->pos().y + b->pos().y,
+                  panel->pos().y + labels.at(static_cast<size_t>(entry))->pos().y);
         for (Node* m : globe::texts_list) globe::CanvasGroup_Transform_dis(m, 0);
         ASSERT_TRUE(platform::host().press(b));
         auto shown = nlohmann::json::parse(cmd("messages"));

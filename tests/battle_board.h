@@ -55,8 +55,8 @@ class BoardTest : public ::testing::Test {
         rnd = r.get();
         host.set_random(std::move(r));
 
-        number_tpl.label = ui::Label{};
-        number_tpl.group = ui::PanelGroup{1, false, false};
+        number_tpl.edit_label() = ui::Label{};
+        number_tpl.edit_group() = ui::PanelGroup{1, false, false};
         number_tpl.add_behaviour(std::make_unique<text_dis>());
         globe::g_arry_text = {&number_tpl};
 
@@ -74,14 +74,14 @@ class BoardTest : public ::testing::Test {
     Node* card(const std::string& name) {
         Node* c = host.root().add(name);
         c->button = ui::Button{};
-        c->image = ui::Image{};
-        c->group = ui::PanelGroup{};
+        c->edit_image() = ui::Image{};
+        c->edit_group() = ui::PanelGroup{};
         for (int k = 1; k <= 8; ++k)
-            c->add(name + "_image" + std::to_string(k))->image = ui::Image{};
+            c->add(name + "_image" + std::to_string(k))->edit_image() = ui::Image{};
         for (int k = 0; k < 3; ++k)
-            c->add(name + "_label" + std::to_string(k))->label = ui::Label{};
+            c->add(name + "_label" + std::to_string(k))->edit_label() = ui::Label{};
         // The anchor comes after the labels, as on the screen, so pooled numbers stay last.
-        c->add(name + "_anchor")->image = ui::Image{};
+        c->add(name + "_anchor")->edit_image() = ui::Image{};
         c->add_behaviour(std::make_unique<battle>());
         c->add_behaviour(std::make_unique<jianyin2>());
         return c;
@@ -98,7 +98,7 @@ class BoardTest : public ::testing::Test {
         for (auto& e : anchor(c)->children()) {
             if (e->alpha() != 1.0f) continue;
             auto* td = e->get<text_dis>();
-            out.push_back({e->text(), e->label->color, td->x_qs, td->y_qs, td->yxx});
+            out.push_back({e->text(), e->label()->color, td->x_qs, td->y_qs, td->yxx});
         }
         return out;
     }

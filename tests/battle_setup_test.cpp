@@ -121,7 +121,7 @@ TEST_F(LayOut, OrdinaryFightFillsTheBoardAndSlidesIn) {
         EXPECT_EQ(monsters[k]->labels()[1]->text(), "溃逃枪兵");
         EXPECT_EQ(monsters[k]->labels()[2]->text(), "Lv 1.0");
         EXPECT_EQ(monsters[k]->alpha(), 1.0f);
-        EXPECT_EQ(monsters[k]->images()[2]->scale, (ui::Vec3{1, 1, 1}));
+        EXPECT_EQ(monsters[k]->images()[2]->scale(), (ui::Vec3{1, 1, 1}));
     }
     EXPECT_NE(&fighter_of(monsters[0])->p_shuxing, &fighter_of(monsters[1])->p_shuxing);
     battle* boss = fighter_of(layout.arry_but[+but::boss]);
@@ -139,13 +139,13 @@ TEST_F(LayOut, OrdinaryFightFillsTheBoardAndSlidesIn) {
 
     // The row slides in over 0.5 s; nobody acts before it arrives.
     EXPECT_FALSE(globe::battle_bool);
-    EXPECT_EQ(row()->pos.x, 540.0f);
+    EXPECT_EQ(row()->pos().x, 540.0f);
     ticks(24);
     EXPECT_FALSE(globe::battle_bool);
-    EXPECT_GT(row()->pos.x, 260.0f);
+    EXPECT_GT(row()->pos().x, 260.0f);
     ticks(1);
     EXPECT_TRUE(globe::battle_bool);
-    EXPECT_EQ(row()->pos.x, 260.0f);
+    EXPECT_EQ(row()->pos().x, 260.0f);
 }
 
 TEST_F(LayOut, BossFightPutsTheBossAlone) {
@@ -201,11 +201,11 @@ TEST_F(LayOut, NewFightResetsCardsAndKeepsTimers) {
     cmd("click but[24]");
     enter();
     Node* fading = enemies()[2];
-    fading->group->alpha = 0.4f;
+    fading->edit_group()->alpha = 0.4f;
     fading->get<jianyin2>()->js = 1;
     fighter_of(fading)->p_shuxing.hp = "0";
-    fading->images()[2]->scale.x = 0;
-    hero()->group->alpha = 0.5f;
+    fading->images()[2]->edit_scale().x = 0;
+    hero()->edit_group()->alpha = 0.5f;
     hero()->get<jianyin2>()->js = 1;
     fighter_of(hero())->f_jc = 0.3f;
 
@@ -214,7 +214,7 @@ TEST_F(LayOut, NewFightResetsCardsAndKeepsTimers) {
     EXPECT_EQ(fading->alpha(), 1.0f) << "a fade in progress stops";
     EXPECT_EQ(fading->get<jianyin2>()->js, -1);
     EXPECT_EQ(fighter_of(fading)->p_shuxing.hp, "20.0");
-    EXPECT_EQ(fading->images()[2]->scale.x, 1.0f);
+    EXPECT_EQ(fading->images()[2]->scale().x, 1.0f);
     EXPECT_EQ(hero()->alpha(), 1.0f);
     EXPECT_EQ(hero()->get<jianyin2>()->js, -1) << "a fresh character does not keep fading";
     EXPECT_FLOAT_EQ(fighter_of(hero())->f_jc, 0.3f) << "the timer carries into the next fight";
@@ -225,21 +225,21 @@ TEST_F(LayOut, DirectorLaysOutOnceWhenASideHasFaded) {
     zhuye::bat_guancha();
     EXPECT_TRUE(globe::battle_sz.empty());
     cmd("click but[24]");
-    for (Node* e : enemies()) e->group->alpha = 0;
+    for (Node* e : enemies()) e->edit_group()->alpha = 0;
     zhuye::bat_guancha();
     EXPECT_EQ(enemies()[0]->alpha(), 0.0f) << "not while entering";
     enter();
 
     // Five of six gone: the fight goes on.
-    for (size_t k = 0; k < 5; ++k) enemies()[k]->group->alpha = 0;
-    enemies()[5]->group->alpha = 0.01f;
+    for (size_t k = 0; k < 5; ++k) enemies()[k]->edit_group()->alpha = 0;
+    enemies()[5]->edit_group()->alpha = 0.01f;
     zhuye::bat_guancha();
     EXPECT_TRUE(globe::battle_bool);
     EXPECT_EQ(enemies()[0]->alpha(), 0.0f);
 
     // The character and the last monster both gone before one check: one new fight.
-    enemies()[5]->group->alpha = 0;
-    hero()->group->alpha = 0;
+    enemies()[5]->edit_group()->alpha = 0;
+    hero()->edit_group()->alpha = 0;
     size_t tweens = host->active_tweens();
     zhuye::bat_guancha();
     EXPECT_FALSE(globe::battle_bool);
@@ -253,7 +253,7 @@ TEST_F(LayOut, DirectorRunsEveryFifthTick) {
     enter();
     // Line the counter up with a check, then make the enemy side vanish.
     while (zhuye::bat_int != 4) ticks(1);
-    for (Node* e : enemies()) e->group->alpha = 0;
+    for (Node* e : enemies()) e->edit_group()->alpha = 0;
     ticks(1);
     EXPECT_FALSE(globe::battle_bool) << "the fifth tick laid out the next fight";
     EXPECT_EQ(enemies()[0]->alpha(), 1.0f);

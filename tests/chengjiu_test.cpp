@@ -125,7 +125,7 @@ TEST_P(EveryAchievement, IsEarnedAtItsGoalNotBeforeAndOnce) {
     EXPECT_EQ(times_earned(row.id), 0u) << "one short of the goal";
     EXPECT_EQ(listed(cmd("achievements"), row.id)["earned"], false);
     // The news of the smaller goals passed on the way is taken off the screen.
-    for (ui::Node* m : globe::texts_list) m->group->alpha = 0;
+    for (ui::Node* m : globe::texts_list) m->edit_group()->alpha = 0;
 
     const int clicks = audio().count(platform::Sound::achievement);
     set_figure(row, in_units(row));

@@ -11,8 +11,8 @@ class Equipment : public GearTest {
     Node* slot(int k) {
         return globe::g_arry_image[+image::bag]->buttons().at(static_cast<size_t>(k));
     }
-    ui::Color background(int k) { return slot(k)->images().at(0)->image->color; }
-    ui::Color frame(int k) { return slot(k)->images().at(1)->image->color; }
+    ui::Color background(int k) { return slot(k)->images().at(0)->image()->color; }
+    ui::Color frame(int k) { return slot(k)->images().at(1)->image()->color; }
     void expect_slot(int k, const std::string& name, const std::string& level, int pz) {
         std::string p = "image[3]/button[" + std::to_string(k) + "]";
         EXPECT_EQ(text(p + "/text[0]"), name) << "slot " << k;

@@ -76,12 +76,12 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
     // that may be set smaller, such as a long hit-point line, the smallest it may take).
     int design_px(const std::string& path) {
         const ui::Node* n = console->resolve(path);
-        if (!n->label) return 0;
+        if (!n->label()) return 0;
         float sy = 1;
-        for (const ui::Node* p = n; p; p = p->parent()) sy *= p->scale.y;
+        for (const ui::Node* p = n; p; p = p->parent()) sy *= p->scale().y;
         float scale = std::min(static_cast<float>(GetParam().w) / 1080.0f,
                                static_cast<float>(GetParam().h) / 1920.0f);
-        float size = n->label->min_size > 0 ? n->label->min_size : n->label->font_size;
+        float size = n->label()->min_size > 0 ? n->label()->min_size : n->label()->font_size;
         return static_cast<int>(std::lround(size * scale * std::abs(sy)));
     }
 

@@ -45,11 +45,11 @@ Place place_of(const ui::Node* n) {
     Place at;
     for (size_t i = chain.size(); i-- > 0;) {
         const ui::Node* c = chain[i];
-        at.x += c->pos.x * at.sx;
-        at.y += c->pos.y * at.sy;
-        at.sx *= c->scale.x;
-        at.sy *= c->scale.y;
-        at.alpha *= c->group ? c->group->alpha : 1.0f;
+        at.x += c->pos().x * at.sx;
+        at.y += c->pos().y * at.sy;
+        at.sx *= c->scale().x;
+        at.sy *= c->scale().y;
+        at.alpha *= c->group() ? c->group()->alpha : 1.0f;
         if (!c->active_self()) at.alpha = 0;
     }
     return at;
@@ -57,7 +57,7 @@ Place place_of(const ui::Node* n) {
 
 Rect box_of(const ui::Node* n) {
     Place p = place_of(n);
-    float hw = n->w * std::abs(p.sx) / 2, hh = n->h * std::abs(p.sy) / 2;
+    float hw = n->w() * std::abs(p.sx) / 2, hh = n->h() * std::abs(p.sy) / 2;
     return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
 }
 
@@ -82,8 +82,8 @@ class Metrics {
     }
     Rect extent(const ui::Node* label) {
         Place p = place_of(label);
-        auto [w, h] =
-            size(label->label->text, label->label->font_size * std::abs(p.sy), label->label->bold);
+        auto [w, h] = size(label->label()->text, label->label()->font_size * std::abs(p.sy),
+                           label->label()->bold);
         constexpr float kRing = 2;
         return {p.x - w / 2 - kRing, p.y - h / 2 - kRing, p.x + w / 2 + kRing, p.y + h / 2 + kRing};
     }
@@ -160,7 +160,7 @@ class FightScreen : public GameTest {
     std::vector<Floating> floating_now() {
         std::vector<Floating> out;
         host->root().for_each([&](ui::Node& n) {
-            if (!n.label || !n.get<text_dis>()) return;
+            if (!n.label() || !n.get<text_dis>()) return;
             auto kind = kind_of(&n);
             if (!kind || place_of(&n).alpha <= 0) return;
             // A message is its whole backing plate; a number is its text.
@@ -184,7 +184,7 @@ class FightScreen : public GameTest {
             // second, may cross it (the numbers still keep off its plate, badge and hit
             // points: fight_boxes_test).
             auto* fighter = c->get<battle>();
-            if (!fighter || c->pos.x == fighter->vector.x) bodies.push_back({c->name, box_of(c)});
+            if (!fighter || c->pos().x == fighter->vector.x) bodies.push_back({c->name, box_of(c)});
             marks.push_back({c->name + " name plate", box_of(c->images().at(6))});
             marks.push_back({c->name + " level badge", box_of(c->images().at(7))});
         }
@@ -199,7 +199,7 @@ class FightScreen : public GameTest {
                 if (!f.at.inside(field)) faults.push_back(what + " leaves the battle panel");
                 // The label's own box must hold it, or the window would set it smaller.
                 Place p = place_of(f.node);
-                float box = f.node->w * std::abs(p.sx);
+                float box = f.node->w() * std::abs(p.sx);
                 if (f.at.x1 - f.at.x0 - 4 > box) faults.push_back(what + " is wider than its box");
             }
             for (auto& [name, r] : marks)

@@ -107,7 +107,7 @@ struct WatchingAudio : platform::Audio {
     void play(platform::Sound s) override {
         if (s != platform::Sound::attack) return;
         std::vector<float> xs;
-        for (auto& [n, x] : watched) xs.push_back(n->pos.x - x);
+        for (auto& [n, x] : watched) xs.push_back(n->pos().x - x);
         heard.push_back(xs);
     }
 };
@@ -116,8 +116,8 @@ TEST_F(FighterLoop, LungeGoesSixtyTowardTheFoeAndReturns) {
     auto audio = std::make_unique<WatchingAudio>();
     WatchingAudio* ears = audio.get();
     host.set_audio(std::move(audio));
-    hero->pos = {-360, 0, 0};
-    monster->pos = {100, 50, 0};
+    hero->edit_pos() = {-360, 0, 0};
+    monster->edit_pos() = {100, 50, 0};
     ears->watched = {{hero, -360}, {monster, 100}};
     battle* h = fighter_of(hero);
     battle* m = fighter_of(monster);
@@ -126,16 +126,16 @@ TEST_F(FighterLoop, LungeGoesSixtyTowardTheFoeAndReturns) {
     for (int i = 0; i < 52; ++i) host.tick();
     EXPECT_EQ(h->vector, (ui::Vec3{-360, 0, 0}));
     EXPECT_EQ(m->vector, (ui::Vec3{100, 50, 0}));
-    EXPECT_GT(hero->pos.x, -360.0f) << "out mid-lunge";
-    EXPECT_LT(monster->pos.x, 100.0f);
+    EXPECT_GT(hero->pos().x, -360.0f) << "out mid-lunge";
+    EXPECT_LT(monster->pos().x, 100.0f);
     EXPECT_TRUE(ears->heard.empty());
     for (int i = 0; i < 2; ++i) host.tick();
     // Both blows landed on the same tick: the character at +60, the monster at -60.
     ASSERT_EQ(ears->heard.size(), 2u);
     EXPECT_FLOAT_EQ(ears->heard[0][0], 60);
     EXPECT_FLOAT_EQ(ears->heard[1][1], -60);
-    EXPECT_EQ(hero->pos, (ui::Vec3{-360, 0, 0})) << "back at rest once the blow lands";
-    EXPECT_EQ(monster->pos, (ui::Vec3{100, 50, 0}));
+    EXPECT_EQ(hero->pos(), (ui::Vec3{-360, 0, 0})) << "back at rest once the blow lands";
+    EXPECT_EQ(monster->pos(), (ui::Vec3{100, 50, 0}));
     EXPECT_EQ(fighter_of(monster)->p_shuxing.hp, "99999.9");
     EXPECT_EQ(fighter_of(hero)->p_shuxing.hp, "99999.9");
 }
@@ -163,7 +163,7 @@ TEST_F(FighterLoop, PendingAttackFollowsTheBoard) {
     landings(51);
     globe::battle_sz[1].clear();
     EXPECT_TRUE(landings(5).empty());
-    EXPECT_EQ(hero->pos, b->vector);
+    EXPECT_EQ(hero->pos(), b->vector);
     EXPECT_EQ(fighter_of(stranger)->p_shuxing.hp, "20");
 }
 
@@ -194,13 +194,13 @@ TEST_F(FighterLoop, CombatNumbersReuseIdleEntriesBeforeCopying) {
     EXPECT_EQ(td->x_qs, 3);
     EXPECT_EQ(td->y_qs, -40);
     EXPECT_EQ(td->yxx, 2);
-    EXPECT_EQ(first->label->color, red);
+    EXPECT_EQ(first->label()->color, red);
     EXPECT_EQ(first->alpha(), 1.0f);
-    EXPECT_FALSE(first->group->interactable);
-    EXPECT_FALSE(first->group->blocks);
+    EXPECT_FALSE(first->group()->interactable);
+    EXPECT_FALSE(first->group()->blocks);
     // The floating behaviour takes it from its start: up 1.5 and across 2 per tick.
     host.tick();
-    EXPECT_EQ(first->pos, (ui::Vec3{5, -38.5f, 0}));
+    EXPECT_EQ(first->pos(), (ui::Vec3{5, -38.5f, 0}));
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ TEST_F(FloatingText, MessagesRiseVanishAndAreReused) {
     EXPECT_EQ(cmd("messages"), "[\"金币不足!\",\"装备满了!\"]");
     Node* a = globe::texts_list[pool0];
     Node* b = globe::texts_list[pool0 + 1];
-    EXPECT_EQ(a->pos.y, 80);
-    EXPECT_EQ(b->pos.y, 0);
+    EXPECT_EQ(a->pos().y, 80);
+    EXPECT_EQ(b->pos().y, 0);
     ticks(1);
-    EXPECT_FLOAT_EQ(a->pos.y, 81.5f);
+    EXPECT_FLOAT_EQ(a->pos().y, 81.5f);
     ticks(60);  // moved on 61 ticks: 91.5 above the start
-    EXPECT_FLOAT_EQ(a->pos.y, 80 + 91.5f);
+    EXPECT_FLOAT_EQ(a->pos().y, 80 + 91.5f);
     EXPECT_EQ(a->alpha(), 1);
     ticks(1);  // hidden on the 62nd
     EXPECT_EQ(a->alpha(), 0);
@@ -34,7 +34,7 @@ TEST_F(FloatingText, MessagesRiseVanishAndAreReused) {
     EXPECT_EQ(cmd("messages"), "[\"再来\"]");
     EXPECT_EQ(a->labels()[1]->text(), "再来");
     ticks(1);
-    EXPECT_FLOAT_EQ(a->pos.y, 81.5f) << "motion restarts from the start";
+    EXPECT_FLOAT_EQ(a->pos().y, 81.5f) << "motion restarts from the start";
     EXPECT_FALSE(log->contains("[info] 80")) << "a message's start is a debug trace, not the log";
 #ifndef NDEBUG
     EXPECT_TRUE(log->contains("[debug] 80"));
@@ -45,9 +45,9 @@ TEST_F(FloatingText, PartlyOpaqueLabelNeitherMovesNorExpires) {
     boot();
     globe::text_dis_f("x", 80);
     Node* m = globe::texts_list.back();
-    m->group->alpha = 0.5f;
+    m->edit_group()->alpha = 0.5f;
     ticks(100);
-    EXPECT_EQ(m->pos.y, 80);
+    EXPECT_EQ(m->pos().y, 80);
     EXPECT_EQ(m->alpha(), 0.5f);
 }
 
@@ -59,7 +59,7 @@ TEST_F(FloatingText, HiddenButtonIgnoresPressesUntilShownAgain) {
     EXPECT_EQ(cmd("click but[12]"), "ignored");
     globe::CanvasGroup_Transform_dis(globe::g_arry_but[+but::shop], 1);
     EXPECT_EQ(cmd("alpha but[12]"), "1");
-    EXPECT_TRUE(globe::g_arry_but[+but::shop]->group->interactable);
+    EXPECT_TRUE(globe::g_arry_but[+but::shop]->group()->interactable);
     EXPECT_EQ(cmd("click but[12]"), "ok");
     EXPECT_EQ(cmd("alpha but[12]"), "0") << "a click on the panel hides it";
     (void)shop;

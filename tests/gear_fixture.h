@@ -80,7 +80,7 @@ class GearTest : public GameTest {
     std::vector<std::pair<std::string, float>> messages_at() {
         std::vector<std::pair<std::string, float>> out;
         for (Node* m : globe::texts_list)
-            if (m->alpha() == 1.0f) out.emplace_back(m->labels().at(1)->text(), m->pos.y);
+            if (m->alpha() == 1.0f) out.emplace_back(m->labels().at(1)->text(), m->pos().y);
         return out;
     }
     // Lets every visible message expire, as enough ticks would.

@@ -178,7 +178,7 @@ TEST_P(HitCases, ResolvesInOrder) {
     EXPECT_EQ(rnd->left(), 0u) << "every scripted draw is used, no more";
     EXPECT_EQ(tgt.hp, c.target_hp);
     EXPECT_EQ(hp_text(hero), c.target_text);
-    EXPECT_FLOAT_EQ(bar(hero)->scale.x, to_f(c.target_hp) / to_f(c.target.maxhp));
+    EXPECT_FLOAT_EQ(bar(hero)->scale().x, to_f(c.target_hp) / to_f(c.target.maxhp));
     EXPECT_EQ(atk.hp, c.attacker_hp);
     EXPECT_EQ(hp_text(monster), c.attacker_text.empty() ? "before" : c.attacker_text);
     EXPECT_EQ(texts(numbers(hero)), c.on_target);
@@ -228,7 +228,7 @@ TEST_F(HitResolution, CombatNumbersStartDriftAndColourByKind) {
     // After the steal (50 + 35 = 85) the reflection takes 54 off: 31 left.
     EXPECT_EQ(atk.hp, "31");
     EXPECT_EQ(hp_text(monster), "31/100");
-    EXPECT_FLOAT_EQ(bar(monster)->scale.x, 0.31f);
+    EXPECT_FLOAT_EQ(bar(monster)->scale().x, 0.31f);
 
     tgt.hp = "200";
     draws({0, 1, 0});  // critical: only the drift is drawn

@@ -37,8 +37,8 @@ class Keys : public GameTest {
         ASSERT_EQ(keys->focused(), b)
             << (keys->focused() ? keys->focused()->name : "none") << " instead of " << b->name;
         ASSERT_TRUE(keys->ring()->active_self());
-        EXPECT_GT(keys->ring()->w, b->w);
-        EXPECT_GT(keys->ring()->h, b->h);
+        EXPECT_GT(keys->ring()->w(), b->w());
+        EXPECT_GT(keys->ring()->h(), b->h());
     }
 };
 }  // namespace

@@ -36,9 +36,9 @@ struct Frame {
 Frame frame_of(const ui::Node* n) {
     Frame f;
     for (const ui::Node* p = n; p; p = p->parent()) {
-        f.sx *= p->scale.x;
-        f.sy *= p->scale.y;
-        f.alpha *= p->group ? p->group->alpha : 1.0f;
+        f.sx *= p->scale().x;
+        f.sy *= p->scale().y;
+        f.alpha *= p->group() ? p->group()->alpha : 1.0f;
         f.active = f.active && p->active_self();
     }
     return f;
@@ -64,12 +64,12 @@ class LabelFit : public GameTest {
     // Checks every label that shows now.
     void walk(const std::string& state) {
         host->root().for_each([&](ui::Node& n) {
-            if (!n.label || n.text().empty() || n.get<text_dis>()) return;
+            if (!n.label() || n.text().empty() || n.get<text_dis>()) return;
             Frame f = frame_of(&n);
             if (!f.active || f.alpha <= 0) return;
-            const ui::Label& l = *n.label;
+            const ui::Label& l = *n.label();
             int px = static_cast<int>(std::lround(l.font_size * std::abs(f.sy)));
-            float box_w = n.w * std::abs(f.sx), box_h = n.h * std::abs(f.sy);
+            float box_w = n.w() * std::abs(f.sx), box_h = n.h() * std::abs(f.sy);
             int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
             front::TextKey key{l.text, px, l.bold, wrap, static_cast<int>(l.align), 0};
             const front::TextImage* t = canvas->scene().texts().get(key);
@@ -224,7 +224,7 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
         globe::text_dis_f(row.name + "已经拥有或者格子不够,掉落无效!", 80);
     globe::text_dis_f("存档失败,进度尚未保存!", 80);
     globe::text_dis_f("绝世好剑Ⅵ等级:+1", 80);
-    layout.extras->defeat_mark->group->alpha = 1;
+    layout.extras->defeat_mark->edit_group()->alpha = 1;
     walk("messages");
     EXPECT_TRUE(faults.empty()) << report();
     EXPECT_GT(checked, 500);

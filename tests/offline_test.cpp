@@ -176,7 +176,7 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     fz::Offline::service(0);  // the shortest slice
     ASSERT_TRUE(fz::Offline::running());
     EXPECT_EQ(layout.offline.progress->alpha(), 1.0f);
-    const float share = layout.offline.progress_bar->scale.x;
+    const float share = layout.offline.progress_bar->scale().x;
     EXPECT_GT(share, 0.0f);
     EXPECT_LT(share, 0.1f);
     EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game_fixture.h"
 #include "platform/cipher.h"
@@ -56,13 +57,62 @@ TEST(SceneGraph, DescendantListsInHierarchyOrderOwnFirst) {
     EXPECT_TRUE(root.labels().empty());
 }
 
+TEST(SceneGraph, AChangeStampsTheNodeAndItsAncestorsOnly) {
+    ui::Node root("root");
+    ui::Node* a = root.add("a");
+    ui::Node* a1 = a->add("a1");
+    ui::Node* b = root.add("b");
+    b->edit_label() = ui::Label{};
+    uint64_t seen = ui::seal_changes();
+    auto unchanged = [&seen](const ui::Node* n) { return n->change_stamp() <= seen; };
+    EXPECT_TRUE(unchanged(&root) && unchanged(a) && unchanged(a1) && unchanged(b));
+    // Each way of changing what a drawing reads marks the node and every ancestor, and no
+    // sibling; reading changes nothing.
+    const std::vector<std::pair<const char*, std::function<void(ui::Node&)>>> edits = {
+        {"place", [](ui::Node& n) { n.edit_pos().x = 3; }},
+        {"scale",
+         [](ui::Node& n) {
+             n.set_scale({2, 2, 1});
+         }},
+        {"size", [](ui::Node& n) { n.set_size(10, 20); }},
+        {"panel", [](ui::Node& n) { n.edit_group().emplace().alpha = 0.5f; }},
+        {"image", [](ui::Node& n) { n.edit_image().emplace(); }},
+        {"activity", [](ui::Node& n) { n.set_active(!n.active_self()); }},
+        {"a child", [](ui::Node& n) { n.add("new"); }},
+        {"a behaviour", [](ui::Node& n) { n.add_behaviour(std::make_unique<Starter>()); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        seen = ui::seal_changes();
+        float read = a1->pos().x + a1->w() + static_cast<float>(a1->image().has_value());
+        EXPECT_TRUE(unchanged(&root) && unchanged(a1)) << what << " " << read;
+        edit(*a1);
+        EXPECT_FALSE(unchanged(a1)) << what;
+        EXPECT_FALSE(unchanged(a)) << what;
+        EXPECT_FALSE(unchanged(&root)) << what;
+        EXPECT_GT(a->change_stamp(), a->own_change_stamp()) << what;
+        EXPECT_TRUE(unchanged(b)) << what;
+    }
+    // A label's text and colour count only when they differ.
+    seen = ui::seal_changes();
+    b->set_text("");
+    b->set_color(b->label()->color);
+    EXPECT_TRUE(unchanged(b));
+    b->set_text("甲");
+    EXPECT_FALSE(unchanged(b));
+    EXPECT_FALSE(unchanged(&root));
+    // A node made after the seal is new to whoever sealed it.
+    seen = ui::seal_changes();
+    auto fresh = std::make_unique<ui::Node>("fresh");
+    EXPECT_FALSE(unchanged(fresh.get()));
+}
+
 TEST(SceneGraph, InstantiateDeepCopiesBehaviours) {
     Host h;
     set_host(&h);
     std::vector<std::string> seen;
     ui::Node tpl("tpl");
-    tpl.label = ui::Label{};
-    tpl.add("child")->label = ui::Label{};
+    tpl.edit_label() = ui::Label{};
+    tpl.add("child")->edit_label() = ui::Label{};
     auto* r = tpl.add_behaviour(std::make_unique<Recorder>());
     r->out = &seen;
     r->tag = "copy";
@@ -101,7 +151,7 @@ TEST(Host, OrderOfWorkWithinATick) {
     h.deliver([&] { seen.push_back("outside"); });
     h.tick();
     EXPECT_EQ(seen, (std::vector<std::string>{"main", "b1", "b2", "tween", "routine", "outside"}));
-    EXPECT_EQ(n1->pos.x, 100);
+    EXPECT_EQ(n1->pos().x, 100);
     EXPECT_EQ(h.pending_requests(), 0);
 }
 
@@ -155,16 +205,16 @@ TEST(Host, TweenTakesItsDurationAndFailuresDoNotStopTheTick) {
     set_host(&h);
     LogCapture log;
     auto* n = h.root().add("n");
-    n->pos.x = 540;
+    n->edit_pos().x = 540;
     bool done = false;
     h.move_x(n, 260, 0.5f, [&] { done = true; });
     h.set_main_tick([] { throw std::runtime_error("boom"); });
     for (int i = 0; i < 24; ++i) h.tick();
     EXPECT_FALSE(done);
-    EXPECT_GT(n->pos.x, 260);
+    EXPECT_GT(n->pos().x, 260);
     h.tick();
     EXPECT_TRUE(done);
-    EXPECT_EQ(n->pos.x, 260);
+    EXPECT_EQ(n->pos().x, 260);
     EXPECT_EQ(log.count("[error] main tick: boom"), 25);
 }
 

@@ -27,7 +27,7 @@ class Reach : public GearTest {
         auto l = offer_button(k)->labels();
         return l.at(3)->text() + " | " + l.at(4)->text();
     }
-    ui::Color price_colour(int k) { return offer_button(k)->labels().at(2)->label->color; }
+    ui::Color price_colour(int k) { return offer_button(k)->labels().at(2)->label()->color; }
     std::string recipe_status(int k) {
         return globe::g_arry_but.at(+but::forge)
             ->buttons()

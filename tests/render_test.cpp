@@ -14,6 +14,7 @@
 #include "front/viewport.h"
 #include "game_fixture.h"
 #include "layout/layout.h"
+#include "save_fixtures.h"
 #include "state/globe.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
@@ -51,18 +52,15 @@ struct OneLabel {
     ui::Node root{"root"};
     ui::Node* text;
     explicit OneLabel(const std::string& s, float size = 120) {
-        root.w = layout::kDesignW;
-        root.h = layout::kDesignH;
+        root.set_size(layout::kDesignW, layout::kDesignH);
         ui::Node* back = root.add("back");
-        back->w = layout::kDesignW;
-        back->h = layout::kDesignH;
-        back->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
+        back->set_size(layout::kDesignW, layout::kDesignH);
+        back->edit_image() = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
         text = root.add("text");
-        text->w = 1000;
-        text->h = 300;
-        text->label = ui::Label{};
-        text->label->text = s;
-        text->label->font_size = size;
+        text->set_size(1000, 300);
+        text->edit_label() = ui::Label{};
+        text->edit_label()->text = s;
+        text->edit_label()->font_size = size;
     }
 };
 
@@ -192,7 +190,7 @@ TEST(LabelDrawing, ChineseTextAndLineBreaksAreDrawnOnePerLine) {
 TEST(LabelDrawing, TheMeshHookSeesTheQuadYUpAndItsColoursAreDrawn) {
     Canvas canvas(270, 480, font());
     OneLabel scene("方志", 200);
-    scene.text->label->color = {0, 1, 0, 1};
+    scene.text->edit_label()->color = {0, 1, 0, 1};
     auto* red = scene.text->add_behaviour(std::make_unique<RedMesh>());
     canvas.draw(scene.root);
     ASSERT_EQ(red->seen.size(), 4u);
@@ -217,14 +215,14 @@ TEST(LabelDrawing, PanelOpacityReachesEverythingUnderIt) {
     Canvas canvas(270, 480, font());
     OneLabel scene("方志", 200);
     ui::Node* panel = scene.root.add("panel");
-    panel->group = ui::PanelGroup{};
+    panel->edit_group() = ui::PanelGroup{};
     panel->add_child(scene.text->clone());
     scene.text->set_active(false);
-    panel->group->alpha = 0;
+    panel->edit_group()->alpha = 0;
     canvas.draw(scene.root);
     EXPECT_EQ(ink(canvas.surface()), 0);
     EXPECT_EQ(canvas.scene().last.labels, 0);
-    panel->group->alpha = 0.5f;
+    panel->edit_group()->alpha = 0.5f;
     canvas.draw(scene.root);
     EXPECT_EQ(canvas.scene().last.labels, 1);
     // Half-transparent white on black: no fully lit pixel anywhere.
@@ -260,8 +258,8 @@ TEST(LabelDrawing, EachAlignmentKeepsTheTextInsideItsBoxAgainstItsSide) {
     for (ui::Align align : {ui::Align::left, ui::Align::center, ui::Align::right}) {
         SCOPED_TRACE(static_cast<int>(align));
         OneLabel scene("方志", 160);
-        scene.text->w = 800;
-        scene.text->label->align = align;
+        scene.text->set_w(800);
+        scene.text->edit_label()->align = align;
         canvas.draw(scene.root);
         auto [first, last] = ink_columns(canvas.surface());
         ASSERT_GE(first, 0) << "no ink";
@@ -507,10 +505,9 @@ TEST(FloatingDrawing, TheNumberBakedOnItsRingLooksAsBothDrawnInTurn) {
     // A floating number over a light card and a dark one: one image, glyphs on their ring.
     OneLabel scene("-1742.6真伤", 90);
     ui::Node* card = scene.root.add("card");
-    card->pos = {-300, 0, 0};
-    card->w = 500;
-    card->h = 400;
-    card->image = ui::Image{{0.9f, 0.85f, 0.7f, 1}, ui::Shape::rounded, 40, {}, false};
+    card->edit_pos() = {-300, 0, 0};
+    card->set_size(500, 400);
+    card->edit_image() = ui::Image{{0.9f, 0.85f, 0.7f, 1}, ui::Shape::rounded, 40, {}, false};
     ui::Node* number = scene.root.add_child(scene.text->clone());
     scene.text->set_active(false);
     number->add_behaviour(std::make_unique<text_dis>());
@@ -547,36 +544,31 @@ struct FloatingScene {
     ui::Node root{"root"};
     ui::Node *panel, *number, *plain, *message;
     FloatingScene() {
-        root.w = layout::kDesignW;
-        root.h = layout::kDesignH;
+        root.set_size(layout::kDesignW, layout::kDesignH);
         ui::Node* screen = root.add("screen");
-        screen->w = layout::kDesignW;
-        screen->h = layout::kDesignH;
-        screen->image = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
+        screen->set_size(layout::kDesignW, layout::kDesignH);
+        screen->edit_image() = ui::Image{{0, 0, 0, 1}, ui::Shape::rect, 0, {}, false};
         panel = screen->add("panel");
-        panel->w = 600;
-        panel->h = 400;
-        panel->image = ui::Image{{0.1f, 0.1f, 0.2f, 1}, ui::Shape::rect, 0, {}, false};
-        panel->clips_floating = true;
+        panel->set_size(600, 400);
+        panel->edit_image() = ui::Image{{0.1f, 0.1f, 0.2f, 1}, ui::Shape::rect, 0, {}, false};
+        panel->set_clips_floating(true);
         number = floating(panel, "number", 300, 0);  // centred on the panel's right edge
         plain = screen->add("plain");  // an ordinary label, not floating, outside the panel
-        plain->pos = {0, 600, 0};
-        plain->w = 600;
-        plain->h = 120;
-        plain->label = ui::Label{};
-        plain->label->text = "方志";
-        plain->label->font_size = 100;
+        plain->edit_pos() = {0, 600, 0};
+        plain->set_size(600, 120);
+        plain->edit_label() = ui::Label{};
+        plain->edit_label()->text = "方志";
+        plain->edit_label()->font_size = 100;
         ui::Node* messages = root.add("messages");
         message = floating(messages, "message", 0, 200);  // straddles the panel's top edge
     }
     static ui::Node* floating(ui::Node* parent, const char* name, float x, float y) {
         ui::Node* n = parent->add(name);
-        n->pos = {x, y, 0};
-        n->w = 400;
-        n->h = 120;
-        n->label = ui::Label{};
-        n->label->text = "-1742.6真伤";
-        n->label->font_size = 90;
+        n->edit_pos() = {x, y, 0};
+        n->set_size(400, 120);
+        n->edit_label() = ui::Label{};
+        n->edit_label()->text = "-1742.6真伤";
+        n->edit_label()->font_size = 90;
         n->add_behaviour(std::make_unique<text_dis>());
         return n;
     }
@@ -610,15 +602,15 @@ TEST(FloatingDrawing, IsDrawnOnlyInsideTheClippingPanelWhereverItLives) {
     EXPECT_EQ(outside, lit(s, plain, true));
 
     // Without a clipping panel nothing is clipped.
-    scene.panel->clips_floating = false;
+    scene.panel->set_clips_floating(false);
     canvas.draw(scene.root);
     EXPECT_GT(lit(s, panel, false), outside + 200);
 }
 
 TEST(FloatingDrawing, ALightNumberOverALightCardKeepsADarkOutline) {
     OneLabel scene("-6135", 120);
-    scene.root.children()[0]->image->color = {0.95f, 0.95f, 0.95f, 1};
-    scene.text->label->color = {1, 1, 1, 1};
+    scene.root.children()[0]->edit_image()->color = {0.95f, 0.95f, 0.95f, 1};
+    scene.text->edit_label()->color = {1, 1, 1, 1};
     Canvas canvas(270, 480, font());
     canvas.draw(scene.root);
     int dark_plain = 0, dark_floating = 0;
@@ -696,6 +688,73 @@ TEST_F(Damage, OnlyWhatChangedIsRepaintedAndThePartialPictureEqualsTheFullOne) {
     EXPECT_EQ(differ, 0);
 }
 
+namespace {
+// Where two display lists first differ in what they paint, -1 when they paint alike (each
+// renderer has images of its own: texts are compared by their looks, pictures by place).
+long first_difference(const std::vector<front::DrawItem>& a,
+                      const std::vector<front::DrawItem>& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size()) return static_cast<long>(i);
+        const front::DrawItem &p = a[i], &q = b[i];
+        // A picture's look names its texture, which is each renderer's own.
+        const bool picture = p.kind == front::DrawItem::Kind::picture;
+        bool same = p.kind == q.kind && (picture || p.look == q.look) &&
+                    SDL_RectEquals(&p.bounds, &q.bounds) && p.solid == q.solid &&
+                    p.fade == q.fade && p.clipped == q.clipped && p.plain == q.plain &&
+                    p.box.x0 == q.box.x0 && p.box.y0 == q.box.y0 && p.box.x1 == q.box.x1 &&
+                    p.box.y1 == q.box.y1 && p.color.r == q.color.r && p.color.a == q.color.a &&
+                    (!p.clipped || SDL_RectEquals(&p.clip, &q.clip));
+        if (!same) return static_cast<long>(i);
+    }
+    return -1;
+}
+}  // namespace
+
+class Reuse : public GameTest {};
+
+TEST_F(Reuse, AListWithTheLastFramesSubtreesEqualsOneWalkedInFull) {
+    boot();
+    make_late_game_record();
+    globe::save();
+    boot();
+    cmd("click but[24]");
+    Canvas reused(front::kShotW, front::kShotH, font());
+    Canvas walked(front::kShotW, front::kShotH, font());
+    walked.scene().reuse_unchanged = false;
+    int frames_reusing = 0;
+    auto frame = [&](const std::string& when, int w = front::kShotW, int h = front::kShotH) {
+        reused.scene().layout(host->root(), w, h);
+        walked.scene().layout(host->root(), w, h);
+        ASSERT_EQ(first_difference(reused.scene().items(), walked.scene().items()), -1) << when;
+        EXPECT_EQ(walked.scene().last.reused, 0);
+        frames_reusing += reused.scene().last.reused > 0;
+    };
+    // The fight: cards lunge and fade, numbers rise, bars shrink, the clock ticks.
+    for (int i = 0; i < 150; ++i) {
+        ticks(2);
+        frame("fight, frame " + std::to_string(i));
+    }
+    EXPECT_GT(frames_reusing, 140);
+    // Every control pressed in turn (panels open over the fight and close), a message, a
+    // window of another size, textures lost.
+    for (int b = 0; b < 40; ++b) {
+        cmd("click but[" + std::to_string(b) + "]");
+        for (int i = 0; i < 4; ++i) {
+            ticks(2);
+            frame("after but[" + std::to_string(b) + "], frame " + std::to_string(i));
+        }
+    }
+    globe::text_dis_f("金币不足!", 80);
+    ticks(2);
+    frame("a message");
+    frame("another size", 360, 640);
+    frame("back to its size");
+    reused.scene().forget_textures();
+    frame("textures lost");
+    ticks(2);
+    frame("after the textures");
+}
+
 TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
     OneLabel scene("方志");
     uint64_t a = front::scene_signature(scene.root, 540, 960);
@@ -704,9 +763,9 @@ TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
     scene.text->set_text("三国");
     uint64_t b = front::scene_signature(scene.root, 540, 960);
     EXPECT_NE(b, a);
-    scene.text->pos.x = 5;
+    scene.text->edit_pos().x = 5;
     EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
-    scene.text->pos.x = 0;
+    scene.text->edit_pos().x = 0;
     scene.text->set_active(false);
     EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
 }
@@ -725,10 +784,9 @@ class Presses : public ui::BehaviourOf<Presses> {
 ui::Node* rect_node(ui::Node* parent, const std::string& name, float x, float y, float w, float h,
                     bool button, bool image = true) {
     ui::Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
-    if (image) n->image = ui::Image{};
+    n->edit_pos() = {x, y, 0};
+    n->set_size(w, h);
+    if (image) n->edit_image() = ui::Image{};
     if (button) n->button = ui::Button{};
     return n;
 }
@@ -741,14 +799,14 @@ struct Board {
     Board() {
         under = rect_node(&root, "under", -200, 0, 300, 300, true);
         hidden = rect_node(&root, "hidden", 0, 0, 1080, 1920, true);
-        hidden->group = ui::PanelGroup{0, false, false};
+        hidden->edit_group() = ui::PanelGroup{0, false, false};
         hidden_button = rect_node(hidden, "hidden_button", -200, 0, 100, 100, true);
         shown = rect_node(&root, "shown", 300, 0, 400, 400, false, false);
         body = rect_node(shown, "body", 0, 0, 400, 400, false);
-        body->group = ui::PanelGroup{};
+        body->edit_group() = ui::PanelGroup{};
         over = rect_node(shown, "over", 0, 100, 200, 100, true);
         label_only = rect_node(&root, "label", -200, 300, 200, 100, false, false);
-        label_only->label = ui::Label{};
+        label_only->edit_label() = ui::Label{};
     }
 };
 }  // namespace
@@ -772,7 +830,7 @@ TEST(HitTest, TheTopmostButtonWhoseGroupsTakeInputWins) {
         EXPECT_EQ(front::hit_test(b.root, c.x, c.y), want) << c.where;
     }
     // Once shown, the full-screen panel takes the point from the button under it ...
-    b.hidden->group = ui::PanelGroup{};
+    b.hidden->edit_group() = ui::PanelGroup{};
     EXPECT_EQ(front::hit_test(b.root, -200, 0), b.hidden_button);
     EXPECT_EQ(front::hit_test(b.root, 0, -800), b.hidden);
     // ... and an inactive control is not there at all.
@@ -810,12 +868,12 @@ TEST_F(ScreenHitTest, TheStartButtonFirstThenTheScreenAndNeverAHiddenPanel) {
     ui::Node* start = layout.arry_but[+but::start];
     ui::Node* shop_button = layout.arry_but[+but::open_shop];
     // The opening panel covers the whole screen: only its start button is there.
-    EXPECT_EQ(front::hit_test(root, start->pos.x, start->pos.y), start);
+    EXPECT_EQ(front::hit_test(root, start->pos().x, start->pos().y), start);
     EXPECT_EQ(front::hit_test(root, -350, -826), layout.arry_but[+but::opening]);
 
     front::Pointer p;
-    p.down(root, start->pos.x, start->pos.y);
-    EXPECT_TRUE(p.up(*host, root, start->pos.x, start->pos.y));
+    p.down(root, start->pos().x, start->pos().y);
+    EXPECT_TRUE(p.up(*host, root, start->pos().x, start->pos().y));
     EXPECT_EQ(layout.arry_but[+but::opening]->alpha(), 0.0f);
     // Every panel is hidden now, and none of them stands in the way.
     EXPECT_EQ(front::hit_test(root, -350, -826), shop_button);
@@ -831,9 +889,9 @@ TEST_F(ScreenHitTest, TheStartButtonFirstThenTheScreenAndNeverAHiddenPanel) {
     EXPECT_EQ(front::hit_test(root, 0, -580), nullptr);
     ticks(1);  // the list arranges its offers on the tick
     ui::Node* offer = layout.funqin_sz[+box::shop_list]->buttons().at(0);
-    float oy = layout.arry_but[+but::shop]->pos.y + layout.funqin_sz[+box::shop_list]->pos.y +
-               offer->pos.y;
-    EXPECT_EQ(front::hit_test(root, offer->pos.x, oy), offer);
+    float oy = layout.arry_but[+but::shop]->pos().y + layout.funqin_sz[+box::shop_list]->pos().y +
+               offer->pos().y;
+    EXPECT_EQ(front::hit_test(root, offer->pos().x, oy), offer);
 }
 
 }  // namespace fz::test

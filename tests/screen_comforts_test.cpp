@@ -35,19 +35,19 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     // character, so the level shows in the warning colour.
     EXPECT_EQ(cmd("text but[5]/text[0]"), "\"涿郡桃林\"") << "the first label keeps the name";
     EXPECT_EQ(level_under(0), "Lv 5.0");
-    ui::Color warn = x().neighbour_levels[0]->label->color;
+    ui::Color warn = x().neighbour_levels[0]->label()->color;
     cmd("click but[24]");
     cmd("click but[5]");
     EXPECT_EQ(level_under(0), "Lv 10.0") << "redrawn with the move, not a tick later";
     EXPECT_EQ(level_under(1), "Lv 1.0");
-    EXPECT_NE(x().neighbour_levels[1]->label->color, warn) << "level 1 is no danger";
+    EXPECT_NE(x().neighbour_levels[1]->label()->color, warn) << "level 1 is no danger";
 
     // From map 3 the way east leads to the boss 妖道张角: his strength is on the panel.
     juse().ditu_in = "3";
     cmd("click but[5]");
     cmd("click but[6]");
     EXPECT_EQ(level_under(3), "首领 Lv 50.0");
-    EXPECT_EQ(x().neighbour_levels[3]->label->color, warn) << "he fells a new character";
+    EXPECT_EQ(x().neighbour_levels[3]->label()->color, warn) << "he fells a new character";
     cmd("click but[8]");
     ASSERT_EQ(cmd("alpha but[19]"), "1");
     EXPECT_EQ(cmd("text but[19]/text[0]"), "\"妖道张角\"");
@@ -59,7 +59,7 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     EXPECT_EQ(cmd("text but[21]/text[0]").substr(0, 8), "\"1000.0/");
     // Standing on the boss's map, the way back west leads to level-15 monsters.
     EXPECT_EQ(level_under(2), "Lv 15.0");
-    EXPECT_EQ(x().neighbour_levels[2]->label->color, warn);
+    EXPECT_EQ(x().neighbour_levels[2]->label()->color, warn);
 
     // The warning follows strength, not the level alone: a late-game character fears
     // nothing on the last ordinary maps, but the bosses beside them still beat it.
@@ -67,15 +67,15 @@ TEST_F(ScreenComforts, MapButtonsAndTheBossPanelTellHowStrongTheFoesAre) {
     globe::save();
     boot();
     EXPECT_EQ(level_under(0), "Lv 545.0");
-    EXPECT_NE(x().neighbour_levels[0]->label->color, warn);
+    EXPECT_NE(x().neighbour_levels[0]->label()->color, warn);
     EXPECT_EQ(level_under(3), "首领 Lv 5000.0");
-    EXPECT_EQ(x().neighbour_levels[3]->label->color, warn);
+    EXPECT_EQ(x().neighbour_levels[3]->label()->color, warn);
 }
 
 // The danger colour is worked out again after every change of the character's strength the
 // game makes, by the next tick, without a press on a map button.
 TEST_F(ScreenComforts, TheDangerFollowsEveryChangeOfStrengthByTheNextTick) {
-    auto warned = [&] { return x().neighbour_levels[0]->label->color; };
+    auto warned = [&] { return x().neighbour_levels[0]->label()->color; };
     auto use_item = [](int wid, int count) {
         wupin::add_wp(wid, count);
         wupin::wupin_dis();
@@ -109,7 +109,7 @@ TEST_F(ScreenComforts, TheDangerFollowsEveryChangeOfStrengthByTheNextTick) {
 }
 
 TEST_F(ScreenComforts, TheDangerFollowsALevelWonInAFightByTheNextTick) {
-    auto warned = [&] { return x().neighbour_levels[0]->label->color; };
+    auto warned = [&] { return x().neighbour_levels[0]->label()->color; };
     boot();
     cmd("click but[24]");
     ticks(1);
@@ -129,23 +129,23 @@ TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {
     juse().ditu_in = "5";  // level-25 monsters against a new character
     cmd("click but[24]");
     ui::Node* mark = x().defeat_mark;
-    EXPECT_EQ(mark->group->alpha, 0);
+    EXPECT_EQ(mark->group()->alpha, 0);
     int shown_at = -1;
     for (int t = 0; t < 3000 && shown_at < 0; ++t) {
         ticks(1);
-        if (mark->group->alpha == 1) shown_at = t;
+        if (mark->group()->alpha == 1) shown_at = t;
     }
     ASSERT_GE(shown_at, 0) << "the character never lost";
     EXPECT_EQ(mark->labels().at(0)->text(), "战败");
     // Over the character's card, and not faded with it.
     Node* hero = layout.arry_but[+but::hero];
-    EXPECT_EQ(mark->pos.x, hero->pos.x);
+    EXPECT_EQ(mark->pos().x, hero->pos().x);
     EXPECT_EQ(mark->parent(), hero->parent());
     ticks(layout::kDefeatTicks / 2);
-    EXPECT_EQ(mark->group->alpha, 1) << "still up while the next fight comes in";
+    EXPECT_EQ(mark->group()->alpha, 1) << "still up while the next fight comes in";
     ticks(layout::kDefeatTicks / 2 + 1);
-    EXPECT_EQ(mark->group->alpha, 0) << "gone after a while";
-    EXPECT_FALSE(mark->group->interactable) << "it never stands in a press's way";
+    EXPECT_EQ(mark->group()->alpha, 0) << "gone after a while";
+    EXPECT_FALSE(mark->group()->interactable) << "it never stands in a press's way";
 }
 
 TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
@@ -241,16 +241,16 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
     // redrawn (which deactivates and reactivates every entry).
     for (int round = 0; round < 2; ++round) {
         ui::Node* entry = layout.funqin_sz[+box::item_list]->buttons().at(0);
-        float ex = layout.funqin_sz[+box::item_list]->parent()->pos.x +
-                   layout.funqin_sz[+box::item_list]->pos.x + entry->pos.x;
-        float ey = layout.funqin_sz[+box::item_list]->parent()->pos.y +
-                   layout.funqin_sz[+box::item_list]->pos.y + entry->pos.y;
+        float ex = layout.funqin_sz[+box::item_list]->parent()->pos().x +
+                   layout.funqin_sz[+box::item_list]->pos().x + entry->pos().x;
+        float ey = layout.funqin_sz[+box::item_list]->parent()->pos().y +
+                   layout.funqin_sz[+box::item_list]->pos().y + entry->pos().y;
         front::Pointer p;
         p.down(host->root(), ex, ey);
         ASSERT_EQ(p.pressed(), entry);
-        EXPECT_LT(entry->scale.x, 1.0f);
+        EXPECT_LT(entry->scale().x, 1.0f);
         EXPECT_TRUE(p.up(*host, host->root(), ex, ey));
-        EXPECT_EQ(entry->scale.x, 1.0f);
+        EXPECT_EQ(entry->scale().x, 1.0f);
         cmd("click but[10]");  // close the item's detail
         wupin::wupin_dis();
         ticks(1);

@@ -33,7 +33,7 @@ class Settings : public GameTest {
     nlohmann::json kept() {
         return nlohmann::json::parse(read_file(dir.path + "/" + Prefs::file_name));
     }
-    float size_of(ui::Node* n) { return n->label->font_size; }
+    float size_of(ui::Node* n) { return n->label()->font_size; }
 };
 
 enum Row : size_t {

@@ -26,14 +26,14 @@ ui::Color blend(ui::Color top, float alpha, ui::Color under) {
 
 bool covers(const front::DrawnPart& p, float x, float y) {
     if (x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) return false;
-    if (p.node->image->shape != ui::Shape::circle) return true;
+    if (p.node->image()->shape != ui::Shape::circle) return true;
     float dx = (x - p.x) / p.w - 0.5f, dy = (y - p.y) / p.h - 0.5f;
     return dx * dx + dy * dy <= 0.25f;
 }
 
 bool floats(const ui::Node* n) {
     for (; n; n = n->parent())
-        if (n->label && n->get<text_dis>()) return true;
+        if (n->label() && n->get<text_dis>()) return true;
     return false;
 }
 
@@ -53,18 +53,18 @@ class TextContrast : public GameTest {
             ui::Color under{8 / 255.0f, 9 / 255.0f, 12 / 255.0f, 1};
             for (size_t j = 0; j < i; ++j) {
                 const front::DrawnPart& p = parts[j];
-                if (p.text || p.node->image->shape == ui::Shape::frame || !covers(p, cx, cy))
+                if (p.text || p.node->image()->shape == ui::Shape::frame || !covers(p, cx, cy))
                     continue;
-                ui::Color c = p.node->image->color;
+                ui::Color c = p.node->image()->color;
                 under = blend(c, c.a * p.node->effective_alpha(), under);
             }
-            ui::Color ink = t.node->label->color;
+            ui::Color ink = t.node->label()->color;
             ink = blend(ink, ink.a * t.node->effective_alpha(), under);
             ++checked;
             float ratio = layout::contrast_ratio(ink, under);
             if (ratio < 4.5f) {
                 std::ostringstream s;
-                s << state << ": " << t.node->name << " \"" << t.node->label->text << "\" at "
+                s << state << ": " << t.node->name << " \"" << t.node->label()->text << "\" at "
                   << ratio << ":1";
                 faults.push_back(s.str());
             }

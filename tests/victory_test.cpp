@@ -78,7 +78,7 @@ class Victory : public GameTest {
         for (auto& e : anchor->children()) {
             if (e->alpha() != 1.0f) continue;
             auto* td = e->get<text_dis>();
-            out.push_back({e->text(), e->label->color, td->x_qs, td->y_qs, td->yxx});
+            out.push_back({e->text(), e->label()->color, td->x_qs, td->y_qs, td->yxx});
         }
         return out;
     }
@@ -118,7 +118,7 @@ TEST_F(Victory, GoldAndExperienceGrowWithTheMap) {
         const Shown& e = shown.back();
         EXPECT_EQ(g.text, "金币:+" + std::to_string(c.gold));
         EXPECT_EQ(e.text, c.exp_number);
-        const ui::Vec3 at = enemies()[3]->pos;
+        const ui::Vec3 at = enemies()[3]->pos();
         EXPECT_EQ(g.x, at.x);
         EXPECT_EQ(g.y, at.y);
         EXPECT_EQ(e.x, at.x);

@@ -36,7 +36,7 @@ class Widgets : public ::testing::Test {
 
 TEST_F(Widgets, GradientQuarterAndFiveEighthsWithTheDefaultColours) {
     auto* label = node("title");
-    label->label = ui::Label{};
+    label->edit_label() = ui::Label{};
     auto* g = label->add_behaviour(std::make_unique<UICustomTextGradient>());
     g->center = 0.25f;
     // Height 80 from -10: vertices at 0, 1/4, 5/8 and the full height, in a scrambled order.
@@ -60,7 +60,7 @@ TEST_F(Widgets, GradientQuarterAndFiveEighthsWithTheDefaultColours) {
 
 TEST_F(Widgets, GradientCentreAtTheEndsPaintsOneColour) {
     auto* label = node("title");
-    label->label = ui::Label{};
+    label->edit_label() = ui::Label{};
     auto* g = label->add_behaviour(std::make_unique<UICustomTextGradient>());
     g->bottomColor = {10, 20, 30, 40};
     g->topColor = {200, 150, 100, 250};
@@ -75,7 +75,7 @@ TEST_F(Widgets, GradientCentreAtTheEndsPaintsOneColour) {
 
 TEST_F(Widgets, GradientLeavesTheMeshAloneWhenOffAndCopesWithNoHeight) {
     auto* label = node("title");
-    label->label = ui::Label{};
+    label->edit_label() = ui::Label{};
     auto* g = label->add_behaviour(std::make_unique<UICustomTextGradient>());
     g->bottomColor = {10, 20, 30, 40};
 
@@ -113,8 +113,8 @@ TEST_F(Widgets, LerpClampsAndTruncatesPerChannel) {
 
 TEST_F(Widgets, NoBreakSpacesReplaceOrdinarySpacesOnly) {
     auto* label = node("map");
-    label->label = ui::Label{};
-    label->label->text = "already here";
+    label->edit_label() = ui::Label{};
+    label->edit_label()->text = "already here";
     label->add_behaviour(std::make_unique<NonBreakingSpaceTextComponent>());
     EXPECT_EQ(label->text(), std::string("already") + kNbsp + "here") << "on waking";
 
@@ -125,10 +125,10 @@ TEST_F(Widgets, NoBreakSpacesReplaceOrdinarySpacesOnly) {
 
     // Tabs, line breaks and full-width spaces stay; such a label is not touched at all.
     const std::string others = "a\tb\nc\u3000d";
-    uint64_t before = label->label->version;
+    uint64_t before = label->label()->version;
     label->set_text(others);
     EXPECT_EQ(label->text(), others);
-    EXPECT_EQ(label->label->version, before + 1);
+    EXPECT_EQ(label->label()->version, before + 1);
     label->set_text("新野荒原 ID:1");
     EXPECT_EQ(label->text(), std::string("新野荒原") + kNbsp + "ID:1");
 }
@@ -138,39 +138,39 @@ TEST_F(Widgets, NoBreakSpacesReplaceOrdinarySpacesOnly) {
 TEST_F(Widgets, APressShrinksTheButtonToNinetyPercent) {
     auto* b = node("button");
     b->button = ui::Button{};
-    b->scale = {2, 1, 1};
+    b->edit_scale() = {2, 1, 1};
     auto* s = b->add_behaviour(std::make_unique<suofang>());
     EXPECT_EQ(s->originalScale, (ui::Vec3{2, 1, 1}));
     s->pointer_down();
-    EXPECT_FLOAT_EQ(b->scale.x, 1.8f);
-    EXPECT_FLOAT_EQ(b->scale.y, 0.9f);
-    EXPECT_FLOAT_EQ(b->scale.z, 0.9f);
+    EXPECT_FLOAT_EQ(b->scale().x, 1.8f);
+    EXPECT_FLOAT_EQ(b->scale().y, 0.9f);
+    EXPECT_FLOAT_EQ(b->scale().z, 0.9f);
     s->pointer_up();
-    EXPECT_EQ(b->scale, (ui::Vec3{2, 1, 1}));
+    EXPECT_EQ(b->scale(), (ui::Vec3{2, 1, 1}));
 
     // Only the button's own setting counts, not a panel group above it.
-    b->group = ui::PanelGroup{1, false, false};
+    b->edit_group() = ui::PanelGroup{1, false, false};
     s->pointer_down();
-    EXPECT_FLOAT_EQ(b->scale.x, 1.8f);
+    EXPECT_FLOAT_EQ(b->scale().x, 1.8f);
     s->pointer_up();
     b->button->interactable = false;
     s->pointer_down();
-    EXPECT_EQ(b->scale, (ui::Vec3{2, 1, 1}));
+    EXPECT_EQ(b->scale(), (ui::Vec3{2, 1, 1}));
 }
 
 TEST_F(Widgets, PressScalingOfAnotherTransformUsesTheOwnScale) {
     auto* b = node("button");
     b->button = ui::Button{};
-    b->scale = {2, 2, 1};
+    b->edit_scale() = {2, 2, 1};
     auto* other = node("picture");
     auto s = std::make_unique<suofang>();
     s->tf = other;
     auto* sp = b->add_behaviour(std::move(s));
     sp->pointer_down();
-    EXPECT_FLOAT_EQ(other->scale.x, 1.8f);
-    EXPECT_EQ(b->scale, (ui::Vec3{2, 2, 1}));
+    EXPECT_FLOAT_EQ(other->scale().x, 1.8f);
+    EXPECT_EQ(b->scale(), (ui::Vec3{2, 2, 1}));
     sp->pointer_up();
-    EXPECT_EQ(other->scale, (ui::Vec3{2, 2, 1}));
+    EXPECT_EQ(other->scale(), (ui::Vec3{2, 2, 1}));
 }
 
 TEST_F(Widgets, PressScalingLeavesForGoodWhenTheControlIsDeactivated) {
@@ -181,10 +181,10 @@ TEST_F(Widgets, PressScalingLeavesForGoodWhenTheControlIsDeactivated) {
     b->set_active(false);
     EXPECT_TRUE(s->removed);
     // The scale is not restored, and later presses change nothing.
-    EXPECT_FLOAT_EQ(b->scale.x, 0.9f);
+    EXPECT_FLOAT_EQ(b->scale().x, 0.9f);
     b->set_active(true);
     s->pointer_up();
-    EXPECT_FLOAT_EQ(b->scale.x, 0.9f);
+    EXPECT_FLOAT_EQ(b->scale().x, 0.9f);
     EXPECT_EQ(b->get<suofang>(), nullptr);
 }
 
@@ -198,8 +198,8 @@ TEST_F(Widgets, ACopiedButtonScalesItselfNotItsTemplate) {
     ui::Node* copy = ui::instantiate(*tpl, &host.root());
     ASSERT_NE(copy->get<suofang>(), nullptr);
     copy->get<suofang>()->pointer_down();
-    EXPECT_FLOAT_EQ(copy->scale.x, 0.9f);
-    EXPECT_EQ(tpl->scale.x, 1);
+    EXPECT_FLOAT_EQ(copy->scale().x, 0.9f);
+    EXPECT_EQ(tpl->scale().x, 1);
 }
 
 // --- frame playback ---------------------------------------------------------------------
@@ -208,7 +208,7 @@ class Frames : public Widgets {
   protected:
     FrameAnimation* make(std::vector<std::string> frames, bool loop) {
         img = node("glint");
-        img->image = ui::Image{};
+        img->edit_image() = ui::Image{};
         auto a = std::make_unique<FrameAnimation>();
         a->targetImage = img;
         a->frames = std::move(frames);
@@ -220,7 +220,7 @@ class Frames : public Widgets {
         std::string seen;
         for (int i = 0; i < n; ++i) {
             host.tick();
-            seen += img->image->sprite.empty() ? "-" : img->image->sprite;
+            seen += img->image()->sprite.empty() ? "-" : img->image()->sprite;
         }
         return seen;
     }
@@ -283,9 +283,9 @@ TEST_F(ScreenDesign, PressableButtonsShrinkAndTheOpeningIsDecorated) {
     // The pointer path the window takes: down shrinks, up restores.
     ui::Node* start = console->resolve("but[24]");
     start->get<suofang>()->pointer_down();
-    EXPECT_FLOAT_EQ(start->scale.x, 0.9f);
+    EXPECT_FLOAT_EQ(start->scale().x, 0.9f);
     start->get<suofang>()->pointer_up();
-    EXPECT_FLOAT_EQ(start->scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(start->scale().x, 1.0f);
 
     EXPECT_NE(console->resolve("but[25]/text[0]")->get<UICustomTextGradient>(), nullptr);
     EXPECT_NE(console->resolve("text[5]")->get<NonBreakingSpaceTextComponent>(), nullptr);
@@ -295,10 +295,10 @@ TEST_F(ScreenDesign, PressableButtonsShrinkAndTheOpeningIsDecorated) {
     // drawing an image names is one of data/art/.
     host->root().for_each([](ui::Node& n) {
         EXPECT_FALSE(n.get<FrameAnimation>() != nullptr) << n.name;
-        if (n.image && !n.image->sprite.empty()) {
+        if (n.image() && !n.image()->sprite.empty()) {
             EXPECT_TRUE(std::filesystem::exists(std::string(FZ_SOURCE_DIR) + "/data/art/" +
-                                                n.image->sprite + ".svg"))
-                << n.name << " " << n.image->sprite;
+                                                n.image()->sprite + ".svg"))
+                << n.name << " " << n.image()->sprite;
         }
     });
 }

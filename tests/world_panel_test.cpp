@@ -42,8 +42,8 @@ TEST_F(World, TilesStandWhereTheTableLaysTheMaps) {
         for (size_t j = 0; j < rows.size(); ++j) {
             Node* a = layout::world_tile(static_cast<int>(i));
             Node* b = layout::world_tile(static_cast<int>(j));
-            EXPECT_EQ(b->pos.x - a->pos.x, 62.0f * static_cast<float>(rows[j].x - rows[i].x));
-            EXPECT_EQ(b->pos.y - a->pos.y, 62.0f * static_cast<float>(rows[j].y - rows[i].y));
+            EXPECT_EQ(b->pos().x - a->pos().x, 62.0f * static_cast<float>(rows[j].x - rows[i].x));
+            EXPECT_EQ(b->pos().y - a->pos().y, 62.0f * static_cast<float>(rows[j].y - rows[i].y));
         }
 }
 

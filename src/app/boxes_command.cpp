@@ -43,7 +43,7 @@ std::unordered_map<const Node*, const char*> card_parts(const ScreenLayout& s) {
 // The floating label a node floats with (itself or an ancestor), if any.
 const Node* floating_root(const Node* n) {
     for (; n; n = n->parent())
-        if (n->label && n->get<text_dis>()) return n;
+        if (n->label() && n->get<text_dis>()) return n;
     return nullptr;
 }
 
@@ -53,7 +53,7 @@ bool is_panel(const Node& n, const Node& root) {
     if (n.button || !n.parent()) return false;
     const Node* p = n.parent();
     bool on_layer = p == &root || p->parent() == &root;
-    bool whole = n.w >= layout::kDesignW && n.h >= layout::kDesignH;
+    bool whole = n.w() >= layout::kDesignW && n.h() >= layout::kDesignH;
     return on_layer && !whole;
 }
 
@@ -89,8 +89,8 @@ class Paths {
         }
         for (Open& o : open_) {
             if (n.button) ++o.seen[0];
-            if (n.image) ++o.seen[1];
-            if (n.label) ++o.seen[2];
+            if (n.image()) ++o.seen[1];
+            if (n.label()) ++o.seen[2];
         }
         for (auto& c : n.children()) walk(*c);
         if (slot != slots_.end()) open_.pop_back();
@@ -159,7 +159,7 @@ std::string boxes_reply(platform::Host& host, const ScreenLayout& layout,
         json o;
         o["kind"] = e.kind;
         o["path"] = paths.of(d.node);
-        o["text"] = d.text ? json(d.node->label->text) : json(nullptr);
+        o["text"] = d.text ? json(d.node->label()->text) : json(nullptr);
         o["x"] = pixels(d.x);
         o["y"] = pixels(d.y);
         o["w"] = pixels(d.w);

@@ -64,24 +64,24 @@ json dump_node(const ui::Node& n) {
     json o;
     json kinds = json::array();
     if (n.button) kinds.push_back("button");
-    if (n.image) kinds.push_back("image");
-    if (n.label) kinds.push_back("text");
-    if (n.group) kinds.push_back("panel");
+    if (n.image()) kinds.push_back("image");
+    if (n.label()) kinds.push_back("text");
+    if (n.group()) kinds.push_back("panel");
     if (n.container) kinds.push_back("container");
     o["kinds"] = kinds;
     o["active"] = n.active_in_hierarchy();
     o["alpha"] = number(n.alpha());
-    o["interactable"] = n.group ? n.group->interactable : true;
-    o["blocks"] = n.group ? n.group->blocks : true;
-    o["x"] = number(n.pos.x);
-    o["y"] = number(n.pos.y);
-    o["sx"] = number(n.scale.x);
-    o["sy"] = number(n.scale.y);
-    if (n.label) {
-        o["text"] = n.label->text;
-        o["color"] = color_json(n.label->color);
-    } else if (n.image) {
-        o["color"] = color_json(n.image->color);
+    o["interactable"] = n.group() ? n.group()->interactable : true;
+    o["blocks"] = n.group() ? n.group()->blocks : true;
+    o["x"] = number(n.pos().x);
+    o["y"] = number(n.pos().y);
+    o["sx"] = number(n.scale().x);
+    o["sy"] = number(n.scale().y);
+    if (n.label()) {
+        o["text"] = n.label()->text;
+        o["color"] = color_json(n.label()->color);
+    } else if (n.image()) {
+        o["color"] = color_json(n.image()->color);
     }
     json kids = json::array();
     for (auto& c : n.children()) kids.push_back(dump_node(*c));
@@ -127,8 +127,8 @@ int read_word(std::string_view path, size_t& at, std::initializer_list<std::stri
 }
 
 bool of_kind(const ui::Node& n, ui::Kind kind) {
-    return (kind == ui::Kind::button && n.button) || (kind == ui::Kind::image && n.image) ||
-           (kind == ui::Kind::label && n.label);
+    return (kind == ui::Kind::button && n.button) || (kind == ui::Kind::image && n.image()) ||
+           (kind == ui::Kind::label && n.label());
 }
 
 // Entry `index` of the controls of `kind` on and under `n`, in the order of find_all, found
@@ -193,8 +193,8 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "text") {
         takes(1);
         ui::Node* n = resolve(arg);
-        if (!n->label) throw std::invalid_argument("not a text label: " + shown(arg));
-        return json(n->label->text).dump();
+        if (!n->label()) throw std::invalid_argument("not a text label: " + shown(arg));
+        return json(n->label()->text).dump();
     }
     if (cmd == "alpha") {
         takes(1);
@@ -210,7 +210,7 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
         for (ui::Node* m : globe::texts_list) {
             if (m->alpha() != 1.0f) continue;
             auto labels = m->labels();
-            arr.push_back(labels.size() > 1 ? labels[1]->label->text : std::string());
+            arr.push_back(labels.size() > 1 ? labels[1]->label()->text : std::string());
         }
         return arr.dump();
     }

@@ -29,7 +29,7 @@ std::vector<Node*>* target_side(int list) {
 }  // namespace
 
 void battle::start() {
-    vector = node()->pos;
+    vector = node()->pos();
 }
 
 float battle::hp_now() {
@@ -68,7 +68,7 @@ void battle::fixed_tick() {
             host().audio().play(globe::g_attack);
             battle_jisuan(p_shuxing, card_fighter((*now)[static_cast<size_t>(wz)])->p_shuxing, wz);
         }
-        node()->pos = vector;
+        node()->edit_pos() = vector;
     });
 }
 
@@ -78,14 +78,14 @@ void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_
     if (AwayClock::catching_up) return;
     for (auto& child : ls_p->children()) {
         Node* entry = child.get();
-        if (!entry->label || entry->alpha() != 0.0f) continue;
+        if (!entry->label() || entry->alpha() != 0.0f) continue;
         auto* td = entry->get<text_dis>();
         if (!td) continue;
         entry->set_text(str);
-        entry->pos = {0, 0, 0};
-        entry->group->alpha = 1;
-        entry->group->interactable = false;
-        entry->group->blocks = false;
+        entry->edit_pos() = {0, 0, 0};
+        entry->edit_group()->alpha = 1;
+        entry->edit_group()->interactable = false;
+        entry->edit_group()->blocks = false;
         td->jc = 0;
         td->x_qs = lsxx;
         td->y_qs = ls_yy;

@@ -51,7 +51,7 @@ void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     // fight would otherwise carry on and make the director abandon this one.
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
     Node* row = s.arry_image.at(+image::monster_row);
-    row->pos = {kRowOffstage, 0, 0};
+    row->edit_pos() = {kRowOffstage, 0, 0};
     Changes::row_entering = true;
     host().move_x(row, kRowHome, kEntrySeconds, [] {
         Changes::row_entering = false;
@@ -66,7 +66,7 @@ void enlist(Node* card, shuxing_obj record, float sudu) {
     b->p_shuxing = std::move(record);
     b->Start_b = true;
     b->sudu = sudu;
-    card_bar(card)->scale = {1, 1, 1};
+    card_bar(card)->edit_scale() = {1, 1, 1};
 }
 
 void show_enemy(Node* card, const std::string& gw_name) {

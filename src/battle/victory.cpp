@@ -141,7 +141,7 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
     grow_kill_weapons(hero_anchor);
 
     const Node* beaten = globe::battle_sz.at(1).at(static_cast<size_t>(wz));
-    const ui::Vec3 at = beaten->pos;
+    const ui::Vec3 at = beaten->pos();
     Node* rewards = globe::g_arry_image.at(+image::reward_anchor);
 
     int g = n + 1;

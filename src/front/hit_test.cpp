@@ -11,7 +11,7 @@ struct Frame {
 };
 
 bool inside(const ui::Node& n, const Frame& me, float x, float y) {
-    float hw = n.w * std::abs(me.sx) / 2, hh = n.h * std::abs(me.sy) / 2;
+    float hw = n.w() * std::abs(me.sx) / 2, hh = n.h() * std::abs(me.sy) / 2;
     return hw > 0 && hh > 0 && x >= me.x - hw && x <= me.x + hw && y >= me.y - hh && y <= me.y + hh;
 }
 
@@ -19,13 +19,13 @@ bool inside(const ui::Node& n, const Frame& me, float x, float y) {
 void walk(ui::Node& n, const Frame& parent, float x, float y, ui::Node*& top) {
     if (!n.active_self()) return;
     // A group that takes no input (hidden, or a floating label) takes its subtree out.
-    if (n.group && (!n.group->interactable || !n.group->blocks)) return;
-    Frame me{parent.x + n.pos.x * parent.sx, parent.y + n.pos.y * parent.sy, parent.sx * n.scale.x,
-             parent.sy * n.scale.y};
+    if (n.group() && (!n.group()->interactable || !n.group()->blocks)) return;
+    Frame me{parent.x + n.pos().x * parent.sx, parent.y + n.pos().y * parent.sy,
+             parent.sx * n.scale().x, parent.sy * n.scale().y};
     if (inside(n, me, x, y)) {
         if (n.button)
             top = &n;
-        else if (n.group && n.image)
+        else if (n.group() && n.image())
             top = nullptr;  // a panel's body: nothing below is hit
     }
     for (auto& c : n.children()) walk(*c, me, x, y, top);

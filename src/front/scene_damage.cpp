@@ -21,7 +21,7 @@ std::vector<SDL_Rect> SceneRenderer::damage() const {
         while (table[i].look != 0 && table[i].look != look) i = (i + 1) & (cap - 1);
         return table[i];
     };
-    for (const Seen& s : before_) {
+    for (const DrawItem& s : before_) {
         LookCount& slot = find(s.look);
         slot.look = s.look | 1;
         ++slot.count;
@@ -34,7 +34,7 @@ std::vector<SDL_Rect> SceneRenderer::damage() const {
         else
             out.push_back(it.bounds);
     }
-    for (const Seen& s : before_) {
+    for (const DrawItem& s : before_) {
         LookCount& slot = find(s.look);
         if (slot.count > 0) {
             --slot.count;

@@ -32,15 +32,15 @@ bool same(SDL_Color a, SDL_Color b) {
 
 // Does this layer paint the whole design area with an opaque rectangle (at full opacity)?
 bool opaque_cover(const ui::Node& layer) {
-    return layer.active_self() && (!layer.group || layer.group->alpha >= 1) && layer.image &&
-           layer.image->shape == ui::Shape::rect && layer.image->color.a >= 1 && layer.pos.x == 0 &&
-           layer.pos.y == 0 && layer.scale.x == 1 && layer.scale.y == 1 &&
-           layer.w >= layout::kDesignW && layer.h >= layout::kDesignH;
+    return layer.active_self() && (!layer.group() || layer.group()->alpha >= 1) && layer.image() &&
+           layer.image()->shape == ui::Shape::rect && layer.image()->color.a >= 1 &&
+           layer.pos().x == 0 && layer.pos().y == 0 && layer.scale().x == 1 &&
+           layer.scale().y == 1 && layer.w() >= layout::kDesignW && layer.h() >= layout::kDesignH;
 }
 
 bool plain_root(const ui::Node& root) {
-    return !root.group && root.pos.x == 0 && root.pos.y == 0 && root.scale.x == 1 &&
-           root.scale.y == 1;
+    return !root.group() && root.pos().x == 0 && root.pos().y == 0 && root.scale().x == 1 &&
+           root.scale().y == 1;
 }
 }  // namespace
 
@@ -61,7 +61,7 @@ bool covers_design(const ui::Node& root) {
 }  // namespace
 
 bool is_floating(const ui::Node& n) {
-    if (!n.label || !n.may_float()) return false;
+    if (!n.label() || !n.may_float()) return false;
     // Only the floating-text behaviour floats a label (it says so): no cast needed.
     for (auto& b : n.behaviours())
         if (b->floats && !b->removed) return true;
@@ -90,6 +90,7 @@ void SceneRenderer::forget_textures() {
     shapes_.clear();
     art_.clear();
     items_.clear();
+    before_.clear();
     have_before_ = false;
 }
 
@@ -130,9 +131,8 @@ void SceneRenderer::add_fill(SDL_Rect r, SDL_Color c) {
 }
 
 void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
-    before_.clear();
-    for (const DrawItem& it : items_) before_.push_back(Seen{it.look, it.bounds});
-    have_before_ = !items_.empty() && before_w_ == out_w && before_h_ == out_h;
+    before_.swap(items_);
+    have_before_ = !before_.empty() && before_w_ == out_w && before_h_ == out_h;
     before_w_ = out_w;
     before_h_ = out_h;
     items_.clear();
@@ -143,6 +143,17 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     art_.begin_frame();
     view_ = Viewport::fit(out_w, out_h);
     last = {};
+    // What the last layout made still holds for a subtree that did not change since, while
+    // the output, the drawings and the switches stay as they were.
+    const uint64_t sealed = ui::seal_changes();
+    reusing_ = reuse_unchanged && !record && have_before_ && art_.epoch() == art_epoch_ &&
+               pictures == pictures_before_ && bake_floating == bake_before_;
+    ++layouts_;
+    sealed_ = sealed;
+    art_epoch_ = art_.epoch();
+    pictures_before_ = pictures;
+    bake_before_ = bake_floating;
+    pure_ = true;
     if (covers_design(root)) {
         // The first layer paints every pixel of the design area: only the bars need paint.
         int x0 = round_px(view_.px(-layout::kDesignW / 2));
@@ -158,7 +169,7 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     }
     if (!root.active_self()) return;
     Xform top;
-    top.alpha = root.group ? root.group->alpha : 1.0f;
+    top.alpha = root.group() ? root.group()->alpha : 1.0f;
     // Each child of the root is a layer (the screen, then each panel); floating numbers are
     // laid out once their layer is done, so no later card of the same layer covers them.
     std::vector<Deferred> deferred;
@@ -171,26 +182,80 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     }
 }
 
+bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent, bool pictured) {
+    if (made.layout + 1 != layouts_ || !made.pure || n.change_stamp() > made.seen ||
+        made.pictured != pictured || !made.parent.same_place(parent))
+        return false;
+    if (made.outlines_parent && n.parent() && n.parent()->own_change_stamp() > made.seen)
+        return false;
+    const DrawItem* from = before_.data() + made.first;
+    // Its texts stay in the cache for this frame, as a walk's lookups would keep them.
+    for (size_t i = 0; i < made.count; ++i)
+        if (from[i].kind == DrawItem::Kind::text) {
+            const TextImage* img = nullptr;
+            if (!texts_.again(from[i].text, img) || img != from[i].image) return false;
+        }
+    made.layout = layouts_;
+    made.seen = sealed_;
+    made.first = items_.size();
+    items_.insert(items_.end(), from, from + made.count);
+    last.images += made.images;
+    last.labels += made.labels;
+    ++last.reused;
+    return true;
+}
+
 bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer,
                          bool pictured) {
     if (!n.active_self()) return false;
     // A drawing of the parent or of an earlier sibling replaces this shape.
-    if (pictured && n.image && n.image->stand_in) return false;
+    if (pictured && n.image() && n.image()->stand_in) return false;
+    if (reusing_) {
+        Made& made = memo_of(n).made;
+        if (reuse(n, made, parent, pictured)) return made.mine;
+    }
+    const size_t first = items_.size();
+    const Counts counted = last;
+    const bool outer_pure = pure_;
+    pure_ = true;
+    const bool mine = walk_node(n, parent, defer);
+    if (!record) {
+        // The memo table may have grown (or started again) during the walk.
+        Made& made = memo_of(n).made;
+        made.layout = layouts_;
+        made.seen = sealed_;
+        made.parent = parent;
+        made.first = first;
+        made.count = items_.size() - first;
+        made.images = last.images - counted.images;
+        made.labels = last.labels - counted.labels;
+        made.pictured = pictured;
+        made.mine = mine;
+        made.pure = pure_;
+        made.outlines_parent = n.image() && n.image()->shape == ui::Shape::frame;
+    }
+    pure_ = outer_pure && pure_;
+    return mine;
+}
+
+bool SceneRenderer::walk_node(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
     Xform me;
-    me.x = parent.x + n.pos.x * parent.sx;
-    me.y = parent.y + n.pos.y * parent.sy;
-    me.sx = parent.sx * n.scale.x;
-    me.sy = parent.sy * n.scale.y;
-    me.alpha = parent.alpha * (n.group ? n.group->alpha : 1.0f);
+    me.x = parent.x + n.pos().x * parent.sx;
+    me.y = parent.y + n.pos().y * parent.sy;
+    me.sx = parent.sx * n.scale().x;
+    me.sy = parent.sy * n.scale().y;
+    me.alpha = parent.alpha * (n.group() ? n.group()->alpha : 1.0f);
     me.floating = parent.floating;
     me.clip = parent.clip;
     if (me.alpha <= 0) return false;
     if (defer && is_floating(n)) {
         defer->push_back(Deferred{&n, parent});
+        pure_ = false;
         return false;
     }
-    if (n.clips_floating) {
-        float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+    if (n.clips_floating()) {
+        pure_ = false;  // the clipping panels are counted, and the last one is remembered
+        float w = n.w() * std::abs(me.sx), h = n.h() * std::abs(me.sy);
         int x0 = round_px(view_.px(me.x - w / 2));
         int y0 = round_px(view_.py(me.y + h / 2));
         int x1 = round_px(view_.px(me.x + w / 2));
@@ -203,8 +268,11 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
         if (me.clip < 0) me.clip = last_clip_;
     }
     item_clip_ = me.floating ? me.clip : -1;
-    bool mine = n.image && add_image(n, me, parent);
-    if (n.label) add_label(n, me);
+    // Floating labels take the clip of whatever panel came before them; a behaviour may
+    // rewrite a mesh differently every frame.
+    if (me.floating || (n.label() && n.may_modify_mesh())) pure_ = false;
+    bool mine = n.image() && add_image(n, me, parent);
+    if (n.label()) add_label(n, me);
     bool shown = mine;
     // Between frames the nodes leave the caches: ask for every child's lines at once, so
     // their fetches overlap instead of coming one after the other.
@@ -219,9 +287,9 @@ bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
     int w = round_px(shape.box.x1) - x0, h = round_px(shape.box.y1) - y0;
     Pictured& known = memo_of(n).picture;
     if (known.epoch != art_.epoch() || known.w != w || known.h != h ||
-        known.sprite != n.image->sprite) {
-        known.picture = art_.get(n.image->sprite, w, h);
-        known.sprite = n.image->sprite;
+        known.sprite != n.image()->sprite) {
+        known.picture = art_.get(n.image()->sprite, w, h);
+        known.sprite = n.image()->sprite;
         known.w = w;
         known.h = h;
         known.epoch = art_.epoch();
@@ -253,14 +321,14 @@ bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
 }
 
 bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& parent) {
-    const ui::Image& img = *n.image;
+    const ui::Image& img = *n.image();
     bool drawing = pictures && !img.sprite.empty();
     if ((img.shape == ui::Shape::none && !drawing) || img.color.a <= 0) return false;
-    float w = n.w * std::abs(me.sx), h = n.h * std::abs(me.sy);
+    float w = n.w() * std::abs(me.sx), h = n.h() * std::abs(me.sy);
     if (w <= 0 || h <= 0) return false;
     float cx = me.x;
     // A bar keeps its left edge where it would be at full width and grows to the right.
-    if (img.left_pivot) cx = me.x - n.w * std::abs(parent.sx) / 2 + w / 2;
+    if (img.left_pivot) cx = me.x - n.w() * std::abs(parent.sx) / 2 + w / 2;
     DrawItem it;
     it.box = PxRect{view_.px(cx - w / 2), view_.py(me.y + h / 2), view_.px(cx + w / 2),
                     view_.py(me.y - h / 2)};
@@ -290,9 +358,9 @@ bool SceneRenderer::add_image(const ui::Node& n, const Xform& me, const Xform& p
             // A frame the size of its rounded parent outlines it: it takes the parent's corners.
             float corner = kFrameCorner;
             const ui::Node* p = n.parent();
-            if (p && p->image && p->image->shape == ui::Shape::rounded &&
-                std::abs(p->w - n.w) < 1 && std::abs(p->h - n.h) < 1)
-                corner = p->image->radius;
+            if (p && p->image() && p->image()->shape == ui::Shape::rounded &&
+                std::abs(p->w() - n.w()) < 1 && std::abs(p->h() - n.h()) < 1)
+                corner = p->image()->radius;
             it.radius = corner * unit;
             it.width = std::max(1.0f, img.radius * unit);
             break;
@@ -331,10 +399,15 @@ void SceneRenderer::add_text_at(const TextImage* t, float x, float y, Uint8 fade
     add_text(t, q, look);
 }
 
-void SceneRenderer::add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look) {
+void SceneRenderer::add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look,
+                             const TextCache::Handle* kept) {
     DrawItem it;
     it.kind = DrawItem::Kind::text;
     it.image = t;
+    if (kept)
+        it.text = *kept;
+    else
+        pure_ = false;
     // Whole pixels, the image's own size, one white colour: a straight copy with a fade.
     const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     const SDL_FPoint p0 = quad[0].position;
@@ -423,7 +496,7 @@ SceneRenderer::Memo& SceneRenderer::memo_of(const ui::Node& n) {
 SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Node& n, float box_w, float box_h, int px,
                                              int floor_px, int wrap, SDL_Color color,
                                              const TextImage*& image) {
-    const ui::Label& l = *n.label;
+    const ui::Label& l = *n.label();
     Fitted& f = memo_of(n).text;
     const bool same_input =
         f.text == l.text && f.colour == l.color && f.px == px && f.floor_px == floor_px &&
@@ -453,13 +526,13 @@ SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Node& n, float box_w, flo
 }
 
 void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
-    const ui::Label& l = *n.label;
+    const ui::Label& l = *n.label();
     if (l.text.empty()) return;
     int px = round_px(l.font_size * view_.scale * std::abs(me.sy));
     if (px < 4) return;
     px = std::min(px, 512);
-    float box_w = n.w * std::abs(me.sx) * view_.scale;
-    float box_h = n.h * std::abs(me.sy) * view_.scale;
+    float box_w = n.w() * std::abs(me.sx) * view_.scale;
+    float box_h = n.h() * std::abs(me.sy) * view_.scale;
     int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
     const SDL_Color color = to_sdl(l.color, 1);
     const Uint8 fade = channel(me.alpha);
@@ -573,7 +646,7 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
                                 : SDL_FPoint{px_x[i], px_y[i]},
                           vc[i],
                           {u[i], v[i]}};
-    add_text(img, q, look);
+    add_text(img, q, look, recoloured ? nullptr : &fit->image);
     if (record) record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
     ++last.labels;
 }

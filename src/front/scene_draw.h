@@ -41,6 +41,7 @@ struct DrawItem {
     Uint8 fade = 255;
     float radius = 0, width = 0;
     const TextImage* image = nullptr;  // a text's glyphs
+    TextCache::Handle text;            // where the text cache keeps them, when known
     SDL_Texture* texture = nullptr;    // a picture's drawing
     bool solid = false;                // a picture that covers every pixel of its box
     SDL_Vertex quad[4]{};
@@ -80,6 +81,9 @@ class SceneRenderer {
     bool bake_floating = true;
     // Images with a drawing show it (off: every image is drawn as its shapes).
     bool pictures = true;
+    // A subtree that did not change since the last layout, under an unchanged parent, takes
+    // the items it made then instead of being walked (off: walk everything, to compare).
+    bool reuse_unchanged = true;
 
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
@@ -88,6 +92,7 @@ class SceneRenderer {
     struct Counts {
         int images = 0;
         int labels = 0;
+        int reused = 0;  // subtrees that took their items of the layout before
     };
     Counts last;  // what the last layout holds
 
@@ -98,6 +103,11 @@ class SceneRenderer {
         float alpha = 1;
         bool floating = false;  // on or under a floating label
         int clip = -1;          // its clipping panel in clips_, -1: none
+        // Laid out alike (the clip is left out: a subtree that may be reused uses none).
+        bool same_place(const Xform& o) const {
+            return x == o.x && y == o.y && sx == o.sx && sy == o.sy && alpha == o.alpha &&
+                   floating == o.floating;
+        }
     };
     struct Deferred {
         ui::Node* node;
@@ -105,10 +115,14 @@ class SceneRenderer {
     };
     // Gives true when the node showed its drawing.
     bool walk(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer, bool pictured);
+    bool walk_node(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer);
     bool add_image(const ui::Node& n, const Xform& me, const Xform& parent);
     bool add_picture(const ui::Node& n, const DrawItem& shape);
     void add_label(ui::Node& n, const Xform& me);
-    void add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look);
+    // `kept`: where the text cache keeps the image, when known (a list reused in the next
+    // frame must keep its texts alive; one without is never reused).
+    void add_text(const TextImage* t, const SDL_Vertex (&quad)[4], uint64_t look,
+                  const TextCache::Handle* kept = nullptr);
     // A text image laid 1:1 with its top-left corner at (x, y), faded.
     void add_text_at(const TextImage* t, float x, float y, Uint8 fade, uint64_t look);
     void add_fill(SDL_Rect r, SDL_Color c);
@@ -145,9 +159,27 @@ class SceneRenderer {
         uint64_t epoch = 0;  // the shelf's when found; 0: never
         const ArtShelf::Picture* picture = nullptr;
     };
+    // What a node's subtree put on the display list the last time it was walked.
+    struct Made {
+        uint64_t layout = 0;  // which layout (0: none)
+        uint64_t seen = 0;    // the change clock that layout sealed
+        Xform parent;
+        size_t first = 0, count = 0;  // its items in that layout's list
+        int images = 0, labels = 0;
+        bool pictured = false, mine = false;  // the walk's input and its result
+        // Nothing in it depends on more than the subtree and the parent's place: no
+        // floating label, no clipping panel, no behaviour rewriting a mesh, every text's
+        // cache entry known.
+        bool pure = false;
+        bool outlines_parent = false;  // its node is a frame, which takes its parent's corners
+    };
+    // Puts a subtree's items of the last layout on the list again, when nothing it depends
+    // on changed since (false: it must be walked).
+    bool reuse(const ui::Node& n, Made& made, const Xform& parent, bool pictured);
     // What the layout keeps of a node between frames, in the node's draw_slot.
     struct Memo {
         const ui::Node* owner = nullptr;  // the node whose draw_slot points here
+        Made made;
         Fitted text;
         Pictured picture;
     };
@@ -161,11 +193,13 @@ class SceneRenderer {
     ArtShelf art_;
     Viewport view_;
     std::vector<DrawItem> items_;
-    struct Seen {
-        uint64_t look;
-        SDL_Rect bounds;
-    };
-    std::vector<Seen> before_;      // the previous layout, for damage()
+    std::vector<DrawItem> before_;  // the previous layout's list, for damage() and reuse
+    uint64_t layouts_ = 0;          // layouts made so far
+    uint64_t sealed_ = 0;           // the change clock the layout under way sealed
+    bool reusing_ = false;          // the layout under way may reuse the last one's items
+    bool pure_ = true;              // the subtree being walked may be reused as it is
+    uint64_t art_epoch_ = 0;        // the art shelf's at the last layout
+    bool pictures_before_ = true, bake_before_ = true;
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
     std::string broken_;            // a text broken after its '/', while it is looked up
     // By the nodes' draw_slot; slot 0 is never handed out.

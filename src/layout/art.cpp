@@ -87,8 +87,8 @@ class ArtFollower : public ui::BehaviourOf<ArtFollower> {
         if (!t && label->parent())
             for (auto& c : label->parent()->children())
                 if (c->name == sibling_) t = c.get();
-        if (!t || !t->image || !label->label) return;
-        t->image->sprite = art_for(kind_, label->label->text);
+        if (!t || !t->image() || !label->label()) return;
+        t->edit_image()->sprite = art_for(kind_, label->edit_label()->text);
     }
     ArtOf kind_;
     ui::Node* target_;

@@ -72,12 +72,13 @@ void build_attribute_notes(const ScreenLayout& s) {
     // Over each figure of the character panel, a key that nothing shows. The keys hang
     // beside the panel, not under it: the panel's own buttons keep their places in its list.
     Node* panel = s.arry_image.at(+image::hero_panel);
-    Node* keys = node(panel->parent(), "note_keys", panel->pos.x, panel->pos.y, 0, 0);
+    Node* keys = node(panel->parent(), "note_keys", panel->pos().x, panel->pos().y, 0, 0);
     auto labels = panel->labels();
     for (size_t k = 1; k <= 8 && k < labels.size(); ++k) {
         Node* l = labels[k];
-        Node* b = node(keys, "note_key" + std::to_string(k), l->pos.x, l->pos.y, l->w, l->h);
-        b->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
+        Node* b =
+            node(keys, "note_key" + std::to_string(k), l->pos().x, l->pos().y, l->w(), l->h());
+        b->edit_image() = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
         b->button = ui::Button{};
     }
     // The help panel's second page, and the key that turns between the two.

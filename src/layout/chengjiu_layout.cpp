@@ -41,7 +41,7 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         Node* track =
             image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
         r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);
-        r.bar->image->left_pivot = true;
+        r.bar->edit_image()->left_pivot = true;
         r.when = label(r.back, n + "_when", 300, -24, 280, 36, "", 24, kGoldPale, Align::right);
         c.rows.push_back(r);
     }

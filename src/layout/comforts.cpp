@@ -33,8 +33,8 @@ void keep(const ComfortSwitches& c) {
 }
 
 bool shown(const ui::Node& n) {
-    return n.active_self() && n.group && n.group->alpha > 0 && n.group->interactable &&
-           n.group->blocks;
+    return n.active_self() && n.group() && n.group()->alpha > 0 && n.group()->interactable &&
+           n.group()->blocks;
 }
 }  // namespace
 
@@ -65,9 +65,9 @@ void ComfortSwitches::set_large_text(bool on) {
         // Templates and pooled copies hang under the root too: every label, now and later.
         const float by = want / text_scale;
         root->for_each([by](ui::Node& n) {
-            if (n.label) {
-                n.label->font_size *= by;
-                ++n.label->version;
+            if (n.label()) {
+                n.edit_label()->font_size *= by;
+                ++n.edit_label()->version;
             }
         });
     }

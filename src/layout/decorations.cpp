@@ -19,9 +19,9 @@ void press_scaling(Node* b) {
 // lists' redraws, which deactivate every entry, and a copy of the template carries it too.
 class ListPress : public ui::BehaviourOf<ListPress> {
   public:
-    void pointer_down() override { node()->scale = {0.94f, 0.94f, 1}; }
-    void pointer_up() override { node()->scale = {1, 1, 1}; }
-    void on_disable() override { node()->scale = {1, 1, 1}; }
+    void pointer_down() override { node()->edit_scale() = {0.94f, 0.94f, 1}; }
+    void pointer_up() override { node()->edit_scale() = {1, 1, 1}; }
+    void on_disable() override { node()->edit_scale() = {1, 1, 1}; }
 };
 
 void keep_spaces(Node* label) {

@@ -27,17 +27,17 @@ Placed placed(const ui::Node* n) {
     for (const ui::Node* p = n; p && p->parent(); p = p->parent()) chain.push_back(p);
     Placed at;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        at.x += at.sx * (*it)->pos.x;
-        at.y += at.sy * (*it)->pos.y;
-        at.sx *= (*it)->scale.x;
-        at.sy *= (*it)->scale.y;
+        at.x += at.sx * (*it)->pos().x;
+        at.y += at.sy * (*it)->pos().y;
+        at.sx *= (*it)->scale().x;
+        at.sy *= (*it)->scale().y;
     }
     return at;
 }
 
 bool shown(const ui::Node& n) {
-    return n.active_self() && n.group && n.group->alpha > 0 && n.group->interactable &&
-           n.group->blocks;
+    return n.active_self() && n.group() && n.group()->alpha > 0 && n.group()->interactable &&
+           n.group()->blocks;
 }
 
 // Keeps the ring on its button as things move, and the focus with the panels.
@@ -92,7 +92,7 @@ std::vector<ui::Node*> Keyboard::order() const {
     std::vector<ui::Node*> out;
     for (size_t i = 0; i < found.size();) {
         size_t j = i + 1;
-        const float band = std::max(16.0f, found[i].b->h * std::abs(found[i].at.sy) / 3);
+        const float band = std::max(16.0f, found[i].b->h() * std::abs(found[i].at.sy) / 3);
         while (j < found.size() && found[i].at.y - found[j].at.y <= band) ++j;
         std::stable_sort(found.begin() + static_cast<long>(i), found.begin() + static_cast<long>(j),
                          [](const Entry& a, const Entry& b) { return a.at.x < b.at.x; });
@@ -114,10 +114,10 @@ void Keyboard::place_ring() {
     }
     Placed at = placed(focus_);
     const float margin = 8;
-    ring_->pos = {at.x, at.y, 0};
-    ring_->w = focus_->w * std::abs(at.sx) + 2 * margin;
-    ring_->h = focus_->h * std::abs(at.sy) + 2 * margin;
-    ring_->image->radius = 5;
+    ring_->edit_pos() = {at.x, at.y, 0};
+    ring_->set_size(focus_->w() * std::abs(at.sx) + 2 * margin,
+                    focus_->h() * std::abs(at.sy) + 2 * margin);
+    ring_->edit_image()->radius = 5;
     ring_->set_active(true);
 }
 

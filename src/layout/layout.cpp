@@ -28,12 +28,12 @@ using namespace kit;
 Node* wrapped(Node* parent, const std::string& name, float x, float y, float w, float h,
               const std::string& text, float size, Color c = kText, Align align = Align::center) {
     Node* n = label(parent, name, x, y, w, h, text, size, c, align);
-    n->label->wrap = true;
+    n->edit_label()->wrap = true;
     return n;
 }
 
 void panel_group(Node* n, bool shown) {
-    n->group = ui::PanelGroup{shown ? 1.0f : 0.0f, shown, shown};
+    n->edit_group() = ui::PanelGroup{shown ? 1.0f : 0.0f, shown, shown};
 }
 
 // A raised key: a darker lip under the face, a sheen on its upper half, the caption on the
@@ -92,7 +92,7 @@ Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0
 // label list (title first), so the hint must come last.
 void close_hint(Node* shade) {
     const Node& card = *shade->children().front();
-    label(shade, shade->name + "_close_hint", 0, card.pos.y - card.h / 2 - 46, card.w, 44,
+    label(shade, shade->name + "_close_hint", 0, card.pos().y - card.h() / 2 - 46, card.w(), 44,
           "点击空白处关闭", 28, kMuted);
 }
 
@@ -129,30 +129,32 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
     image(card, name + "_bar_track", 0, bar_y, bar_w, bar_h, rgb(16, 16, 22), Shape::rounded,
           7 * u);
     Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
-    bar->image->left_pivot = true;
+    bar->edit_image()->left_pivot = true;
     // The portrait fills what lies between the badge and the hit points' single line; a
     // face drawing, where there is one, takes the place of the disc and its figure.
     float top = badge_y - badge_h / 2 - 4, bottom = bar_y + bar_h / 2 + 2 + 1.3f * hp_size;
     float d = std::min(w * 0.64f, top - bottom), py = (top + bottom) / 2;
     Node* portrait = image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
     image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle)
-        ->image->stand_in = true;
+        ->edit_image()
+        ->stand_in = true;
     image(card, name + "_body", 0, py - d * 0.27f, d * 0.62f, d * 0.32f, look.figure,
           Shape::rounded, d * 0.15f)
-        ->image->stand_in = true;
+        ->edit_image()
+        ->stand_in = true;
     image(card, name + "_plate", 0, plate_y, w - 14 * u, plate_h, rgb(22, 24, 34), Shape::rounded,
           10 * u);
     image(card, name + "_badge", 0, badge_y, badge_w, badge_h, rgb(140, 54, 40), Shape::rounded,
           badge_h / 2);
     image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
     Node* hp = label(card, name + "_hp", 0, hp_y, w - 6 * u, hp_h, "", hp_size, kText);
-    hp->label->min_size = 28;
-    hp->label->bottom = true;
+    hp->edit_label()->min_size = 28;
+    hp->edit_label()->bottom = true;
     Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
                              std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
     // The hero's face is always the hero's; a monster's follows its name.
     if (caption == "主角")
-        portrait->image->sprite = kHeroFace;
+        portrait->edit_image()->sprite = kHeroFace;
     else
         follow_art(name_plate, ArtOf::foe, portrait);
     label(card, name + "_level", 0, badge_y, badge_w - 6, badge_h - 2, "",
@@ -164,14 +166,16 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
         for (float ex : {-0.075f, 0.075f})
             image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
                   rgb(255, 86, 64), Shape::circle)
-                ->image->stand_in = true;
+                ->edit_image()
+                ->stand_in = true;
     }
     if (look.crown) {
         // On the head, inside the portrait: clear of the badge above it.
         for (float cx : {-0.11f, 0.0f, 0.11f})
             image(card, name + "_crown", cx * d, head_y + d * (cx == 0 ? 0.2f : 0.17f), d * 0.08f,
                   d * 0.08f, kGold, Shape::circle)
-                ->image->stand_in = true;
+                ->edit_image()
+                ->stand_in = true;
     }
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
@@ -184,10 +188,11 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
 constexpr float kLeastText = 28;
 void legible_texts(Node& root) {
     root.for_each([](Node& n) {
-        if (!n.label || n.label->font_size <= 1) return;
+        if (!n.label() || n.label()->font_size <= 1) return;
         float sy = 1;
-        for (const Node* p = &n; p; p = p->parent()) sy *= std::abs(p->scale.y);
-        if (sy > 0 && n.label->font_size * sy < kLeastText) n.label->font_size = kLeastText / sy;
+        for (const Node* p = &n; p; p = p->parent()) sy *= std::abs(p->scale().y);
+        if (sy > 0 && n.label()->font_size * sy < kLeastText)
+            n.edit_label()->font_size = kLeastText / sy;
     });
 }
 
@@ -249,7 +254,7 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     auto& B = s.arry_but;
     auto& I = s.arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
-    field->clips_floating = true;  // combat numbers and messages stay inside the battle panel
+    field->set_clips_floating(true);  // combat numbers and messages stay inside the battle panel
     // No moon: the sky between the character and the monsters is where the rewards rise.
     // The region's backdrop follows the map label; without one, a plain night field.
     follow_art(s.arry_text.at(+text::map_label), ArtOf::map, field);
@@ -257,7 +262,7 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
          {image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
           image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
           image(field, "ground_line", 0, -40, 1040, 4, rgb(120, 140, 100, 0.25f), Shape::rect)})
-        n->image->stand_in = true;
+        n->edit_image()->stand_in = true;
     image(field, "field_edge", 0, 0, 1040, 600, over(kPanelEdge, rgb(40, 50, 50)), Shape::frame, 2);
 
     const CardLook hero{
@@ -271,9 +276,9 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     // parent, maps that onto a short step at the panel's right, so no card leaves the panel
     // while it comes in; the row undoes the rail's squeeze for what it carries.
     Node* rail = node(field, "monster_rail", kRowRest - kRowHome * kRailSqueeze, 0, 0, 0);
-    rail->scale = {kRailSqueeze, 1, 1};
+    rail->edit_scale() = {kRailSqueeze, 1, 1};
     Node* row = image(rail, "monster_row", 260, 0, 520, 520, kClear, Shape::none);
-    row->scale = {1 / kRailSqueeze, 1, 1};
+    row->edit_scale() = {1 / kRailSqueeze, 1, 1};
     I[+image::monster_row] = row;
     // The group is drawn at twice its height and each card at half its own, so the cards
     // sit where they always did while their positions in the group stay small: a kill's
@@ -281,14 +286,14 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     // and a compact grid keeps them within the reward column.
     Node* group = image(row, "monster_group", 0, 0, 520, 260, kClear, Shape::none);
     I[+image::monster_group] = group;
-    group->scale = {1, 2, 1};
+    group->edit_scale() = {1, 2, 1};
     panel_group(group, true);
     for (int k = 0; k < 6; ++k) {
         float x = -kMonsterPitch + kMonsterPitch * static_cast<float>(k % 3);
         float y = 73.0f - 146.0f * static_cast<float>(k / 3);
         Node* card =
             fighter_card(group, "monster" + std::to_string(k), x, y, kMonsterW, 280, grunt, "");
-        card->scale = {1, 0.5f, 1};
+        card->edit_scale() = {1, 0.5f, 1};
     }
     B[+but::boss] = fighter_card(row, "boss", 0, 0, 280, 410, chief, "");
     globe::CanvasGroup_Transform_dis(B[+but::boss], 0);
@@ -348,7 +353,7 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
         // A deep blue: the danger colour of a level and the pale one both read on it.
         Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 78, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
-        float w = b->w;
+        float w = b->w();
         label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
         label(b, n + "_tag", -w / 2 + 24, 16, 34, 38, dir_tags[k], 28, kGoldPale, Align::center,
               true);
@@ -495,7 +500,8 @@ void build_forge(Node& root, ScreenLayout& s) {
         // The piece it makes: the caption after its verb (合成, 升级, 融合).
         Node* icon =
             image(r, "recipe_icon" + std::to_string(k), -184, 72, 64, 64, kText, Shape::none);
-        icon->image->sprite = art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
+        icon->edit_image()->sprite =
+            art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
     }
 }
 
@@ -595,8 +601,8 @@ void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
     Node* message = label(templates, "message_template", 0, 0, 760, 76, "", 1);
     T[+text::message_template] = message;
     panel_group(message, true);
-    message->group->interactable = false;
-    message->group->blocks = false;
+    message->edit_group()->interactable = false;
+    message->edit_group()->blocks = false;
     Node* back =
         image(message, "message_back", 0, 0, 780, 76, rgb(10, 10, 16, 0.86f), Shape::rounded, 38);
     image(back, "message_edge", 0, 0, 780, 76, rgb(236, 194, 98, 0.45f), Shape::frame, 2);
@@ -608,8 +614,8 @@ void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
         label(templates, "combat_number", 0, 0, 2000, 48, "", 26, kText, Align::center, true);
     T[+text::combat_number] = number;
     panel_group(number, true);
-    number->group->interactable = false;
-    number->group->blocks = false;
+    number->edit_group()->interactable = false;
+    number->edit_group()->blocks = false;
     number->add_behaviour(std::make_unique<text_dis>());
 }
 
@@ -630,8 +636,7 @@ ScreenLayout build_screen(Node& root) {
     s.arry_text.assign(+text::count, nullptr);
     s.funqin_sz.assign(+box::count, nullptr);
 
-    root.w = kDesignW;
-    root.h = kDesignH;
+    root.set_size(kDesignW, kDesignH);
     Node* screen = image(&root, "screen", 0, 0, kDesignW, kDesignH, kBackdrop, Shape::rect);
 
     // Templates live under an inactive holder: never drawn, only copied.

@@ -48,11 +48,11 @@ class LaneOwner : public ui::BehaviourOf<LaneOwner> {
 
 Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
     Node* n = node(field, name, x, y, 2, 2);
-    n->image = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
+    n->edit_image() = ui::Image{rgb(0, 0, 0, 0), Shape::none, 0, {}, false};
     n->container = true;
     // Narrow in x only: the numbers' start offsets and drift shrink towards the lane's
     // middle, their rise and their size stay as they are.
-    n->scale = {sx, 1, 1};
+    n->edit_scale() = {sx, 1, 1};
     n->add_behaviour(std::make_unique<LaneOwner>());
     return n;
 }
@@ -60,10 +60,10 @@ Node* lane(Node* field, const std::string& name, float x, float y, float sx) {
 // A small switch on the top bar: a dark key with its state as caption.
 Node* switch_key(Node* parent, const std::string& name, float x, float y, float w = 118) {
     Node* b = node(parent, name, x, y, w, 44);
-    b->image = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
+    b->edit_image() = ui::Image{rgb(58, 64, 90), Shape::rounded, 14, {}, false};
     b->button = ui::Button{};
     Node* edge = node(b, name + "_edge", 0, 0, w, 44);
-    edge->image = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
+    edge->edit_image() = ui::Image{rgb(120, 110, 88), Shape::frame, 2, {}, false};
     label(b, name + "_caption", 0, 0, w - 8, 38, "", 28, kText, Align::center, true);
     return b;
 }
@@ -161,7 +161,7 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
         --defeat_left;
         // Shown at once, gone over its last third.
         float fade = std::min(1.0f, static_cast<float>(defeat_left) / (kDefeatTicks / 3.0f));
-        x->defeat_mark->group->alpha = defeat_left > 0 ? fade : 0;
+        x->defeat_mark->edit_group()->alpha = defeat_left > 0 ? fade : 0;
     }
 
     void show_empty() {
@@ -177,10 +177,10 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     void retire_numbers() {
         auto retire = [](Node* anchor) {
             for (auto& e : anchor->children())
-                if (e->group && e->group->alpha > 0) {
-                    e->group->alpha = 0;
-                    e->group->interactable = false;
-                    e->group->blocks = false;
+                if (e->group() && e->group()->alpha > 0) {
+                    e->edit_group()->alpha = 0;
+                    e->edit_group()->interactable = false;
+                    e->edit_group()->blocks = false;
                 }
         };
         if (hero->alpha() <= 0) retire(hero_anchor);
@@ -281,11 +281,11 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
 
     // --- the defeat mark, over the character's card but not part of it (the card fades) ---
     Node* hero = B.at(+but::hero);
-    Node* mark = node(field, "defeat_mark", hero->pos.x, hero->pos.y + 20, 170, 84);
-    mark->image = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
-    mark->group = ui::PanelGroup{0, false, false};
+    Node* mark = node(field, "defeat_mark", hero->pos().x, hero->pos().y + 20, 170, 84);
+    mark->edit_image() = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
+    mark->edit_group() = ui::PanelGroup{0, false, false};
     Node* ring = node(mark, "defeat_mark_edge", 0, 0, 170, 84);
-    ring->image = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
+    ring->edit_image() = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
     label(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), Align::center,
           true);
     x->defeat_mark = mark;
@@ -294,7 +294,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] =
-            label(b, b->name + "_level", 0, -17, b->w - 16, 38, "", 28, kGoldPale);
+            label(b, b->name + "_level", 0, -17, b->w() - 16, 38, "", 28, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
@@ -335,11 +335,11 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     stacks->reward_anchors = {I.at(+image::reward_anchor), x->lanes.drops};
     for (Node* l : x->lanes.weapons) stacks->reward_anchors.push_back(l);
     Node* hero_card = B.at(+but::hero);
-    stacks->reward_x0 = hero_card->pos.x + hero_card->w / 2 + 6;
+    stacks->reward_x0 = hero_card->pos().x + hero_card->w() / 2 + 6;
     stacks->reward_x1 = kRowRest - kMonsterPitch - kMonsterW / 2 - 6;
     // Above the drop-progress lines, which take the corner under the character.
     Node* drops_line = T.at(+text::drop_progress);
-    stacks->reward_y0 = drops_line->pos.y + drops_line->h / 2 + 6;
+    stacks->reward_y0 = drops_line->pos().y + drops_line->h() / 2 + 6;
     x->stacks = stacks;
     watch->add_behaviour(std::make_unique<StacksHook>());
     RewardLanes::shown = [stacks](Node* e) { stacks->shown(e); };

@@ -18,16 +18,15 @@ using namespace palette;
 
 inline Node* node(Node* parent, const std::string& name, float x, float y, float w, float h) {
     Node* n = parent->add(name);
-    n->pos = {x, y, 0};
-    n->w = w;
-    n->h = h;
+    n->edit_pos() = {x, y, 0};
+    n->set_size(w, h);
     return n;
 }
 
 inline Node* image(Node* parent, const std::string& name, float x, float y, float w, float h,
                    Color c, Shape shape = Shape::rounded, float radius = 14) {
     Node* n = node(parent, name, x, y, w, h);
-    n->image = ui::Image{c, shape, radius, {}, false};
+    n->edit_image() = ui::Image{c, shape, radius, {}, false};
     return n;
 }
 
@@ -35,12 +34,12 @@ inline Node* label(Node* parent, const std::string& name, float x, float y, floa
                    const std::string& text, float size, Color c = kText,
                    Align align = Align::center, bool bold = false) {
     Node* n = node(parent, name, x, y, w, h);
-    n->label = ui::Label{};
-    n->label->text = text;
-    n->label->font_size = size;
-    n->label->color = c;
-    n->label->align = align;
-    n->label->bold = bold;
+    n->edit_label() = ui::Label{};
+    n->edit_label()->text = text;
+    n->edit_label()->font_size = size;
+    n->edit_label()->color = c;
+    n->edit_label()->align = align;
+    n->edit_label()->bold = bold;
     return n;
 }
 
@@ -52,7 +51,7 @@ constexpr float kScreenW = 1080;
 constexpr float kScreenH = 1920;
 
 inline void hidden_group(Node* n) {
-    n->group = ui::PanelGroup{0.0f, false, false};
+    n->edit_group() = ui::PanelGroup{0.0f, false, false};
 }
 
 // A raised key like the screen's others: lip, face, caption.
@@ -71,7 +70,7 @@ inline Node* card_on_shade(Node* root, const std::string& name, float w, float h
     shade = image(root, name, 0, 0, kScreenW, kScreenH, kShadeDeep, Shape::rect);
     hidden_group(shade);
     Node* card = image(shade, name + "_card", 0, 0, w, h, kPanel, Shape::rounded, 28);
-    card->group = ui::PanelGroup{1.0f, true, true};
+    card->edit_group() = ui::PanelGroup{1.0f, true, true};
     image(card, name + "_edge", 0, 0, w, h, kCardEdge, Shape::frame, 3);
     return card;
 }

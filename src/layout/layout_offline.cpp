@@ -34,8 +34,8 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
     image(progress, "away_progress_track", 0, -10, 680, 40, rgb(16, 16, 22), Shape::rounded, 20);
     c.progress_bar =
         image(progress, "away_progress_bar", 0, -10, 680, 40, rgb(82, 186, 92), Shape::rounded, 20);
-    c.progress_bar->image->left_pivot = true;
-    c.progress_bar->scale.x = 0;
+    c.progress_bar->edit_image()->left_pivot = true;
+    c.progress_bar->edit_scale().x = 0;
     c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
 
     // What the time away brought.
@@ -51,7 +51,7 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
         Node* line = label(summary, "away_summary_line" + std::to_string(i), 0, y, 760, 60, "",
                            i == 0 ? 32 : 30, i == 8 ? rgb(240, 140, 100) : kText,
                            i == 8 ? Align::center : Align::left, i == 0);
-        line->label->wrap = i >= 6;
+        line->edit_label()->wrap = i >= 6;
         c.summary_lines.push_back(line);
     }
     c.summary_close = key(summary, "away_summary_close", 0, -408, 320, 104, kRed, "知道了", 40);
@@ -82,7 +82,7 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
         Node* line =
             label(stats, "stats_line" + std::to_string(i), 0, line_y[i], 820, 60, "",
                   i == 0 ? 24 : 30, i == 0 ? kMuted : kText, i == 0 ? Align::center : Align::left);
-        line->label->wrap = true;
+        line->edit_label()->wrap = true;
         c.stats_lines.push_back(line);
     }
     c.choice = key(stats, "stats_choice", 270, -270, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);

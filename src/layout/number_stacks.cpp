@@ -28,10 +28,10 @@ using Region = NumberStacks::Region;
 
 // One level down: the frame of c's children, from the frame c stands in.
 inline Frame step(Frame f, const Node* c) {
-    f.x += c->pos.x * f.sx;
-    f.y += c->pos.y * f.sy;
-    f.sx *= c->scale.x;
-    f.sy *= c->scale.y;
+    f.x += c->pos().x * f.sx;
+    f.y += c->pos().y * f.sy;
+    f.sx *= c->scale().x;
+    f.sy *= c->scale().y;
     return f;
 }
 
@@ -61,24 +61,24 @@ float shade(const Node* n, const Node* upto) {
     float a = 1;
     for (; n != upto; n = n->parent()) {
         if (!n->active_self()) return 0;
-        if (n->group) a *= n->group->alpha;
+        if (n->group()) a *= n->group()->alpha;
     }
     return a;
 }
 
 Box box_of(const Node* n, Frame f) {
-    float hw = n->w * std::abs(f.sx) / 2, hh = n->h * std::abs(f.sy) / 2;
+    float hw = n->w() * std::abs(f.sx) / 2, hh = n->h() * std::abs(f.sy) / 2;
     return {f.x - hw, f.y - hh, f.x + hw, f.y + hh};
 }
 
 bool is_shown(const Node& e) {
-    return e.label && e.active_self() && e.group && e.group->alpha == 1.0f;
+    return e.label() && e.active_self() && e.group() && e.group()->alpha == 1.0f;
 }
 
 void hide(Node* e) {
-    e->group->alpha = 0;
-    e->group->interactable = false;
-    e->group->blocks = false;
+    e->edit_group()->alpha = 0;
+    e->edit_group()->interactable = false;
+    e->edit_group()->blocks = false;
     if (auto* td = e->get<text_dis>()) td->jc = 0;
 }
 
@@ -148,7 +148,7 @@ void NumberStacks::shown(Node* entry) {
         std::find(reward_anchors.begin(), reward_anchors.end(), anchor) != reward_anchors.end();
     const std::string& text = entry->text();
     if (reward) {
-        entry->label->font_size = kSmallNumberSize;
+        entry->edit_label()->font_size = kSmallNumberSize;
     } else {
         Node* card = anchor->parent();
         const shuxing_obj& r = card_fighter(card)->p_shuxing;
@@ -163,9 +163,10 @@ void NumberStacks::shown(Node* entry) {
             return;
         }
         float v = value_of(text), most = to_f(r.maxhp);
-        entry->label->font_size = v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
+        entry->edit_label()->font_size =
+            v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
     }
-    ++entry->label->version;
+    ++entry->edit_label()->version;
     seen_.erase(entry);  // shown anew: the newest of all; placed by the next look
 }
 
@@ -186,9 +187,9 @@ std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
 // its size changed: hit points change far less often than numbers float.
 NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
     const Node* hp = p.hp;
-    const ui::Label& l = *hp->label;
+    const ui::Label& l = *hp->label();
     HpLine& c = p.line;
-    float sy = std::abs(h.sy), box_w = hp->w * std::abs(h.sx);
+    float sy = std::abs(h.sy), box_w = hp->w() * std::abs(h.sx);
     if (!c.known || c.version != l.version || c.font_size != l.font_size ||
         c.min_size != l.min_size || c.sy != sy || c.box_w != box_w) {
         float size = l.font_size * sy;
@@ -204,7 +205,7 @@ NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
             true, l.version, l.font_size,           l.min_size,
             sy,   box_w,     std::min(wide, box_w), static_cast<float>(lines) * 1.38f * size};
     }
-    float foot = h.y - hp->h * sy / 2;
+    float foot = h.y - hp->h() * sy / 2;
     return {h.x - c.wide / 2, foot, h.x + c.wide / 2, foot + c.tall};
 }
 
@@ -217,7 +218,7 @@ void NumberStacks::arrange() {
             if (!is_shown(*e)) continue;
             auto* td = e->get<text_dis>();
             if (!td) continue;
-            float size = e->label->font_size;
+            float size = e->label()->font_size;
             items_.push_back(Item{e, td, &seen(e, td->jc), stack, number_width(e->text(), size),
                                   number_height(size), at});
         }
@@ -273,13 +274,13 @@ void NumberStacks::arrange() {
     column.x1 = reward_x1;
     column.cx = (reward_x0 + reward_x1) / 2;
     column.y0 = reward_y0;
-    column.y1 = field->h / 2 - kEdge;
+    column.y1 = field->h() / 2 - kEdge;
 
     // The newest first: it stands at the foot of its place, the older ones above it.
     std::sort(items_.begin(), items_.end(),
               [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
     count_.assign(regions_.size(), 0);
-    const float fx0 = -field->w / 2 + kEdge, fx1 = field->w / 2 - kEdge;
+    const float fx0 = -field->w() / 2 + kEdge, fx1 = field->w() / 2 - kEdge;
     for (Item& it : items_) {
         const Region& r = regions_[it.stack];
         bool in_column = it.stack == cards.size();
@@ -305,7 +306,7 @@ void NumberStacks::arrange() {
         it.s->lift = y - own;
         placed_.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
         const Frame& a = it.at;
-        it.e->pos = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
+        it.e->edit_pos() = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
     }
 }
 

@@ -268,9 +268,9 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
 
     void boss_watch() {
         if (boss_left_ > 0 && --boss_left_ == 0) {
-            g.boss_mark->group->alpha = 0;
+            g.boss_mark->edit_group()->alpha = 0;
         } else if (boss_left_ > 0) {
-            g.boss_mark->group->alpha = std::min(1.0f, boss_left_ / (kBossMarkTicks / 3.0f));
+            g.boss_mark->edit_group()->alpha = std::min(1.0f, boss_left_ / (kBossMarkTicks / 3.0f));
         }
         Node* boss = g.s.arry_but.at(+but::boss);
         const auto& board = globe::battle_sz;
@@ -307,7 +307,7 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
                            : "这次没有掉落(" + row.diao_lv + "%几率)";
         }
         g.boss_paid->set_text(line + " · 首领不给金币和经验");
-        g.boss_mark->group->alpha = 1;
+        g.boss_mark->edit_group()->alpha = 1;
         boss_left_ = kBossMarkTicks;
     }
 
@@ -393,11 +393,11 @@ void build_reach_panels(const ScreenLayout& s) {
     for (size_t k = 1; k < recipes.size() && k <= 12; ++k) {
         Node* r = recipes[k];
         for (Node* l : r->labels()) {
-            if (l->name.starts_with("recipe_name")) l->pos.y = 72;
+            if (l->name.starts_with("recipe_name")) l->edit_pos().y = 72;
             if (l->name.starts_with("recipe_needs")) {
-                l->pos.y = 12;
-                l->h = 80;
-                l->label->font_size = 28;
+                l->edit_pos().y = 12;
+                l->set_h(80);
+                l->edit_label()->font_size = 28;
             }
         }
         // On a dark band along the key's foot, where it reads against the bronze.
@@ -405,13 +405,13 @@ void build_reach_panels(const ScreenLayout& s) {
               Shape::rounded, 12);
         Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -60, 428, 80, "", 28,
                          kDanger, Align::center);
-        st->label->wrap = true;
+        st->edit_label()->wrap = true;
         g.recipe_status.push_back(st);
     }
     Node* note = label(forge, "forge_max_note", 0, -722, 940, 80,
                        "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级",
                        28, kMuted);
-    note->label->wrap = true;
+    note->edit_label()->wrap = true;
 
     // --- the gear detail: what "(已满级)" means --------------------------------------------
     g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);
@@ -422,7 +422,7 @@ void build_reach_panels(const ScreenLayout& s) {
     // Beside the bag panel, not under it, over its title row: the panel's own buttons are the
     // six slots and keep their list.
     Node* bag = s.arry_image.at(+image::bag);
-    Node* back = image(bag->parent(), "buy_back", bag->pos.x + 100, bag->pos.y + 96, 330, 48,
+    Node* back = image(bag->parent(), "buy_back", bag->pos().x + 100, bag->pos().y + 96, 330, 48,
                        rgb(90, 70, 40), Shape::rounded, 14);
     back->button = ui::Button{};
     image(back, "buy_back_edge", 0, 0, 330, 48, rgb(236, 194, 98, 0.6f), Shape::frame, 2);
@@ -434,13 +434,13 @@ void build_reach_panels(const ScreenLayout& s) {
     Node* field = B.at(+but::hero)->parent();
     Node* mark = image(field, "boss_victory_mark", 250, 40, 500, 150, rgb(18, 52, 30, 0.92f),
                        Shape::rounded, 24);
-    mark->group = ui::PanelGroup{0, false, false};
+    mark->edit_group() = ui::PanelGroup{0, false, false};
     image(mark, "boss_victory_edge", 0, 0, 500, 150, rgb(130, 220, 140), Shape::frame, 3);
     label(mark, "boss_victory_text", 0, 26, 480, 64, "击败首领", 50, rgb(220, 255, 220),
           Align::center, true);
     g.boss_paid =
         label(mark, "boss_victory_paid", 0, -38, 480, 80, "", 28, kGoldPale, Align::center);
-    g.boss_paid->label->wrap = true;
+    g.boss_paid->edit_label()->wrap = true;
     g.boss_mark = mark;
 
     Node* watch = node(field, "reach_watch", 0, 0, 0, 0);

@@ -66,7 +66,7 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     // east's under their outer halves, above south's and the world map's key.
     for (size_t k = 0; k < 4; ++k) {
         Node* b = s.arry_but.at(+but::map_north + k);
-        const float w = b->w, h = b->h;
+        const float w = b->w(), h = b->h();
         const float at[4][2] = {{w / 2 - 56, h / 2 - 20},
                                 {-w / 2 - 56, -20},
                                 {-w / 2 + 58, -h / 2 - 21},

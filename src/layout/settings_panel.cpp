@@ -171,7 +171,7 @@ std::shared_ptr<SettingsPanel> build_settings_panel(Node& root, const ScreenLayo
     }
     const float about_y = top_y - 190 - kRowStep * static_cast<float>(kRowCount) + 10;
     p->about = label(card, "settings_about", 0, about_y, kCardW - 80, 70, "", 22, kMuted);
-    p->about->label->wrap = true;
+    p->about->edit_label()->wrap = true;
     p->close = key(card, "settings_close", 0, -kCardH / 2 + 80, 300, 100, kBlue, "关闭", 38);
     label(p->panel, "settings_close_hint", 0, -kCardH / 2 - 46, kCardW, 44, "点击空白处关闭", 28,
           kMuted);

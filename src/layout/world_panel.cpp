@@ -146,9 +146,9 @@ void build_world_panel(const ScreenLayout& s) {
     // A button-panel of its own: a press on the shade closes it.
     Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);
     shade->button = ui::Button{};
-    shade->group = ui::PanelGroup{0, false, false};
+    shade->edit_group() = ui::PanelGroup{0, false, false};
     Node* card = image(shade, "world_card", 0, 0, 1040, 1440, rgb(36, 40, 56), Shape::rounded, 28);
-    card->group = ui::PanelGroup{1, true, true};
+    card->edit_group() = ui::PanelGroup{1, true, true};
     image(card, "world_edge", 0, 0, 1040, 1440, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
     label(card, "world_title", 0, 660, 600, 64, "世界地图", 46, rgb(236, 194, 98), Align::center,
           true);

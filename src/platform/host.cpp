@@ -131,7 +131,7 @@ void Host::tick() {
         t.elapsed += kFixedStep;
         float k = t.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.duration);
         if (t.elapsed + 1e-5f >= t.duration) k = 1;
-        t.node->pos.x = t.from + (t.to - t.from) * ease_out(k);
+        t.node->edit_pos().x = t.from + (t.to - t.from) * ease_out(k);
         if (k >= 1) {
             finished.push_back(std::move(t.done));
             t.node = nullptr;
@@ -167,7 +167,7 @@ void Host::look() {
 }
 
 void Host::move_x(ui::Node* node, float to, float seconds, std::function<void()> done) {
-    tweens_.push_back(Tween{node, node->pos.x, to, seconds, 0, std::move(done)});
+    tweens_.push_back(Tween{node, node->pos().x, to, seconds, 0, std::move(done)});
 }
 
 Host::RoutineId Host::after(float seconds, std::function<void()> fn) {

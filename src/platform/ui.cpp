@@ -8,6 +8,7 @@ namespace fz::ui {
 
 namespace {
 uint64_t g_version = 1;
+uint64_t g_clock = 1;
 std::atomic<int64_t> g_live{0};
 
 void wake_subtree(Node& n) {
@@ -34,12 +35,26 @@ uint64_t tree_version() {
 void bump_tree_version() {
     ++g_version;
 }
+uint64_t change_clock() {
+    return g_clock;
+}
+uint64_t seal_changes() {
+    return g_clock++;
+}
 int64_t live_nodes() {
     return g_live.load();
 }
 
-Node::Node(std::string n) : name(std::move(n)) {
+// A new node is a change: a drawing never saw it (nor a node that stood at its address).
+Node::Node(std::string n) : stamp_(g_clock), self_stamp_(g_clock), name(std::move(n)) {
     ++g_live;
+}
+
+void Node::changed() {
+    self_stamp_ = g_clock;
+    // Every ancestor's stamp is at least its descendants': the walk up may stop at the
+    // first that carries this reading already.
+    for (Node* n = this; n && n->stamp_ != g_clock; n = n->parent_) n->stamp_ = g_clock;
 }
 Node::~Node() {
     --g_live;
@@ -48,6 +63,7 @@ Node::~Node() {
 Node* Node::add_child(std::unique_ptr<Node> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    changed();
     bump_tree_version();
     return children_.back().get();
 }
@@ -67,32 +83,38 @@ void Node::set_active(bool on) {
     bool was = active_in_hierarchy();
     if (!on && was) disable_subtree(*this);
     active_ = on;
+    changed();
     bump_tree_version();
     if (on && active_in_hierarchy()) wake_subtree(*this);
 }
 
 void Node::set_text(const std::string& t) {
-    if (!label) throw std::logic_error("set_text on a node without a label: " + name);
-    if (label->text == t) return;
-    label->text = t;
-    ++label->version;
+    if (!label_) throw std::logic_error("set_text on a node without a label: " + name);
+    if (label_->text == t) return;
+    changed();
+    label_->text = t;
+    ++label_->version;
     for (auto& b : behaviours_)
         if (b->enabled && !b->removed && b->awoken) b->on_label_dirty();
 }
 
 const std::string& Node::text() const {
-    if (!label) throw std::logic_error("text of a node without a label: " + name);
-    return label->text;
+    if (!label_) throw std::logic_error("text of a node without a label: " + name);
+    return label_->text;
 }
 
 void Node::set_color(Color c) {
-    if (label) {
-        if (!(label->color == c)) {
-            label->color = c;
-            ++label->version;
+    if (label_) {
+        if (!(label_->color == c)) {
+            changed();
+            label_->color = c;
+            ++label_->version;
         }
-    } else if (image) {
-        image->color = c;
+    } else if (image_) {
+        if (!(image_->color == c)) {
+            changed();
+            image_->color = c;
+        }
     } else {
         throw std::logic_error("set_color on a node without label or image: " + name);
     }
@@ -102,6 +124,7 @@ void Node::attach(std::unique_ptr<Behaviour> b) {
     b->node_ = this;
     note_kinds(*b);
     behaviours_.push_back(std::move(b));
+    changed();
     bump_tree_version();
     if (active_in_hierarchy()) {
         auto& nb = behaviours_.back();
@@ -114,12 +137,13 @@ void Node::purge_removed_behaviours() {
     std::erase_if(behaviours_, [](auto& b) { return b->removed; });
     kinds_ = 0;
     for (auto& b : behaviours_) note_kinds(*b);
+    changed();
     bump_tree_version();
 }
 
 void Node::collect(Kind kind, std::vector<Node*>& out) {
-    bool match = (kind == Kind::button && button) || (kind == Kind::image && image) ||
-                 (kind == Kind::label && label);
+    bool match = (kind == Kind::button && button) || (kind == Kind::image && image_) ||
+                 (kind == Kind::label && label_);
     if (match) out.push_back(this);
     for (auto& c : children_) c->collect(kind, out);
 }
@@ -132,16 +156,16 @@ std::vector<Node*> Node::find_all(Kind kind) {
 
 std::unique_ptr<Node> Node::clone() const {
     auto n = std::make_unique<Node>(name);
-    n->pos = pos;
-    n->scale = scale;
-    n->w = w;
-    n->h = h;
-    n->group = group;
+    n->pos_ = pos_;
+    n->scale_ = scale_;
+    n->w_ = w_;
+    n->h_ = h_;
+    n->group_ = group_;
     n->button = button;
-    n->image = image;
-    n->label = label;
+    n->image_ = image_;
+    n->label_ = label_;
     n->container = container;
-    n->clips_floating = clips_floating;
+    n->clips_floating_ = clips_floating_;
     n->active_ = active_;
     for (auto& b : behaviours_) {
         if (b->removed) continue;
@@ -159,7 +183,7 @@ std::unique_ptr<Node> Node::clone() const {
 float Node::effective_alpha() const {
     float a = 1;
     for (const Node* n = this; n; n = n->parent_)
-        if (n->group) a *= n->group->alpha;
+        if (n->group_) a *= n->group_->alpha;
     return a;
 }
 
@@ -167,7 +191,7 @@ bool Node::can_press() const {
     if (!button || !button->interactable) return false;
     if (!active_in_hierarchy()) return false;
     for (const Node* n = this; n; n = n->parent_)
-        if (n->group && (!n->group->interactable || !n->group->blocks)) return false;
+        if (n->group_ && (!n->group_->interactable || !n->group_->blocks)) return false;
     return true;
 }
 

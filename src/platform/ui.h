@@ -138,30 +138,70 @@ class Node {
     Node& operator=(const Node&) = delete;
 
     // The members come in the order a frame's walk reads them, the small ones first, so a
-    // node costs it few cache lines; the name and the button come last.
+    // node costs it few cache lines; the name and the button come last. What a drawing
+    // reads is changed only through the edit_ and set_ members, which mark the node and its
+    // ancestors changed (see change_stamp).
   private:
     bool active_ = true;
     uint8_t kinds_ = 0;  // what the behaviours may do, kMeshes | kFloats
+    bool clips_floating_ = false;
 
   public:
-    bool container = false;
-    // Floating labels (and what they carry) are drawn only inside this node's rectangle.
-    bool clips_floating = false;
-    Vec3 pos;  // local position, y up, relative to the parent's centre
-    Vec3 scale{1, 1, 1};
-    float w = 0, h = 0;  // size in layout units, centred on pos
-    std::optional<PanelGroup> group;
+    // A slot the front end may keep its memo of this node's drawing in (0: none yet); it
+    // checks the slot is still this node's before trusting it.
+    mutable uint32_t draw_slot = 0;
 
   private:
+    uint64_t stamp_;       // the clock when this node or one below it last changed
+    uint64_t self_stamp_;  // the clock when this node's own parts last changed
+    Vec3 pos_;             // local position, y up, relative to the parent's centre
+    Vec3 scale_{1, 1, 1};
+    float w_ = 0, h_ = 0;  // size in layout units, centred on pos
+    std::optional<PanelGroup> group_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::optional<Image> image_;
+    std::optional<Label> label_;
 
   public:
-    std::optional<Image> image;
-    std::optional<Label> label;
+    bool container = false;
     std::optional<Button> button;
     std::string name;
+
+    // What a drawing reads.
+    const Vec3& pos() const { return pos_; }
+    const Vec3& scale() const { return scale_; }
+    float w() const { return w_; }
+    float h() const { return h_; }
+    const std::optional<PanelGroup>& group() const { return group_; }
+    const std::optional<Image>& image() const { return image_; }
+    const std::optional<Label>& label() const { return label_; }
+    // Floating labels (and what they carry) are drawn only inside this node's rectangle.
+    bool clips_floating() const { return clips_floating_; }
+
+    // Changing it: each of these marks the node changed, so call them only to write.
+    Vec3& edit_pos() { return changed(), pos_; }
+    Vec3& edit_scale() { return changed(), scale_; }
+    void set_pos(Vec3 p) { edit_pos() = p; }
+    void set_scale(Vec3 s) { edit_scale() = s; }
+    void set_w(float v) { changed(), w_ = v; }
+    void set_h(float v) { changed(), h_ = v; }
+    void set_size(float width, float height) { changed(), w_ = width, h_ = height; }
+    std::optional<PanelGroup>& edit_group() { return changed(), group_; }
+    std::optional<Image>& edit_image() { return changed(), image_; }
+    std::optional<Label>& edit_label() { return changed(), label_; }
+    void set_clips_floating(bool on) { changed(), clips_floating_ = on; }
+
+    // The change clock's reading when this node or anything under it (its parts, its
+    // children, their activity and behaviours) last changed; a drawing that saw the scene
+    // at a reading of at least this has seen all of this subtree as it is now.
+    uint64_t change_stamp() const { return stamp_; }
+    // The same for the node's own parts alone.
+    uint64_t own_change_stamp() const { return self_stamp_; }
+    // Marks the node changed (its parts are edited in place, or something a drawing reads
+    // of it changed out of sight).
+    void changed();
 
     // Hierarchy.
     Node* parent() const { return parent_; }
@@ -200,10 +240,6 @@ class Node {
     bool may_modify_mesh() const { return kinds_ & kMeshes; }
     bool may_float() const { return kinds_ & kFloats; }
 
-    // A slot the front end may keep its memo of this node's drawing in (0: none yet); it
-    // checks the slot is still this node's before trusting it.
-    mutable uint32_t draw_slot = 0;
-
     // Descendant lists of one kind in depth-first hierarchy order, this node first when it
     // is of that kind; inactive nodes included.
     std::vector<Node*> find_all(Kind kind);
@@ -215,7 +251,7 @@ class Node {
     std::unique_ptr<Node> clone() const;
 
     // Opacity of the node's own panel group, 1 when it has none.
-    float alpha() const { return group ? group->alpha : 1.0f; }
+    float alpha() const { return group_ ? group_->alpha : 1.0f; }
     // Effective opacity: the product of every panel group on this node and above.
     float effective_alpha() const;
     // Can a pointer press this button now (active, groups interactable and blocking,
@@ -240,6 +276,12 @@ Node* instantiate(const Node& tpl, Node* parent);
 // behaviour list against it.
 uint64_t tree_version();
 void bump_tree_version();
+
+// The change clock: every change of a node is stamped with its reading. `seal_changes`
+// gives the reading that every change made so far carries at most, and moves the clock on,
+// so that a subtree whose stamp is at most that reading has not changed since the call.
+uint64_t change_clock();
+uint64_t seal_changes();
 
 // Counts every node alive (for soak checks).
 int64_t live_nodes();

@@ -24,11 +24,11 @@ constexpr ui::Color kDim{0.45f, 0.47f, 0.55f, 1};
 constexpr ui::Color kKeyText{238 / 255.0f, 234 / 255.0f, 222 / 255.0f, 1};
 
 void show_node(ui::Node* n, bool on) {
-    if (n && n->group) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
+    if (n && n->group()) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
 }
 
 void set_text(ui::Node* n, const std::string& t) {
-    if (n && n->label) n->set_text(t);
+    if (n && n->label()) n->set_text(t);
 }
 
 void on_click(ui::Node* b, std::function<void()> fn) {
@@ -123,7 +123,7 @@ void ChengjiuPanel::refresh() {
             float share = l.goal > 0 && !secret
                               ? static_cast<float>(l.progress) / static_cast<float>(l.goal)
                               : 0.0f;
-            r.bar->scale.x = std::clamp(share, 0.0f, 1.0f);
+            r.bar->edit_scale().x = std::clamp(share, 0.0f, 1.0f);
         }
         if (r.bar && r.bar->parent() && r.bar->parent() != r.back)
             r.bar->parent()->set_active(!l.earned);

@@ -59,11 +59,11 @@ bool fight_laid_out() {
 }
 
 void show(ui::Node* n, bool on) {
-    if (n && n->group) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
+    if (n && n->group()) globe::CanvasGroup_Transform_dis(n, on ? 1 : 0);
 }
 
 void set_text(ui::Node* n, const std::string& text) {
-    if (n && n->label) n->set_text(text);
+    if (n && n->label()) n->set_text(text);
 }
 
 int64_t count_of(const std::vector<std::string>& v, size_t i) {
@@ -74,7 +74,7 @@ int64_t count_of(const std::vector<std::string>& v, size_t i) {
 void show_progress() {
     const auto& c = g_controls;
     double share = g_run->total ? static_cast<double>(g_run->done) / g_run->total : 1.0;
-    if (c.progress_bar) c.progress_bar->scale.x = static_cast<float>(share);
+    if (c.progress_bar) c.progress_bar->edit_scale().x = static_cast<float>(share);
     set_text(c.progress_text, itext(static_cast<int64_t>(share * 100)) + "%");
 }
 

@@ -13,9 +13,9 @@
 namespace fz {
 
 void globe::CanvasGroup_Transform_dis(Node* obj, int shown) {
-    if (!obj->group)
+    if (!obj->group())
         throw std::logic_error("panel switch on a control without panel group: " + obj->name);
-    auto& g = *obj->group;
+    auto& g = *obj->edit_group();
     bool on = shown != 0;
     g.alpha = on ? 1.0f : 0.0f;
     g.interactable = on;
@@ -25,7 +25,7 @@ void globe::CanvasGroup_Transform_dis(Node* obj, int shown) {
 namespace {
 void place_message(Node* copy, const std::string& str, float yy) {
     text_of(copy, message_text::text)->set_text(str);
-    copy->pos = {0, yy, 0};
+    copy->edit_pos() = {0, yy, 0};
     auto* td = copy->get<text_dis>();
     if (!td) throw std::logic_error("message template has no floating behaviour");
     td->y_qs = yy;
@@ -40,9 +40,9 @@ void globe::text_dis_f(const std::string& str, float yy) {
     for (Node* copy : texts_list) {
         if (copy->alpha() == 0.0f) {
             place_message(copy, str, yy);
-            copy->group->alpha = 1;
-            copy->group->interactable = false;
-            copy->group->blocks = false;
+            copy->edit_group()->alpha = 1;
+            copy->edit_group()->interactable = false;
+            copy->edit_group()->blocks = false;
             return;
         }
     }

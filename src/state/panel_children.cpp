@@ -15,9 +15,9 @@ bool is_kind(const ui::Node& n, ui::Kind kind) {
         case ui::Kind::button:
             return n.button.has_value();
         case ui::Kind::image:
-            return n.image.has_value();
+            return n.image().has_value();
         case ui::Kind::label:
-            return n.label.has_value();
+            return n.label().has_value();
     }
     return false;
 }

@@ -19,15 +19,16 @@ void text_dis::fixed_tick() {
     Node* n = tt_dis ? tt_dis : node();
     float a = n->alpha();
     if (jc > max_jc && a == 1.0f) {
-        n->group->alpha = 0;
-        n->group->interactable = false;
-        n->group->blocks = false;
+        n->edit_group()->alpha = 0;
+        n->edit_group()->interactable = false;
+        n->edit_group()->blocks = false;
         jc = 0;
         return;
     }
     if (a == 1.0f) {
         ++jc;
-        n->pos = {x_qs + yxx * static_cast<float>(jc), y_qs + 1.5f * static_cast<float>(jc), 0};
+        n->edit_pos() = {x_qs + yxx * static_cast<float>(jc), y_qs + 1.5f * static_cast<float>(jc),
+                         0};
     }
 }
 
@@ -43,8 +44,8 @@ std::unique_ptr<ui::Behaviour> jianyin2::clone() const {
 
 void jianyin2::fixed_tick() {
     Node* n = but ? but : node();
-    if (n->group && n->group->alpha > 0 && js == 1) {
-        n->group->alpha -= 0.03f;
+    if (n->group() && n->group()->alpha > 0 && js == 1) {
+        n->edit_group()->alpha -= 0.03f;
     } else {
         js = -1;
     }

@@ -37,8 +37,8 @@ void FrameAnimation::StopAnimation() {
 
 void FrameAnimation::show() {
     ui::Node* target = targetImage ? targetImage : node();
-    if (!target || !target->image) throw std::logic_error("frame animation without an image");
-    target->image->sprite = frames.at(static_cast<size_t>(currentFrame));
+    if (!target || !target->image()) throw std::logic_error("frame animation without an image");
+    target->edit_image()->sprite = frames.at(static_cast<size_t>(currentFrame));
 }
 
 void FrameAnimation::wait() {

@@ -4,7 +4,7 @@
 namespace fz {
 
 void NonBreakingSpaceTextComponent::awake() {
-    text = node()->label ? node() : nullptr;
+    text = node()->label() ? node() : nullptr;
     // A label that has just woken is built for the first time: treat it as marked.
     on_label_dirty();
 }

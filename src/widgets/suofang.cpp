@@ -11,7 +11,7 @@ suofang::suofang(const suofang& o)
 
 void suofang::awake() {
     // Both scales come from the own control even when another transform is scaled.
-    originalScale = node()->scale;
+    originalScale = node()->scale();
     pressedScale = {originalScale.x * 0.9f, originalScale.y * 0.9f, originalScale.z * 0.9f};
     if (!tf) tf = node();
     button = node()->button ? node() : nullptr;
@@ -20,12 +20,12 @@ void suofang::awake() {
 void suofang::pointer_down() {
     // Only the button's own setting counts; a panel group that blocks input does not.
     if (removed || !button || !button->button->interactable) return;
-    tf->scale = pressedScale;
+    tf->edit_scale() = pressedScale;
 }
 
 void suofang::pointer_up() {
     if (removed || !button || !button->button->interactable) return;
-    tf->scale = originalScale;
+    tf->edit_scale() = originalScale;
 }
 
 void suofang::on_disable() {
