@@ -154,13 +154,15 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
     front::Canvas canvas(540, 960, front::find_cjk_font(""));
     auto& scene = canvas.scene();
     canvas.draw(game.host->root());
-    double area = 0, rects = 0;
+    double area = 0, rects = 0, walked = 0, reused = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.host->tick();
         state.ResumeTiming();
         game.host->look();
         scene.layout(game.host->root(), 540, 960);
+        walked += scene.last.walked;
+        reused += scene.last.reused;
         for (const SDL_Rect& r : scene.damage()) {
             scene.paint(&r);
             area += static_cast<double>(r.w) * r.h;
@@ -169,6 +171,9 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
         canvas.flush();
     }
     state.counters["rects"] = rects / static_cast<double>(state.iterations());
+    // Nodes the layout walked and subtrees it took from the frame before, a frame.
+    state.counters["walked"] = walked / static_cast<double>(state.iterations());
+    state.counters["reused"] = reused / static_cast<double>(state.iterations());
     state.counters["repainted_share"] =
         area / static_cast<double>(state.iterations()) / (540.0 * 960.0);
 }

@@ -156,6 +156,24 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
         EXPECT_EQ(cache.size(), 3u);
         EXPECT_FALSE(a->pixels.empty());
         EXPECT_NE(cache.texture(*a), nullptr);
+
+        // A text kept by a frame that reuses its list is not moved up, yet no later text of
+        // that frame drives it out; one not kept goes first.
+        front::TextCache::Handle first, second;
+        cache.begin_frame();
+        const front::TextImage* one = cache.get(key("戊"), &first);
+        const front::TextImage* two = cache.get(key("己"), &second);
+        cache.begin_frame();
+        EXPECT_TRUE(cache.keep(first, one));
+        EXPECT_FALSE(cache.keep(first, two));      // it holds another image
+        ASSERT_NE(cache.get(key("庚")), nullptr);  // over budget: 己 goes, not 戊
+        const front::TextImage* seen = nullptr;
+        EXPECT_TRUE(cache.again(first, seen));
+        EXPECT_EQ(seen, one);
+        EXPECT_FALSE(cache.keep(second, two));
+        // Every text in use: the search for one to drop ends, and the budget waits.
+        EXPECT_NE(cache.get(key("辛")), nullptr);
+        EXPECT_EQ(cache.size(), 3u);
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);

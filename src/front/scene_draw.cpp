@@ -191,10 +191,8 @@ bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent, bo
     const DrawItem* from = before_.data() + made.first;
     // Its texts stay in the cache for this frame, as a walk's lookups would keep them.
     for (size_t i = 0; i < made.count; ++i)
-        if (from[i].kind == DrawItem::Kind::text) {
-            const TextImage* img = nullptr;
-            if (!texts_.again(from[i].text, img) || img != from[i].image) return false;
-        }
+        if (from[i].kind == DrawItem::Kind::text && !texts_.keep(from[i].text, from[i].image))
+            return false;
     made.layout = layouts_;
     made.seen = sealed_;
     made.first = items_.size();
@@ -239,6 +237,7 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
 }
 
 bool SceneRenderer::walk_node(ui::Node& n, const Xform& parent, std::vector<Deferred>* defer) {
+    ++last.walked;
     Xform me;
     me.x = parent.x + n.pos().x * parent.sx;
     me.y = parent.y + n.pos().y * parent.sy;

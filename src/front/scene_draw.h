@@ -85,6 +85,10 @@ class SceneRenderer {
     // the items it made then instead of being walked (off: walk everything, to compare).
     bool reuse_unchanged = true;
 
+    // The change clock the last layout sealed: a tree whose stamp is at most this has not
+    // changed since (0: no layout yet).
+    uint64_t sealed() const { return sealed_; }
+
     TextCache& texts() { return texts_; }
     const Viewport& viewport() const { return view_; }
     const std::vector<DrawItem>& items() const { return items_; }
@@ -93,6 +97,7 @@ class SceneRenderer {
         int images = 0;
         int labels = 0;
         int reused = 0;  // subtrees that took their items of the layout before
+        int walked = 0;  // nodes walked
     };
     Counts last;  // what the last layout holds
 

@@ -43,11 +43,17 @@ void TextCache::clear() {
 }
 
 void TextCache::evict() {
-    // The oldest entries go first; none that this frame uses (they are all newer than any
-    // entry the frame has not touched, so the search stops at the first one).
+    // The oldest entries go first; none that this frame uses. An entry kept (not moved up)
+    // may be used and still stand at the end: it moves to the front then, once, and when
+    // every entry turns out to be in use the search stops.
+    size_t moved = 0;
     while (entries_.size() > 1 && (entries_.size() > max_entries_ || bytes_ > max_bytes_)) {
         Entry& old = entries_.back();
-        if (old.frame == frame_) break;
+        if (old.frame == frame_) {
+            if (++moved >= entries_.size()) break;
+            entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
+            continue;
+        }
         if (old.image.texture) SDL_DestroyTexture(old.image.texture);
         bytes_ -= old.image.texture ? 2 * old.bytes : old.bytes;
         index_.erase(old.key);
@@ -162,6 +168,15 @@ bool TextCache::again(const Handle& h, const TextImage*& image) {
     h.entry->frame = frame_;
     entries_.splice(entries_.begin(), entries_, h.entry);
     image = image_of(*h.entry);
+    return true;
+}
+
+bool TextCache::keep(const Handle& h, const TextImage* image) {
+    if (h.serial == 0 || h.epoch != epoch_ || h.entry->serial != h.serial ||
+        image_of(*h.entry) != image)
+        return false;
+    ++hits;
+    h.entry->frame = frame_;
     return true;
 }
 

@@ -75,6 +75,10 @@ class TextCache {
     // The image a handle found, used as a lookup would use it; false when the entry no
     // longer holds it (it went out, or the cache was cleared).
     bool again(const Handle& h, const TextImage*& image);
+    // Keeps the handle's image, when it still holds `image`, for this frame (no eviction
+    // takes it before the next begin_frame) without moving it up the line: cheaper than
+    // again() for a frame that reuses the last one's list.
+    bool keep(const Handle& h, const TextImage* image);
     // Its texture for the renderer, made on first use; nullptr when none can be made.
     SDL_Texture* texture(const TextImage& image);
     // Drops every texture (the renderer lost them, or a test wants a cold start).

@@ -114,11 +114,10 @@ class Session {
     std::unique_ptr<SceneRenderer> scene_;
     Pointer pointer_;
     bool running_ = true;
-    bool dirty_ = true;     // repaint everything
-    bool stirred_ = true;   // a tick ran or an event came since the last frame
-    bool moving_ = true;    // the last frame differed from the one before
-    int still_frames_ = 0;  // frames in a row that found nothing to repaint
-    uint64_t drawn_ = 0;
+    bool dirty_ = true;            // repaint everything
+    bool stirred_ = true;          // a tick ran or an event came since the last frame
+    int still_frames_ = 0;         // frames in a row that found nothing to repaint
+    int laid_w_ = 0, laid_h_ = 0;  // the output size of the last layout
     SDL_FingerID finger_ = 0;
     bool finger_down_ = false;
     static constexpr int kWatchFrames = 75;  // three seconds at the default frame cap
@@ -321,24 +320,22 @@ void Session::draw_if_changed() {
     times_.lap(FrameTimes::other);
     host_.look();  // the ticks since the last frame, as the screen shows them
     times_.lap(FrameTimes::look);
-    // A still screen is caught by the cheap fingerprint; while things move (a fight) every
-    // frame differs, and the layout's own comparison is all the check needed.
-    if (!dirty_ && !moving_) {
-        uint64_t sig = scene_signature(host_.root(), w, h);
-        if (sig == drawn_) {
-            ++still_frames_;
-            return;  // the picture on screen is still right
-        }
+    // No node changed since the last layout (the root's stamp says so for the whole tree):
+    // the picture on screen is still right.
+    if (!dirty_ && w == laid_w_ && h == laid_h_ &&
+        host_.root().change_stamp() <= scene_->sealed()) {
+        ++still_frames_;
+        return;
     }
-    still_frames_ = 0;
     times_.lap(FrameTimes::other);
     scene_->layout(host_.root(), w, h);
+    laid_w_ = w;
+    laid_h_ = h;
     times_.lap(FrameTimes::layout);
     if (direct_) {
         std::vector<SDL_Rect> rects =
             dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
-        moving_ = !rects.empty();
-        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        still_frames_ = rects.empty() ? still_frames_ + 1 : 0;
         times_.lap(FrameTimes::damage);
         for (const SDL_Rect& r : rects) scene_->paint(&r);
         SDL_RenderFlush(ren_);
@@ -354,10 +351,9 @@ void Session::draw_if_changed() {
     } else {
         std::vector<SDL_Rect> rects =
             dirty_ ? std::vector<SDL_Rect>{{0, 0, w, h}} : scene_->damage();
-        moving_ = !rects.empty();
-        if (!moving_) drawn_ = scene_signature(host_.root(), w, h);
+        still_frames_ = rects.empty() ? still_frames_ + 1 : 0;
         times_.lap(FrameTimes::damage);
-        if (moving_) {
+        if (!rects.empty()) {
             scene_->paint(nullptr);
             times_.lap(FrameTimes::paint);
             SDL_RenderPresent(ren_);
