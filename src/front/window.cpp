@@ -17,6 +17,7 @@
 #include "app/front.h"
 #include "front/audio_sdl.h"
 #include "front/damage_log.h"
+#include "front/display_wait.h"
 #include "front/fonts.h"
 #include "front/frame_times.h"
 #include "front/hit_test.h"
@@ -78,7 +79,13 @@ class Session {
   public:
     Session(SDL_Window* win, platform::Host& host, const ScreenLayout& layout, FontSet& fonts,
             int fps)
-        : win_(win), host_(host), layout_(layout), keys_(host, layout), fonts_(fonts), fps_(fps) {
+        : win_(win),
+          host_(host),
+          layout_(layout),
+          keys_(host, layout),
+          fonts_(fonts),
+          fps_(fps),
+          wait_(win) {
         make_target();
     }
     ~Session() { drop_target(); }
@@ -126,6 +133,7 @@ class Session {
     int real_w_ = 0, real_h_ = 0;
     void check_real_size();
     FrameTimes times_;
+    DisplayWait wait_;  // between frames
 };
 
 void Session::drop_target() {
@@ -386,14 +394,16 @@ void Session::run() {
         times_.lap(FrameTimes::other);
         int ms = static_cast<int>(std::ceil(until.count() * 1000));
         // While time away is played the loop never sleeps: a slice is waiting.
-        if (ms > 0 && !Offline::wants_time() ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+        if (wait_.wait(ms > 0 && !Offline::wants_time() ? ms : 0, e)) {
             handle(e);
             stirred_ = true;
         }
         // The wait above pumped the display's events already: take the rest of the queue
         // without another round trip to it.
-        while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             handle(e);
+            stirred_ = true;
+        }
         times_.lap(FrameTimes::events);
 
         now = Clock::now();
