@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -771,6 +772,53 @@ TEST_F(Reuse, AListWithTheLastFramesSubtreesEqualsOneWalkedInFull) {
     frame("textures lost");
     ticks(2);
     frame("after the textures");
+}
+
+TEST(ReuseBare, WhatASubtreeTakesFromAboveItIsLaidOutAgain) {
+    // A panel with an outline of its size (which takes the panel's corners), a bar growing
+    // from its left edge, and a plate that stands in for a drawing the panel lacks.
+    OneLabel scene("方志");
+    ui::Node* panel = scene.root.add("panel");
+    panel->set_size(600, 300);
+    panel->edit_image() = ui::Image{{0.2f, 0.3f, 0.4f, 1}, ui::Shape::rounded, 12, {}, false};
+    ui::Node* outline = panel->add("outline");
+    outline->set_size(600, 300);
+    outline->edit_image() = ui::Image{{1, 1, 1, 1}, ui::Shape::frame, 3, {}, false};
+    ui::Node* holder = panel->add("holder");
+    ui::Node* bar = holder->add("bar");
+    bar->set_size(400, 20);
+    bar->edit_image() = ui::Image{{0, 1, 0, 1}, ui::Shape::rect, 0, {}, true};
+    ui::Node* plate = panel->add("plate");
+    plate->set_size(100, 100);
+    plate->edit_image() = ui::Image{{1, 0, 0, 1}, ui::Shape::rect, 0, {}, false, true};
+    Canvas reused(front::kShotW, front::kShotH, font());
+    Canvas walked(front::kShotW, front::kShotH, font());
+    walked.scene().reuse_unchanged = false;
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"nothing", [] {}},
+        {"the panel's corners", [&] { panel->edit_image()->radius = 40; }},
+        {"the panel's size", [&] { panel->set_size(500, 300); }},
+        {"the holder's scale",
+         [&] {
+             holder->set_scale({0.5f, 1, 1});
+         }},
+        {"the panel's opacity",
+         [&] {
+             panel->edit_group() = ui::PanelGroup{0.5f, true, true};
+         }},
+        {"the panel's place", [&] { panel->edit_pos().y = 100; }},
+        {"a drawing the plate stands in for", [&] { panel->edit_image()->sprite = "face/hero"; }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        reused.scene().layout(scene.root, front::kShotW, front::kShotH);
+        walked.scene().layout(scene.root, front::kShotW, front::kShotH);
+        EXPECT_EQ(first_difference(reused.scene().items(), walked.scene().items()), -1) << what;
+    }
+    // Unchanged, the panel's whole subtree is taken from the frame before.
+    reused.scene().layout(scene.root, front::kShotW, front::kShotH);
+    EXPECT_GT(reused.scene().last.reused, 0);
+    EXPECT_LE(reused.scene().last.walked, 2);
 }
 
 TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {

@@ -182,9 +182,9 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     }
 }
 
-bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent, bool pictured) {
+bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent) {
     if (made.layout + 1 != layouts_ || !made.pure || n.change_stamp() > made.seen ||
-        made.pictured != pictured || !made.parent.same_place(parent))
+        !made.parent.same_place(parent))
         return false;
     if (made.outlines_parent && n.parent() && n.parent()->own_change_stamp() > made.seen)
         return false;
@@ -210,7 +210,7 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     if (pictured && n.image() && n.image()->stand_in) return false;
     if (reusing_) {
         Made& made = memo_of(n).made;
-        if (reuse(n, made, parent, pictured)) return made.mine;
+        if (reuse(n, made, parent)) return made.mine;
     }
     const size_t first = items_.size();
     const Counts counted = last;
@@ -227,7 +227,6 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
         made.count = items_.size() - first;
         made.images = last.images - counted.images;
         made.labels = last.labels - counted.labels;
-        made.pictured = pictured;
         made.mine = mine;
         made.pure = pure_;
         made.outlines_parent = n.image() && n.image()->shape == ui::Shape::frame;

@@ -171,7 +171,7 @@ class SceneRenderer {
         Xform parent;
         size_t first = 0, count = 0;  // its items in that layout's list
         int images = 0, labels = 0;
-        bool pictured = false, mine = false;  // the walk's input and its result
+        bool mine = false;  // the walk's result: the node showed its drawing
         // Nothing in it depends on more than the subtree and the parent's place: no
         // floating label, no clipping panel, no behaviour rewriting a mesh, every text's
         // cache entry known.
@@ -180,7 +180,7 @@ class SceneRenderer {
     };
     // Puts a subtree's items of the last layout on the list again, when nothing it depends
     // on changed since (false: it must be walked).
-    bool reuse(const ui::Node& n, Made& made, const Xform& parent, bool pictured);
+    bool reuse(const ui::Node& n, Made& made, const Xform& parent);
     // What the layout keeps of a node between frames, in the node's draw_slot.
     struct Memo {
         const ui::Node* owner = nullptr;  // the node whose draw_slot points here
