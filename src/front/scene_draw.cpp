@@ -148,7 +148,7 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     const uint64_t sealed = ui::seal_changes();
     reusing_ = reuse_unchanged && !record && have_before_ && art_.epoch() == art_epoch_ &&
                pictures == pictures_before_ && bake_floating == bake_before_;
-    ++layouts_;
+    sealed_before_ = sealed_;
     sealed_ = sealed;
     art_epoch_ = art_.epoch();
     pictures_before_ = pictures;
@@ -183,7 +183,7 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
 }
 
 bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent) {
-    if (made.layout + 1 != layouts_ || !made.pure || n.change_stamp() > made.seen ||
+    if (made.seen != sealed_before_ || !made.pure || n.change_stamp() > made.seen ||
         !made.parent.same_place(parent))
         return false;
     if (made.outlines_parent && n.parent() && n.parent()->own_change_stamp() > made.seen)
@@ -193,12 +193,11 @@ bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent) {
     for (size_t i = 0; i < made.count; ++i)
         if (from[i].kind == DrawItem::Kind::text && !texts_.keep(from[i].text, from[i].image))
             return false;
-    made.layout = layouts_;
     made.seen = sealed_;
-    made.first = items_.size();
+    made.first = static_cast<uint32_t>(items_.size());
     items_.insert(items_.end(), from, from + made.count);
-    last.images += made.images;
-    last.labels += made.labels;
+    last.images += static_cast<int>(made.images);
+    last.labels += static_cast<int>(made.labels);
     ++last.reused;
     return true;
 }
@@ -209,7 +208,7 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     // A drawing of the parent or of an earlier sibling replaces this shape.
     if (pictured && n.image() && n.image()->stand_in) return false;
     if (reusing_) {
-        Made& made = memo_of(n).made;
+        Made& made = made_of(n);
         if (reuse(n, made, parent)) return made.mine;
     }
     const size_t first = items_.size();
@@ -218,15 +217,14 @@ bool SceneRenderer::walk(ui::Node& n, const Xform& parent, std::vector<Deferred>
     pure_ = true;
     const bool mine = walk_node(n, parent, defer);
     if (!record) {
-        // The memo table may have grown (or started again) during the walk.
-        Made& made = memo_of(n).made;
-        made.layout = layouts_;
+        // The tables may have grown (or started again) during the walk.
+        Made& made = made_of(n);
         made.seen = sealed_;
         made.parent = parent;
-        made.first = first;
-        made.count = items_.size() - first;
-        made.images = last.images - counted.images;
-        made.labels = last.labels - counted.labels;
+        made.first = static_cast<uint32_t>(first);
+        made.count = static_cast<uint32_t>(items_.size() - first);
+        made.images = static_cast<uint32_t>(last.images - counted.images);
+        made.labels = static_cast<uint32_t>(last.labels - counted.labels);
         made.mine = mine;
         made.pure = pure_;
         made.outlines_parent = n.image() && n.image()->shape == ui::Shape::frame;
@@ -479,16 +477,20 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
     return t;
 }
 
-SceneRenderer::Memo& SceneRenderer::memo_of(const ui::Node& n) {
-    // The node's slot, when it is still its own (another renderer may have handed it out).
-    if (n.draw_slot == 0 || n.draw_slot >= memos_.size() || memos_[n.draw_slot].owner != &n) {
+uint32_t SceneRenderer::slot_of(const ui::Node& n) {
+    static_assert(sizeof(Made) == 64, "a node's memo of its items is one cache line");
+    if (n.draw_slot == 0 || n.draw_slot >= made_.size() || made_[n.draw_slot].owner != &n) {
         // Nodes come and go (a pool of numbers stays); a table grown past any screen's
         // starts again, and every node then takes a new slot.
-        if (memos_.size() > 4096 || memos_.empty()) memos_.assign(1, Memo{});
-        n.draw_slot = static_cast<uint32_t>(memos_.size());
-        memos_.emplace_back().owner = &n;
+        if (made_.size() > 4096 || made_.empty()) {
+            made_.assign(1, Made{});
+            memos_.assign(1, Memo{});
+        }
+        n.draw_slot = static_cast<uint32_t>(made_.size());
+        made_.emplace_back().owner = &n;
+        memos_.emplace_back();
     }
-    return memos_[n.draw_slot];
+    return n.draw_slot;
 }
 
 SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Node& n, float box_w, float box_h, int px,
@@ -715,7 +717,7 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             from = i;
             break;
         }
-    shapes_.begin_paint();
+    shapes_.begin_paint(&area);
     pieces_.clear();
     piece_item_.clear();
     for (size_t i = from; i < items_.size(); ++i)

@@ -165,12 +165,13 @@ class SceneRenderer {
         const ArtShelf::Picture* picture = nullptr;
     };
     // What a node's subtree put on the display list the last time it was walked.
-    struct Made {
-        uint64_t layout = 0;  // which layout (0: none)
-        uint64_t seen = 0;    // the change clock that layout sealed
+    // One cache line a node: the walk reads it for every node it reaches.
+    struct alignas(64) Made {
+        const ui::Node* owner = nullptr;  // the node whose draw_slot points here
+        uint64_t seen = 0;  // the change clock sealed by the layout that made it (0: none)
         Xform parent;
-        size_t first = 0, count = 0;  // its items in that layout's list
-        int images = 0, labels = 0;
+        uint32_t first = 0, count = 0;  // its items in that layout's list
+        uint32_t images = 0, labels = 0;
         bool mine = false;  // the walk's result: the node showed its drawing
         // Nothing in it depends on more than the subtree and the parent's place: no
         // floating label, no clipping panel, no behaviour rewriting a mesh, every text's
@@ -181,14 +182,16 @@ class SceneRenderer {
     // Puts a subtree's items of the last layout on the list again, when nothing it depends
     // on changed since (false: it must be walked).
     bool reuse(const ui::Node& n, Made& made, const Xform& parent);
-    // What the layout keeps of a node between frames, in the node's draw_slot.
+    // What the layout keeps of a node's label and drawing between frames.
     struct Memo {
-        const ui::Node* owner = nullptr;  // the node whose draw_slot points here
-        Made made;
         Fitted text;
         Pictured picture;
     };
-    Memo& memo_of(const ui::Node& n);
+    // The node's slot in made_ and memos_ (its draw_slot), taken when it has none that is
+    // still its own (another renderer may have handed it out).
+    uint32_t slot_of(const ui::Node& n);
+    Made& made_of(const ui::Node& n) { return made_[slot_of(n)]; }
+    Memo& memo_of(const ui::Node& n) { return memos_[slot_of(n)]; }
     void pieces_of(const DrawItem& item);
 
     SDL_Renderer* r_;
@@ -199,8 +202,8 @@ class SceneRenderer {
     Viewport view_;
     std::vector<DrawItem> items_;
     std::vector<DrawItem> before_;  // the previous layout's list, for damage() and reuse
-    uint64_t layouts_ = 0;          // layouts made so far
     uint64_t sealed_ = 0;           // the change clock the layout under way sealed
+    uint64_t sealed_before_ = 0;    // the one the layout before it sealed
     bool reusing_ = false;          // the layout under way may reuse the last one's items
     bool pure_ = true;              // the subtree being walked may be reused as it is
     uint64_t art_epoch_ = 0;        // the art shelf's at the last layout
@@ -208,6 +211,7 @@ class SceneRenderer {
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
     std::string broken_;            // a text broken after its '/', while it is looked up
     // By the nodes' draw_slot; slot 0 is never handed out.
+    std::vector<Made> made_;
     std::vector<Memo> memos_;
     // A paint's pieces, back to front (a text's piece points at its item), the opaque areas
     // found so far from the front, and what is left to paint of each piece.

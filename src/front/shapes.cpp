@@ -44,9 +44,11 @@ ShapePainter::~ShapePainter() {
     clear();
 }
 
-void ShapePainter::begin_paint() {
+void ShapePainter::begin_paint(const SDL_Rect* area) {
     // Only here, before any piece of the paint points at a mask.
     if (masks_.size() >= kMaxMasks) clear();
+    has_area_ = area != nullptr;
+    if (area) area_ = *area;
 }
 
 void ShapePainter::clear() {
@@ -108,9 +110,11 @@ void ShapePainter::corners(Mask kind, int b, int x0, int y0, int x1, int y1, int
                            Uint8 fade, std::vector<Piece>& out) {
     const SDL_Rect at[4] = {
         {x0, y0, r, r}, {x1 - r, y0, r, r}, {x1 - r, y1 - r, r, r}, {x0, y1 - r, r, r}};
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
+        if (has_area_ && !SDL_HasIntersection(&at[k], &area_)) continue;
         if (const MaskImage* m = mask(kind, r, b, k, c))
             out.push_back(Piece{at[k], c, m->texture, fade, m->pixels.data()});
+    }
 }
 
 namespace {
@@ -153,6 +157,8 @@ void ShapePainter::circle(PxRect b, SDL_Color c, Uint8 fade, std::vector<Piece>&
     if (c.a == 0 || fade == 0) return;
     int x0 = snap(b.x0), y0 = snap(b.y0), w = snap(b.x1) - x0, h = snap(b.y1) - y0;
     if (w <= 0 || h <= 0) return;
+    const SDL_Rect at{x0, y0, w, h};
+    if (has_area_ && !SDL_HasIntersection(&at, &area_)) return;
     if (const MaskImage* m = mask(Mask::disc, w, h, 0, c))
         out.push_back(Piece{SDL_Rect{x0, y0, w, h}, c, m->texture, fade, m->pixels.data()});
 }

@@ -61,8 +61,10 @@ class ShapePainter {
     // alpha-modulated blended copy, without its per-call setup and per-pixel format
     // decoding.
     void blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip, Uint8 fade);
-    // A paint starts: the pieces made from now on stay valid until the next call.
-    void begin_paint();
+    // A paint starts: the pieces made from now on stay valid until the next call. Pieces
+    // with a mask that would lie wholly outside `area` are left out (no mask is looked up
+    // for a corner the paint does not reach); nullptr: everywhere.
+    void begin_paint(const SDL_Rect* area = nullptr);
     // Paints a piece; nothing outside `clip` changes (the renderer's clip rect must be set to
     // it too, for the pieces that go through the renderer).
     void paint(const Piece& p, const SDL_Rect& clip);
@@ -100,6 +102,8 @@ class ShapePainter {
     SDL_Surface* target_;  // nullptr: every piece goes through the renderer
     bool blends_ = false;  // the target is 32-bit xRGB or ARGB, in that byte order
     std::unordered_map<MaskKey, MaskImage, MaskHash> masks_;
+    bool has_area_ = false;
+    SDL_Rect area_{};  // the paint's, when it has one
 };
 
 // Coverage (0..1) of the pixel whose centre lies `d` pixels from a circle's centre, for a
