@@ -5,6 +5,7 @@
 
 #include "game_fixture.h"
 #include "widgets/frame_animation.h"
+#include "widgets/grid_layout.h"
 #include "widgets/no_break_space.h"
 #include "widgets/suofang.h"
 #include "widgets/text_gradient.h"
@@ -301,4 +302,36 @@ TEST_F(ScreenDesign, PressableButtonsShrinkAndTheOpeningIsDecorated) {
                 << n.name << " " << n.image()->sprite;
         }
     });
+}
+
+// --- grid -------------------------------------------------------------------------------
+
+TEST_F(Widgets, AGridLinesUpItsShownChildrenAndAtRestWritesNothing) {
+    ui::Node* list = node("list");
+    list->set_size(300, 300);
+    auto* grid = list->add_behaviour(std::make_unique<GridLayout>());
+    grid->columns = 2;
+    grid->cell_w = 100;
+    grid->cell_h = 50;
+    grid->gap_x = grid->gap_y = 10;
+    std::vector<ui::Node*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(list->add("cell" + std::to_string(i)));
+    auto at = [](const ui::Node* n) { return std::pair{n->pos().x, n->pos().y}; };
+    host.tick();
+    EXPECT_EQ(at(cells[0]), std::pair(-100.0f, 125.0f));
+    EXPECT_EQ(at(cells[1]), std::pair(10.0f, 125.0f));
+    EXPECT_EQ(at(cells[3]), std::pair(10.0f, 65.0f));
+    // At rest: the ticks after it change nothing a drawing could see.
+    uint64_t seen = ui::seal_changes();
+    host.tick();
+    host.tick();
+    EXPECT_LE(list->change_stamp(), seen);
+    // A hidden cell closes the gap; a new measure moves them all.
+    cells[1]->set_active(false);
+    host.tick();
+    EXPECT_EQ(at(cells[2]), std::pair(10.0f, 125.0f));
+    EXPECT_EQ(at(cells[3]), std::pair(-100.0f, 65.0f));
+    grid->columns = 3;
+    host.tick();
+    EXPECT_EQ(at(cells[3]), std::pair(120.0f, 125.0f));
 }

@@ -11,10 +11,20 @@ void GridLayout::arrange() {
     for (auto& child : c->children()) {
         if (!child->active_self()) continue;
         int col = i % columns, row = i / columns;
-        child->edit_pos().x = left + static_cast<float>(col) * (cell_w + gap_x);
-        child->edit_pos().y = top - static_cast<float>(row) * (cell_h + gap_y);
+        const ui::Vec3 at{left + static_cast<float>(col) * (cell_w + gap_x),
+                          top - static_cast<float>(row) * (cell_h + gap_y), child->pos().z};
+        // Written only when it moves: a write marks the cell changed for the next frame.
+        if (!(child->pos() == at)) child->set_pos(at);
         ++i;
     }
+}
+
+void GridLayout::fixed_tick() {
+    const Measures now{columns, cell_w, cell_h, gap_x, gap_y};
+    if (arranged_at_ != 0 && node()->change_stamp() <= arranged_at_ && now == arranged_by_) return;
+    arrange();
+    arranged_by_ = now;
+    arranged_at_ = ui::seal_changes();
 }
 
 }  // namespace fz
