@@ -178,14 +178,6 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
         area / static_cast<double>(state.iterations()) / (540.0 * 960.0);
 }
 BENCHMARK(BM_FrameRepaintChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_FrameUnchanged(benchmark::State& state) {
-    RunningFight game;
-    uint64_t sig = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sig = front::scene_signature(game.host->root(), 540, 960));
-}
-BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -166,8 +166,6 @@ def main():
           2e6, field="cpu_time")
     timed("Frame, repainted where it changed (what the window does a fight frame)",
           "BM_FrameRepaintChanged/real_time", field="cpu_time")
-    timed("Frame, nothing changed (fingerprint only, vs a full frame)", "BM_FrameUnchanged",
-          field="cpu_time", baseline="BM_FrameCachedText/w:540/h:960/late:0/real_time")
     b, _ = get("BM_FrameCachedText/w:540/h:960/late:0/real_time")
     if b is not None and "text_renders" in b and "labels" in b:
         rows.append(("Texts rendered over all repeated frames of one scene",

@@ -821,19 +821,31 @@ TEST(ReuseBare, WhatASubtreeTakesFromAboveItIsLaidOutAgain) {
     EXPECT_LE(reused.scene().last.walked, 2);
 }
 
-TEST(SceneSignature, FollowsWhatIsDrawnAndNothingElse) {
+TEST(ReuseBare, TheRootsStampTellsAStillPictureFromAChangedOne) {
+    // The window skips a frame when the root's stamp is no later than the last layout's seal.
     OneLabel scene("方志");
-    uint64_t a = front::scene_signature(scene.root, 540, 960);
-    EXPECT_EQ(front::scene_signature(scene.root, 540, 960), a);
-    EXPECT_NE(front::scene_signature(scene.root, 1080, 1920), a);
-    scene.text->set_text("三国");
-    uint64_t b = front::scene_signature(scene.root, 540, 960);
-    EXPECT_NE(b, a);
-    scene.text->edit_pos().x = 5;
-    EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
-    scene.text->edit_pos().x = 0;
-    scene.text->set_active(false);
-    EXPECT_NE(front::scene_signature(scene.root, 540, 960), b);
+    Canvas canvas(front::kShotW, front::kShotH, font());
+    auto& r = canvas.scene();
+    EXPECT_EQ(r.sealed(), 0u);
+    auto still = [&] { return scene.root.change_stamp() <= r.sealed(); };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a text", [&] { scene.text->set_text("三国"); }},
+        {"a place", [&] { scene.text->edit_pos().x = 5; }},
+        {"a colour",
+         [&] {
+             scene.text->set_color({1, 0, 0, 1});
+         }},
+        {"activity", [&] { scene.text->set_active(false); }},
+        {"a new node", [&] { scene.root.add("new"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        r.layout(scene.root, front::kShotW, front::kShotH);
+        EXPECT_TRUE(still()) << what;
+        r.layout(scene.root, front::kShotW, front::kShotH);
+        EXPECT_TRUE(still()) << what;
+        change();
+        EXPECT_FALSE(still()) << what;
+    }
 }
 
 // --- hit test ---------------------------------------------------------------------------

@@ -236,10 +236,6 @@ class SceneRenderer {
     int before_w_ = 0, before_h_ = 0;
 };
 
-// A fingerprint of everything a draw would paint (plus the output size): equal values mean
-// an identical picture, so the window can skip the frame.
-uint64_t scene_signature(const ui::Node& root, int out_w, int out_h);
-
 // Index of the first child of the root that can show: the last layer that paints the whole
 // design area opaquely hides all before it.
 size_t first_visible_layer(const ui::Node& root);
