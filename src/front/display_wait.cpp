@@ -29,7 +29,10 @@ bool DisplayWait::wait(int ms, SDL_Event& first) {
         // count of them asks the connection nothing.
         XFlush(dpy);
         bool pump = XEventsQueued(dpy, QueuedAlready) > 0;
-        if (!pump && ms > 0) {
+        // Nor do events SDL queued itself (a window event of our own call, a sound device).
+        const bool queued =
+            SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        if (!pump && !queued && ms > 0) {
             pollfd p{fd_, POLLIN, 0};
             pump = poll(&p, 1, ms) != 0;  // data, or an error SDL's pump will meet and report
         }
