@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <algorithm>
+
 namespace fz::front {
 
 DisplayWait::DisplayWait(SDL_Window* window) {
@@ -32,13 +34,16 @@ bool DisplayWait::wait(int ms, SDL_Event& first) {
         // Nor do events SDL queued itself (a window event of our own call, a sound device).
         const bool queued =
             SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-        if (!pump && !queued && ms > 0) {
+        if (!pump && !queued) {
+            // With no time to wait (time away is being played) it only looks: input still
+            // comes in at once.
             pollfd p{fd_, POLLIN, 0};
-            pump = poll(&p, 1, ms) != 0;  // data, or an error SDL's pump will meet and report
+            pump = poll(&p, 1, std::max(ms, 0)) != 0;  // data, or an error the pump reports
         }
-        if (pump || SDL_GetTicks64() - pumped_at_ >= kPumpAtLeastMs) {
+        const Uint64 now = SDL_GetTicks64();
+        if (pump || now - pumped_at_ >= kPumpAtLeastMs) {
             SDL_PumpEvents();
-            pumped_at_ = SDL_GetTicks64();
+            pumped_at_ = now;
         }
         return false;
     }
