@@ -373,6 +373,42 @@ TEST(Uncovered, ThePartsLeftAreExactlyWhatNoCoverTouches) {
     EXPECT_GE(area, 40 * 12 - 9 * 4 - 38);
 }
 
+TEST(Uncovered, ABackgroundSpendsItsPartsOnItsLargestCoversFirst) {
+    // A screen's background: a row of small buttons comes first among the covers (they are
+    // in front), the large cards after them.
+    const SDL_Rect screen{0, 0, 200, 300};
+    std::vector<SDL_Rect> covers;
+    for (int i = 0; i < 12; ++i) covers.push_back({2 + i * 16, 282, 12, 12});
+    covers.push_back({10, 10, 180, 120});
+    covers.push_back({10, 140, 180, 120});
+    covers.push_back({500, 500, 40, 40});  // off the screen: no part goes to it
+    const long open = 200L * 300 - 12 * 144 - 2 * 180 * 120;
+    auto area = [](const std::vector<SDL_Rect>& parts) {
+        long a = 0;
+        for (const SDL_Rect& p : parts) a += static_cast<long>(p.w) * p.h;
+        return a;
+    };
+    std::vector<SDL_Rect> in_order, largest, scratch;
+    front::uncovered(screen, covers, in_order, 16);
+    front::uncovered_largest_first(screen, covers, scratch, largest, 16);
+    // In the given order the budget runs out among the buttons, and the cards' area is
+    // painted for nothing; largest first, both cards are cut away.
+    EXPECT_GT(area(in_order), open + 180L * 120);
+    EXPECT_LE(area(largest), open + 12 * 144);
+    // Every pixel no cover touches is still in exactly one part.
+    for (int y = 0; y < screen.h; ++y)
+        for (int x = 0; x < screen.w; ++x) {
+            int in_parts = 0;
+            for (const SDL_Rect& p : largest)
+                in_parts += x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
+            bool covered = false;
+            for (const SDL_Rect& k : covers)
+                covered |= x >= k.x && y >= k.y && x < k.x + k.w && y < k.y + k.h;
+            ASSERT_EQ(in_parts, covered ? in_parts : 1) << x << "," << y;
+            ASSERT_LE(in_parts, 1) << x << "," << y;
+        }
+}
+
 namespace {
 // Pixels that differ by more than `by` in a colour channel.
 int differing_pixels(SDL_Surface* a, SDL_Surface* b, int by = 0) {

@@ -697,6 +697,9 @@ bool hides(const DrawItem& it, const SDL_Rect& r) {
 namespace {
 // Covers smaller than this hide too little to pay for the tests against them.
 constexpr int kMinCover = 256;  // pixels
+// A piece this large (a background) is cut by its largest covers first, into more parts.
+constexpr int64_t kLargePiece = 256 * 256;  // pixels  // pixels
+constexpr size_t kLargePieceParts = 64;
 
 bool inside_any(const SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
     for (const SDL_Rect& c : covers)
@@ -740,7 +743,10 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             continue;
         }
         parts_.clear();
-        uncovered(at, covers_, parts_);
+        if (static_cast<int64_t>(at.w) * at.h >= kLargePiece)
+            uncovered_largest_first(at, covers_, sorted_covers_, parts_, kLargePieceParts);
+        else
+            uncovered(at, covers_, parts_);
         for (const SDL_Rect& r : parts_) visible_.push_back(Visible{k, r, clipped});
         bool opaque = picture ? item.fade == 255 : p.opaque();
         if (skip_covered && opaque && at.w * at.h >= kMinCover) covers_.push_back(at);

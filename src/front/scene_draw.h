@@ -225,7 +225,7 @@ class SceneRenderer {
     int last_clip_ = -1;
     int item_clip_ = -1;  // the clip of the items of the node being laid out
     std::vector<Piece> pieces_;
-    std::vector<SDL_Rect> covers_, parts_;
+    std::vector<SDL_Rect> covers_, parts_, sorted_covers_;
     std::vector<Visible> visible_;
     struct LookCount {
         uint64_t look;

@@ -361,4 +361,18 @@ void uncovered(const SDL_Rect& r, const std::vector<SDL_Rect>& covers, std::vect
     }
 }
 
+void uncovered_largest_first(const SDL_Rect& r, const std::vector<SDL_Rect>& covers,
+                             std::vector<SDL_Rect>& scratch, std::vector<SDL_Rect>& out,
+                             size_t max_parts) {
+    scratch.clear();
+    for (const SDL_Rect& c : covers) {
+        SDL_Rect over;
+        if (SDL_IntersectRect(&r, &c, &over)) scratch.push_back(over);
+    }
+    std::stable_sort(scratch.begin(), scratch.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+        return static_cast<int64_t>(a.w) * a.h > static_cast<int64_t>(b.w) * b.h;
+    });
+    uncovered(r, scratch, out, max_parts);
+}
+
 }  // namespace fz::front

@@ -116,4 +116,12 @@ float coverage(float d, float r);
 void uncovered(const SDL_Rect& r, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out,
                size_t max_parts = 32);
 
+// The same for a large rectangle under many covers (a screen's background under its
+// cards): the covers it overlaps are cut away largest first, so the parts spent go to the
+// area that matters, not to the small covers that happen to come first. `scratch` is the
+// caller's, to keep its memory.
+void uncovered_largest_first(const SDL_Rect& r, const std::vector<SDL_Rect>& covers,
+                             std::vector<SDL_Rect>& scratch, std::vector<SDL_Rect>& out,
+                             size_t max_parts);
+
 }  // namespace fz::front
