@@ -180,6 +180,44 @@ TEST(TextCacheLru, TheLeastRecentlyUsedTextLeavesFirst) {
     SDL_FreeSurface(s);
 }
 
+TEST(TextCacheInk, TheInkIsTheSmallestRectangleOfEveryPixelDrawn) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    {
+        front::FontSet fonts(font());
+        front::TextCache cache(r, fonts);
+        front::TextKey outlined{"-7416暴击", 24, true, 0, 1, 2};
+        outlined.color = {255, 80, 60, 255};
+        outlined.ring = {0, 0, 0, 255};
+        for (const front::TextKey& key : {front::TextKey{"甲", 20, false, 0, 1, 0},
+                                          front::TextKey{"一\n二三", 30, false, 0, 1, 0},
+                                          front::TextKey{"、", 40, false, 0, 1, 0}, outlined}) {
+            const front::TextImage* image = cache.get(key);
+            ASSERT_NE(image, nullptr) << key.text;
+            const SDL_Rect& ink = image->ink;
+            ASSERT_GT(ink.w, 0) << key.text;
+            // Nothing drawn lies outside it, and each of its edges touches something drawn.
+            bool left = false, right = false, top = false, bottom = false;
+            for (int y = 0; y < image->h; ++y)
+                for (int x = 0; x < image->w; ++x) {
+                    if (image->pixels[static_cast<size_t>(y * image->w + x)] == 0) continue;
+                    ASSERT_TRUE(x >= ink.x && y >= ink.y && x < ink.x + ink.w && y < ink.y + ink.h)
+                        << key.text << " " << x << "," << y;
+                    left |= x == ink.x;
+                    right |= x == ink.x + ink.w - 1;
+                    top |= y == ink.y;
+                    bottom |= y == ink.y + ink.h - 1;
+                }
+            EXPECT_TRUE(left && right && top && bottom) << key.text;
+            // A line's height holds more than its glyphs: the ink is smaller than the image.
+            EXPECT_LT(ink.w * ink.h, image->w * image->h) << key.text;
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
 TEST(LabelDrawing, EveryRomanNumeralOfTheGameLeavesInk) {
     // The swords' names end in these; a font may carry a blank glyph for one of them.
     Canvas canvas(270, 480, font());

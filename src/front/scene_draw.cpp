@@ -773,9 +773,14 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             in_clip = vis.clipped;
         }
         if (item.kind == DrawItem::Kind::text && blended) {
-            shapes_.blend(item.image->pixels.data(), item.image->w, item.image->h,
-                          static_cast<int>(item.quad[0].position.x),
-                          static_cast<int>(item.quad[0].position.y), bound, item.fade);
+            // Only the ink is read: the rest of the image is transparent.
+            const TextImage& image = *item.image;
+            const int x = static_cast<int>(item.quad[0].position.x);
+            const int y = static_cast<int>(item.quad[0].position.y);
+            const SDL_Rect ink{x + image.ink.x, y + image.ink.y, image.ink.w, image.ink.h};
+            SDL_Rect inked;
+            if (SDL_IntersectRect(&bound, &ink, &inked))
+                shapes_.blend(image.pixels.data(), image.w, image.h, x, y, inked, item.fade);
         } else if (item.kind == DrawItem::Kind::text) {
             if (SDL_Texture* tex = texts_.texture(*item.image))
                 SDL_RenderGeometry(r_, tex, item.quad, 4, kQuad, 6);

@@ -109,6 +109,23 @@ bool render(FontSet& fonts, const TextKey& key, int outline, SDL_Color color, Te
     return !out.pixels.empty();
 }
 
+SDL_Rect ink_of(const TextImage& image) {
+    int x0 = image.w, y0 = image.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < image.h; ++y) {
+        const Uint32* row = image.pixels.data() + static_cast<size_t>(y) * image.w;
+        int first = 0;
+        while (first < image.w && row[first] == 0) ++first;
+        if (first == image.w) continue;
+        int last = image.w;
+        while (row[last - 1] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
 // `top` laid over `under` (premultiplied both), centred on it; `under` takes the result.
 void compose_over(TextImage& under, const TextImage& top) {
     const int ox = (under.w - top.w) / 2, oy = (under.h - top.h) / 2;
@@ -221,6 +238,7 @@ const TextImage* TextCache::get(const TextKey& key, Handle* found) {
         drawn = render(fonts_, key, key.outline, key.color, e.image);
     }
     if (!drawn) e.image = TextImage{};
+    e.image.ink = ink_of(e.image);
     e.bytes = e.image.pixels.size() * 4;
     // A text that cannot be drawn (all spaces, say) is remembered too, so it is not retried
     // every frame.

@@ -48,6 +48,9 @@ struct TextKeyHash {
 struct TextImage {
     std::vector<Uint32> pixels;
     int w = 0, h = 0;
+    // The smallest rectangle that holds every pixel not fully transparent: the line's
+    // height above and below the glyphs need not be read to be blended.
+    SDL_Rect ink{0, 0, 0, 0};
     SDL_Texture* texture = nullptr;
 };
 
