@@ -698,7 +698,7 @@ namespace {
 // Covers smaller than this hide too little to pay for the tests against them.
 constexpr int kMinCover = 256;  // pixels
 // A piece this large (a background) is cut by its largest covers first, into more parts.
-constexpr int64_t kLargePiece = 256 * 256;  // pixels  // pixels
+constexpr int64_t kLargePiece = 256 * 256;  // pixels
 constexpr size_t kLargePieceParts = 64;
 
 bool inside_any(const SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
