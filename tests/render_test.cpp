@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "app/front.h"
 #include "front/canvas.h"
@@ -592,6 +593,44 @@ TEST(Blend, AnImageBlendedIntoTheSurfaceMatchesSDLsAlphaModulatedCopy) {
             SDL_FreeSurface(theirs);
         }
     SDL_FreeSurface(straight);
+}
+
+TEST(Blend, EightPixelsAtATimeGiveTheSamePixelsAsFour) {
+    // Random premultiplied pixels with runs of empty and solid ones, at odd widths and
+    // offsets so that every path (eight, four, one at a time) is taken.
+    constexpr int kW = 77, kH = 23;
+    std::mt19937 random(7);
+    std::vector<Uint32> image(kW * kH);
+    for (size_t i = 0; i < image.size(); ++i) {
+        const Uint32 kind = (i / 9) % 4, a = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+        auto ch = [&] { return a == 0 ? 0u : static_cast<Uint32>(random() % (a + 1)); };
+        image[i] = a == 0 ? 0 : (a << 24) | (ch() << 16) | (ch() << 8) | ch();
+    }
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (Uint8 fade : {Uint8{255}, Uint8{160}, Uint8{9}}) {
+            SDL_Surface* out[2];
+            for (int wide = 0; wide < 2; ++wide) {
+                out[wide] = SDL_CreateRGBSurfaceWithFormat(0, kW + 20, kH + 6, 32, format);
+                SDL_Surface* s = out[wide];
+                for (int y = 0; y < s->h; ++y)
+                    for (int x = 0; x < s->w; ++x)
+                        static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                            SDL_MapRGBA(s->format, static_cast<Uint8>(x * 5),
+                                        static_cast<Uint8>(y * 11), static_cast<Uint8>(x ^ y), 255);
+                SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+                {
+                    front::ShapePainter painter(r, s);
+                    painter.wide_blend = wide == 1;
+                    painter.blend(image.data(), kW, kH, 3, 2, SDL_Rect{5, 0, kW + 20, kH + 6},
+                                  fade);
+                }
+                SDL_DestroyRenderer(r);
+            }
+            EXPECT_EQ(differing_pixels(out[0], out[1]), 0)
+                << "fade " << int{fade} << " format " << SDL_GetPixelFormatName(format);
+            SDL_FreeSurface(out[0]);
+            SDL_FreeSurface(out[1]);
+        }
 }
 
 TEST(FloatingDrawing, TheNumberBakedOnItsRingLooksAsBothDrawnInTurn) {

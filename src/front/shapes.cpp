@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FZ_WIDE_BLEND 1
+#endif
 
 namespace fz::front {
 
@@ -19,6 +23,53 @@ constexpr size_t kMaxMasks = 1024;  // sizes seen in a session are few; this onl
 int snap(float v) {
     return round_px(v);
 }
+
+#if defined(FZ_WIDE_BLEND)
+// The blend of ShapePainter::blend, eight pixels at a time in 256-bit registers: every
+// step works within each 128-bit half as the four-pixel version does on its one register,
+// so the pixels are the same. Gives how many of the `n` pixels it did (a multiple of 8).
+__attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i over_8(__m256i s16, __m256i d16, Uint8 fade) {
+    if (fade != 255) s16 = div255_8(_mm256_mullo_epi16(s16, _mm256_set1_epi16(fade)));
+    const __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return _mm256_add_epi16(
+        s16, div255_8(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16))));
+}
+
+__attribute__((target("avx2"))) int blend_row_8(const Uint32* from, Uint32* d, int n, Uint8 fade,
+                                                Uint32 keep_alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep8 = _mm256_set1_epi32(static_cast<int>(keep_alpha));
+    const __m256i alpha8 = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        if (_mm256_testz_si256(s8, s8)) continue;
+        if (fade == 255 &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s8, alpha8), alpha8)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(s8, keep8));
+            continue;
+        }
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i lo =
+            over_8(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero), fade);
+        const __m256i hi =
+            over_8(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero), fade);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep8));
+    }
+    return i;
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
 }  // namespace
 
 float coverage(float d, float r) {
@@ -294,9 +345,15 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
         return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
     };
 #endif
+#if defined(FZ_WIDE_BLEND)
+    const bool wide = wide_blend && has_avx2();
+#endif
     for (int j = 0; j < at.h; ++j, row += target_->pitch, from += w) {
         Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
         int i = 0;
+#if defined(FZ_WIDE_BLEND)
+        if (wide) i = blend_row_8(from, d, at.w, fade, keep_alpha);
+#endif
 #if defined(__SSE2__)
         for (; i + 4 <= at.w; i += 4) {
             __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
