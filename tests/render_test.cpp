@@ -620,9 +620,12 @@ TEST(Blend, EightPixelsAtATimeGiveTheSamePixelsAsFour) {
                 SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
                 {
                     front::ShapePainter painter(r, s);
-                    painter.wide_blend = wide == 1;
-                    painter.blend(image.data(), kW, kH, 3, 2, SDL_Rect{5, 0, kW + 20, kH + 6},
-                                  fade);
+                    painter.wide = wide == 1;
+                    const SDL_Rect clip{5, 0, kW + 20, kH + 6};
+                    // An opaque fill under it, of an odd width, clipped on the left.
+                    painter.paint(front::Piece{SDL_Rect{0, 1, 45, 9}, SDL_Color{10, 200, 30, 255}},
+                                  clip);
+                    painter.blend(image.data(), kW, kH, 3, 2, clip, fade);
                 }
                 SDL_DestroyRenderer(r);
             }

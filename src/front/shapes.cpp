@@ -65,6 +65,17 @@ __attribute__((target("avx2"))) int blend_row_8(const Uint32* from, Uint32* d, i
     return i;
 }
 
+// An opaque rectangle, eight pixels a store.
+__attribute__((target("avx2"))) void fill_rows_8(Uint8* row, int pitch, int w, int h, Uint32 v) {
+    const __m256i v8 = _mm256_set1_epi32(static_cast<int>(v));
+    for (int y = 0; y < h; ++y, row += pitch) {
+        Uint32* px = reinterpret_cast<Uint32*>(row);
+        int x = 0;
+        for (; x + 8 <= w; x += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + x), v8);
+        for (; x < w; ++x) px[x] = v;
+    }
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
@@ -263,6 +274,12 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
     // stores for the small and mid-sized rectangles a frame is made of.
     if (c.a == 255) {
         const Uint32 v = SDL_MapRGBA(f, c.r, c.g, c.b, 255);
+#if defined(FZ_WIDE_BLEND)
+        if (wide && has_avx2()) {
+            fill_rows_8(row + static_cast<ptrdiff_t>(at.x) * 4, target_->pitch, at.w, at.h, v);
+            return;
+        }
+#endif
         for (int y = 0; y < at.h; ++y, row += target_->pitch)
             std::fill_n(reinterpret_cast<Uint32*>(row) + at.x, at.w, v);
         return;
@@ -346,13 +363,13 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
     };
 #endif
 #if defined(FZ_WIDE_BLEND)
-    const bool wide = wide_blend && has_avx2();
+    const bool wide_rows = wide && has_avx2();
 #endif
     for (int j = 0; j < at.h; ++j, row += target_->pitch, from += w) {
         Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
         int i = 0;
 #if defined(FZ_WIDE_BLEND)
-        if (wide) i = blend_row_8(from, d, at.w, fade, keep_alpha);
+        if (wide_rows) i = blend_row_8(from, d, at.w, fade, keep_alpha);
 #endif
 #if defined(__SSE2__)
         for (; i + 4 <= at.w; i += 4) {

@@ -61,9 +61,9 @@ class ShapePainter {
     // alpha-modulated blended copy, without its per-call setup and per-pixel format
     // decoding.
     void blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip, Uint8 fade);
-    // Blend eight pixels at a time where the processor can (AVX2), else four: the same
-    // pixels either way. Off only to compare.
-    bool wide_blend = true;
+    // Blend and fill eight pixels at a time where the processor can (AVX2), else four: the
+    // same pixels either way. Off only to compare.
+    bool wide = true;
     // A paint starts: the pieces made from now on stay valid until the next call. Pieces
     // with a mask that would lie wholly outside `area` are left out (no mask is looked up
     // for a corner the paint does not reach); nullptr: everywhere.
