@@ -12,7 +12,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define FZ_WIDE_BLEND 1
+#define FZ_WIDE_PIXELS 1
 #endif
 
 namespace fz::front {
@@ -24,10 +24,10 @@ int snap(float v) {
     return round_px(v);
 }
 
-#if defined(FZ_WIDE_BLEND)
-// The blend of ShapePainter::blend, eight pixels at a time in 256-bit registers: every
-// step works within each 128-bit half as the four-pixel version does on its one register,
-// so the pixels are the same. Gives how many of the `n` pixels it did (a multiple of 8).
+#if defined(FZ_WIDE_PIXELS)
+// Eight pixels at a time in 256-bit registers, where the processor has AVX2. Every step
+// works within each 128-bit half as the four-pixel version does on its one register, so
+// the pixels are the same.
 __attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
     return _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
@@ -40,6 +40,8 @@ __attribute__((target("avx2"))) inline __m256i over_8(__m256i s16, __m256i d16, 
         s16, div255_8(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16))));
 }
 
+// The blend of ShapePainter::blend over one row; gives how many of the `n` pixels it did
+// (a multiple of 8).
 __attribute__((target("avx2"))) int blend_row_8(const Uint32* from, Uint32* d, int n, Uint8 fade,
                                                 Uint32 keep_alpha) {
     const __m256i zero = _mm256_setzero_si256();
@@ -274,7 +276,7 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
     // stores for the small and mid-sized rectangles a frame is made of.
     if (c.a == 255) {
         const Uint32 v = SDL_MapRGBA(f, c.r, c.g, c.b, 255);
-#if defined(FZ_WIDE_BLEND)
+#if defined(FZ_WIDE_PIXELS)
         if (wide && has_avx2()) {
             fill_rows_8(row + static_cast<ptrdiff_t>(at.x) * 4, target_->pitch, at.w, at.h, v);
             return;
@@ -362,13 +364,13 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
         return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
     };
 #endif
-#if defined(FZ_WIDE_BLEND)
+#if defined(FZ_WIDE_PIXELS)
     const bool wide_rows = wide && has_avx2();
 #endif
     for (int j = 0; j < at.h; ++j, row += target_->pitch, from += w) {
         Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
         int i = 0;
-#if defined(FZ_WIDE_BLEND)
+#if defined(FZ_WIDE_PIXELS)
         if (wide_rows) i = blend_row_8(from, d, at.w, fade, keep_alpha);
 #endif
 #if defined(__SSE2__)
