@@ -1,8 +1,8 @@
 // The cost of a frame in the software renderer: the full screen of a running fight with its
 // texts cached (an early ordinary fight, and a busy late-game one with every kind of floating
-// text in flight), the same with every text rendered afresh, a fight frame repainted only
-// where it changed (what the window does), and a frame where nothing changed (the window only
-// fingerprints the scene and skips the draw).
+// text in flight), the same with every text rendered afresh, a frame of a running fight, and a
+// fight frame repainted only where it changed (what the window does). A frame where nothing
+// changed costs the window no benchmark: the root's change stamp tells it, with no walk.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
