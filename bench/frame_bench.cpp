@@ -1,13 +1,15 @@
 // The cost of a frame in the software renderer: the full screen of a running fight with its
 // texts cached (an early ordinary fight, and a busy late-game one with every kind of floating
 // text in flight), the same with every text rendered afresh, a frame of a running fight, and a
-// fight frame repainted only where it changed (what the window does). A frame where nothing
-// changed costs the window no benchmark: the root's change stamp tells it, with no walk.
+// fight frame repainted only where it changed (what the window does), back to back and after
+// a frame's sleep. A frame where nothing changed costs the window no benchmark: the root's
+// change stamp tells it, with no walk.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "app/boot.h"
 #include "app/console.h"
@@ -148,8 +150,9 @@ void BM_FrameWhileFighting(benchmark::State& state) {
 BENCHMARK(BM_FrameWhileFighting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the window paints a frame during a fight: one tick on, lay the frame out, find what
-// changed and repaint only that.
-void BM_FrameRepaintChanged(benchmark::State& state) {
+// changed and repaint only that. `pause`: how long to wait first, untimed, as the window
+// sleeps between its frames.
+void repaint_changed(benchmark::State& state, std::chrono::milliseconds pause) {
     RunningFight game;
     front::Canvas canvas(540, 960, front::find_cjk_font(""));
     auto& scene = canvas.scene();
@@ -158,6 +161,7 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.host->tick();
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
         state.ResumeTiming();
         game.host->look();
         scene.layout(game.host->root(), 540, 960);
@@ -177,7 +181,19 @@ void BM_FrameRepaintChanged(benchmark::State& state) {
     state.counters["repainted_share"] =
         area / static_cast<double>(state.iterations()) / (540.0 * 960.0);
 }
+
+void BM_FrameRepaintChanged(benchmark::State& state) {
+    repaint_changed(state, std::chrono::milliseconds(0));
+}
 BENCHMARK(BM_FrameRepaintChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same after 40 ms asleep, a frame's time at 25 fps, which is how the window meets it: on
+// a machine shared with others the caches have gone cold by then, and the same frame costs
+// several times what it costs back to back.
+void BM_FrameRepaintAfterSleep(benchmark::State& state) {
+    repaint_changed(state, std::chrono::milliseconds(40));
+}
+BENCHMARK(BM_FrameRepaintAfterSleep)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -166,6 +166,8 @@ def main():
           2e6, field="cpu_time")
     timed("Frame, repainted where it changed (what the window does a fight frame)",
           "BM_FrameRepaintChanged/real_time", field="cpu_time")
+    timed("  the same after 40 ms asleep, as the window meets it at 25 fps (caches gone cold)",
+          "BM_FrameRepaintAfterSleep/iterations:200/real_time", field="cpu_time")
     b, _ = get("BM_FrameCachedText/w:540/h:960/late:0/real_time")
     if b is not None and "text_renders" in b and "labels" in b:
         rows.append(("Texts rendered over all repeated frames of one scene",

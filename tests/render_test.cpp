@@ -857,11 +857,19 @@ TEST_F(Reuse, AListWithTheLastFramesSubtreesEqualsOneWalkedInFull) {
     Canvas walked(front::kShotW, front::kShotH, font());
     walked.scene().reuse_unchanged = false;
     int frames_reusing = 0;
-    auto frame = [&](const std::string& when, int w = front::kShotW, int h = front::kShotH) {
+    // `same_damage`: both renderers have the frame before to compare with.
+    auto frame = [&](const std::string& when, int w = front::kShotW, int h = front::kShotH,
+                     bool same_damage = true) {
         reused.scene().layout(host->root(), w, h);
         walked.scene().layout(host->root(), w, h);
         ASSERT_EQ(first_difference(reused.scene().items(), walked.scene().items()), -1) << when;
         EXPECT_EQ(walked.scene().last.reused, 0);
+        // Passing over what was taken unchanged finds the very rectangles a comparison of
+        // the whole lists finds.
+        if (!same_damage) return;
+        auto a = reused.scene().damage(), b = walked.scene().damage();
+        ASSERT_EQ(a.size(), b.size()) << when;
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(SDL_RectEquals(&a[i], &b[i])) << when;
         frames_reusing += reused.scene().last.reused > 0;
     };
     // The fight: cards lunge and fade, numbers rise, bars shrink, the clock ticks.
@@ -885,7 +893,7 @@ TEST_F(Reuse, AListWithTheLastFramesSubtreesEqualsOneWalkedInFull) {
     frame("another size", 360, 640);
     frame("back to its size");
     reused.scene().forget_textures();
-    frame("textures lost");
+    frame("textures lost", front::kShotW, front::kShotH, false);
     ticks(2);
     frame("after the textures");
 }

@@ -91,6 +91,8 @@ void SceneRenderer::forget_textures() {
     art_.clear();
     items_.clear();
     before_.clear();
+    taken_before_.clear();
+    taken_now_.clear();
     have_before_ = false;
 }
 
@@ -136,6 +138,8 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     before_w_ = out_w;
     before_h_ = out_h;
     items_.clear();
+    taken_before_.clear();
+    taken_now_.clear();
     clips_.clear();
     last_clip_ = -1;
     item_clip_ = -1;
@@ -194,6 +198,10 @@ bool SceneRenderer::reuse(const ui::Node& n, Made& made, const Xform& parent) {
         if (from[i].kind == DrawItem::Kind::text && !texts_.keep(from[i].text, from[i].image))
             return false;
     made.seen = sealed_;
+    if (made.count > 0) {
+        taken_before_.push_back({made.first, made.count});
+        taken_now_.push_back({static_cast<uint32_t>(items_.size()), made.count});
+    }
     made.first = static_cast<uint32_t>(items_.size());
     items_.insert(items_.end(), from, from + made.count);
     last.images += static_cast<int>(made.images);

@@ -232,6 +232,14 @@ class SceneRenderer {
         int count;
     };
     mutable std::vector<LookCount> looks_;  // damage()'s table, kept for its capacity
+    // The stretches of items the layout under way took unchanged from the one before: where
+    // they were in before_ and where they are in items_. They paint the same pixels in both
+    // frames, so damage() passes over them.
+    struct Span {
+        uint32_t first, count;
+    };
+    std::vector<Span> taken_before_, taken_now_;
+    mutable std::vector<Span> taken_sorted_;  // taken_before_ in list order, for damage()
     bool have_before_ = false;
     int before_w_ = 0, before_h_ = 0;
 };
