@@ -864,13 +864,13 @@ TEST_F(Reuse, AListWithTheLastFramesSubtreesEqualsOneWalkedInFull) {
         walked.scene().layout(host->root(), w, h);
         ASSERT_EQ(first_difference(reused.scene().items(), walked.scene().items()), -1) << when;
         EXPECT_EQ(walked.scene().last.reused, 0);
+        frames_reusing += reused.scene().last.reused > 0;
+        if (!same_damage) return;
         // Passing over what was taken unchanged finds the very rectangles a comparison of
         // the whole lists finds.
-        if (!same_damage) return;
         auto a = reused.scene().damage(), b = walked.scene().damage();
         ASSERT_EQ(a.size(), b.size()) << when;
         for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(SDL_RectEquals(&a[i], &b[i])) << when;
-        frames_reusing += reused.scene().last.reused > 0;
     };
     // The fight: cards lunge and fade, numbers rise, bars shrink, the clock ticks.
     for (int i = 0; i < 150; ++i) {
