@@ -13,7 +13,7 @@ std::vector<SDL_Rect> SceneRenderer::damage() const {
     // over. The other old looks go into a small open-addressing table with their counts, the
     // new ones take them out again: one pass over each list, no sorting of items, nothing
     // allocated once warm.
-    //
+
     // Calls `f` on each item of `list` outside the spans, which are in list order.
     auto outside = [](const std::vector<DrawItem>& list, const std::vector<Span>& spans, auto&& f) {
         size_t i = 0;
