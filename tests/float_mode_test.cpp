@@ -77,7 +77,7 @@ TEST_F(FloatMode, EachModeShowsWhatItSays) {
         globe::save();
         Prefs p;
         p.floating = layout::float_mode_word(mode);
-        p.store(dir.path);
+        write_file(dir.path + "/" + Prefs::file_name, p.to_text());
         boot();
         ASSERT_EQ(layout.extras->comforts->floating, mode);
         Seen seen = fight(mode, 1500);
@@ -103,8 +103,11 @@ TEST(FloatModeChoice, AnOlderFileReadsAndWritesAsItWas) {
     EXPECT_EQ(p.to_text(), "{\n  \"sound\": false,\n  \"fullscreen\": true\n}\n");
     p.floating = "none";
     EXPECT_EQ(Prefs::from_text(p.to_text()).floating, "none");
-    EXPECT_THROW(Prefs::from_text("{\"floating\": \"some\"}"), std::runtime_error);
-    EXPECT_THROW(Prefs::from_text("{\"floating\": 1}"), std::runtime_error);
+    for (const char* text : {"{\"floating\": \"some\"}", "{\"floating\": 1}"}) {
+        std::vector<std::string> dropped;
+        EXPECT_EQ(Prefs::from_text(text, &dropped).floating, "all") << text;
+        EXPECT_EQ(dropped.size(), 1u) << text;
+    }
 }
 
 }  // namespace fz::test
