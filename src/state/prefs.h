@@ -6,9 +6,9 @@
 //
 // A file the game could not take whole (damaged, oversized, a value of the wrong type) is
 // kept as it is: the player's changes hold in memory for the rest of the game and the file
-// is never written over, so whatever it held is still there to mend or to read by the game
-// that wrote it. Writing the changes to a second file beside it would leave two files to
-// tell apart at the next start, and the damaged one would still rule the start after.
+// is never written over, so whatever it held is still there to mend, or for the game that
+// wrote it to read. A second file beside it was the other way: it would leave two files of
+// choices to tell apart at each start, and the player's own one would still be the one read.
 #pragma once
 
 #include <functional>
