@@ -30,7 +30,7 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
-    // Read here, with the folder held, and nowhere else: every panel keeps its choice there.
+    // Read once a start, here: every panel reads and keeps its choice through these.
     open_game_prefs(folder);
     const Prefs& kept = game_prefs().choices();
     // The command line outranks the player's kept choices.

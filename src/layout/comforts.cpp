@@ -11,7 +11,7 @@
 namespace fz::layout {
 
 namespace {
-// Each switch keeps its own choice alone: the others stay as the file has them (a --mute
+// Each switch keeps its own choice alone: the others stay as they were kept (a --mute
 // start's silence is never written by a press of another switch).
 void keep(const ComfortSwitches& c, const char* what, const std::function<void(Prefs&)>& edit) {
     if (c.kept) game_prefs().change(what, edit);
