@@ -20,6 +20,9 @@ using namespace fz;
 
 namespace {
 int headless(const app::Settings& s) {
+    // A failure that comes again and again (every save in a folder that cannot be written)
+    // is written once; its count when the game ends.
+    platform::RepeatFold fold;
     platform::Host host;
     auto layout = app::boot(host, s);
     app::Console console(host, layout, &s);

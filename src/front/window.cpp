@@ -510,6 +510,9 @@ int run_window(const app::Settings& settings) {
     std::string folder =
         settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
     LogFile log(folder);
+    // A failure that comes again and again (every save in a folder that cannot be written)
+    // is written once; its count when the window closes, into the file as well.
+    platform::RepeatFold fold;
     try {
         FontSet fonts(font);
         platform::Host host;
