@@ -78,7 +78,7 @@ void initial_size(int& w, int& h) {
     SDL_Rect usable{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
     h = std::min(960, usable.h * 9 / 10);
-    h = std::max(h, 480);
+    h = std::max(h, app::kMinWindowH);
     w = h * 9 / 16;
 }
 
@@ -504,7 +504,7 @@ int run_window(const app::Settings& settings) {
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return no_window(settings, SDL_GetError());
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
-    SDL_SetWindowMinimumSize(window, 270, 480);
+    SDL_SetWindowMinimumSize(window, app::kMinWindowW, app::kMinWindowH);
     set_window_icon(window);
 
     std::string folder =
