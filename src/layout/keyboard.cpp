@@ -9,6 +9,7 @@
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/settings_panel.h"
+#include "layout/world_panel.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -182,6 +183,9 @@ bool Keyboard::open_by_letter(char c) {
             break;
         case 'o':
             b = s_.extras && s_.extras->settings ? s_.extras->settings->open : nullptr;
+            break;
+        case 'w':
+            b = world_open_key();
             break;
         case 'a':
             if (!s_.chengjiu.panel) return false;

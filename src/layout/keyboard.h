@@ -1,10 +1,10 @@
 // The whole game by keyboard: Tab and Shift+Tab move a focus ring through the buttons of
 // the topmost panel in reading order, Enter or Space presses the focused one, the arrows
 // travel to a neighbouring map on the main screen (and move the ring on a panel), letters
-// open the main panels, Esc closes the panel on top, and the two panel keys step through the
-// shop, the forge, the statistics and the achievements. A panel opened puts the focus on its
-// first button; closing it gives the focus back where it was. The window (keys and gamepad)
-// only forwards keys.
+// open the main panels (and the world view), Esc closes the panel on top, and the two panel keys
+// step through the shop, the forge, the statistics and the achievements. A panel opened puts the
+// focus on its first button; closing it gives the focus back where it was. The window (keys and
+// gamepad) only forwards keys.
 #pragma once
 
 #include <memory>
