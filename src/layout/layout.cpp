@@ -542,7 +542,7 @@ void build_help(Node& root, ScreenLayout& s) {
             32, kText, Align::left);
     wrapped(help, "help_keys", 0, -250, 780, 340,
             "键盘:Tab / Shift+Tab 切换按钮 · 回车或空格 按下\n"
-            "方向键 前往相邻地图 · Esc 关闭面板\n"
+            "方向键 前往相邻地图 · Esc 关闭面板 · W 世界地图\n"
             "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置\n"
             "M 音效 · F11 全屏(无面板时 Esc 退出全屏)\n"
             "手柄:方向键或左摇杆 同方向键 · A 按下 · B 关闭面板\n"
