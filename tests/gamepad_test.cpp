@@ -285,7 +285,7 @@ TEST_F(Pad, TheStickStepsOncePerPushAndRepeatsWhileHeld) {
     EXPECT_EQ(taken(), std::vector<P>{down});
     // Held: the first repeat after the delay, then at the repeat's pace, one a call.
     now += front::Gamepad::kRepeatDelay - 0.01;
-    pad->repeat(now);
+    EXPECT_FALSE(pad->repeat(now));
     EXPECT_TRUE(taken().empty()) << "not before the delay";
     now += 0.02;
     pad->repeat(now);

@@ -158,12 +158,13 @@ void Gamepad::let_go(SDL_JoystickID id, Dir d) {
     if (held_.pad == id && held_.dir == d) held_ = {};
 }
 
-void Gamepad::repeat(double now) {
-    if (held_.dir == Dir::none || now < held_.due) return;
+bool Gamepad::repeat(double now) {
+    if (held_.dir == Dir::none || now < held_.due) return false;
     // One step a call: after a stall the ring moves on, it does not jump the missed steps.
     held_.due += kRepeatEvery;
     if (held_.due <= now) held_.due = now + kRepeatEvery;
     send(held_.dir);
+    return true;
 }
 
 double Gamepad::next_repeat(double now) const {

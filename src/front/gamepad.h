@@ -27,8 +27,8 @@ class Gamepad {
     // Takes a controller event (`now` in seconds, any steady origin); false for any other
     // event.
     bool handle(const SDL_Event& e, double now);
-    // Presses again the direction held long enough, as a held key repeats.
-    void repeat(double now);
+    // Presses again the direction held long enough, as a held key repeats; true when it did.
+    bool repeat(double now);
     // Seconds from `now` until a held direction repeats; negative when none is held.
     double next_repeat(double now) const;
     // Controllers open now.

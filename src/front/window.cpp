@@ -443,7 +443,7 @@ void Session::run() {
             handle(e);
             stirred_ = true;
         }
-        pad_.repeat(seconds_now());
+        if (pad_.repeat(seconds_now())) stirred_ = true;
         times_.lap(FrameTimes::events);
 
         now = Clock::now();
