@@ -1,8 +1,13 @@
 // The console: paths, replies and errors.
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game_fixture.h"
+#include "layout/layout_extras.h"
+#include "layout/settings_panel.h"
+#include "layout/world_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"
 
@@ -147,4 +152,72 @@ TEST_F(ConsoleTest, ErrorRepliesEscapeWhatIsNotText) {
     EXPECT_EQ(cmd("fly\xff\xfe"), "error: unknown command: fly\\xff\\xfe");
     EXPECT_EQ(cmd("飞\x01"), "error: unknown command: 飞\\x01");
     EXPECT_EQ(cmd("a\\b"), "error: unknown command: a\\\\b");
+}
+
+TEST_F(ConsoleTest, KeyPressesAsTheWindowsKeyboardDoes) {
+    using Shown = std::function<bool(const ScreenLayout&)>;
+    const auto open = [](ui::Node* (*panel)(const ScreenLayout&)) {
+        return [panel](const ScreenLayout& s) { return panel(s)->alpha() > 0; };
+    };
+    const auto but_of = [](but b) {
+        return [b](const ScreenLayout& s) { return s.arry_but[+b]->alpha() > 0; };
+    };
+    const auto on_map = [](const char* map) {
+        return [map](const ScreenLayout&) { return juse().ditu_in == map; };
+    };
+    const Shown settings = open([](const ScreenLayout& s) { return s.extras->settings->panel; });
+    const struct {
+        std::vector<const char*> keys;
+        Shown expect;
+    } table[] = {
+        {{"Enter"}, [](const ScreenLayout& s) { return s.arry_but[+but::opening]->alpha() == 0; }},
+        {{"Enter", "S"}, but_of(but::shop)},
+        {{"Enter", "F"}, but_of(but::forge)},
+        {{"Enter", "H"}, but_of(but::help)},
+        {{"Enter", "T"}, open([](const ScreenLayout& s) { return s.offline.stats; })},
+        {{"Enter", "A"}, open([](const ScreenLayout& s) { return s.chengjiu.panel; })},
+        {{"Enter", "W"}, [](const ScreenLayout&) { return layout::world_panel()->alpha() > 0; }},
+        {{"Enter", "O"}, settings},
+        // After the start the ring stands on the top bar's first key, 设置.
+        {{"Enter", "Space"}, settings},
+        {{"Enter", "Tab", "Shift+Tab", "Enter"}, settings},
+        {{"Enter", "Up"}, on_map("1")},
+        {{"Enter", "Up", "Down"}, on_map("0")},
+        {{"Enter", "Left"}, on_map("0")},  // nothing to the west: still ok
+        {{"Enter", "S", "Escape"},
+         [](const ScreenLayout& s) { return s.arry_but[+but::shop]->alpha() == 0; }},
+        // A letter that opens nothing, and Esc with nothing to close.
+        {{"Enter", "Z", "Escape", "Escape"}, on_map("0")},
+    };
+    for (const auto& row : table) {
+        // Each row from a new record: the map the last one travelled to is saved.
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        boot();
+        std::string line;
+        for (const char* k : row.keys) {
+            line += std::string(" ") + k;
+            EXPECT_EQ(cmd(std::string("key ") + k), "ok") << line;
+            ticks(1);
+        }
+        EXPECT_TRUE(row.expect(layout)) << "after" << line;
+    }
+    // Names are the contract's, exactly.
+    boot();
+    for (const char* bad : {"key", "key tab", "key s", "key F11", "key Shift+tab", "key AB",
+                            "key Return", "key 1", "key Tab Tab"})
+        EXPECT_TRUE(cmd(bad).starts_with("error: ")) << bad << " -> " << cmd(bad);
+    EXPECT_EQ(cmd("key Enter"), "ok") << "and the console goes on";
+}
+
+TEST_F(ConsoleTest, TheScreenHoldsNoKeyboardUntilAKeyIsPressed) {
+    // The keyboard's focus ring is a control under the screen's root: a console that never
+    // presses a key shows the screen exactly as before.
+    boot();
+    const size_t layers = host->root().children().size();
+    cmd("tick 5");
+    EXPECT_EQ(host->root().children().size(), layers);
+    cmd("key Tab");
+    EXPECT_EQ(host->root().children().size(), layers + 1);
+    EXPECT_EQ(host->root().children().back()->name, "focus_ring");
 }

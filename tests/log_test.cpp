@@ -1,6 +1,9 @@
 // The log: the same failure repeated while the game starts is written once, with its count.
 #include "platform/log.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "game_fixture.h"
@@ -57,9 +60,53 @@ TEST_F(StartUpLog, AFolderThatCannotBeWrittenIsReportedOnceWithTheCount) {
     EXPECT_TRUE(
         log->contains(failure + " (repeated " + std::to_string(kDituCount - 1) + " more times)"));
     EXPECT_EQ(log->count("[error]"), 2) << "and nothing else failed";
-    // Later in play each failing save is written as it happens.
+    // Outside a fold (the game holds one for its whole run, this test none) each failing
+    // save is written as it happens.
     log->lines.clear();
     globe::save();
     globe::save();
     EXPECT_EQ(log->count(failure), 2);
+}
+
+namespace {
+// While alive, no file of this process may grow past `bytes`: every write beyond fails
+// (EFBIG), whoever runs the test, the superuser too.
+struct SmallFiles {
+    rlimit old{};
+    void (*old_signal)(int) = nullptr;
+    explicit SmallFiles(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        old_signal = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending us
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFiles() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, old_signal);
+    }
+};
+}  // namespace
+
+TEST_F(StartUpLog, SavesFailingInPlayAreReportedOnceWithTheCount) {
+    boot();
+    log->lines.clear();
+    {
+        platform::RepeatFold game;  // as the game's run holds one
+        SmallFiles small(256);
+        // Each save fails part-way through a temporary file of its own name.
+        for (int i = 0; i < 5; ++i) globe::save();
+    }
+    auto first = std::find_if(log->lines.begin(), log->lines.end(),
+                              [](auto& l) { return l.starts_with("[error] save failed"); });
+    ASSERT_NE(first, log->lines.end());
+    const std::string failure = *first;
+    EXPECT_EQ(failure.find(".tmp."), std::string::npos) << "names the save: " << failure;
+    EXPECT_NE(failure.find(dir.path + "/cundang.json"), std::string::npos) << failure;
+    EXPECT_EQ(log->count("[error]"), 2) << "one line and its count";
+    EXPECT_TRUE(log->contains(failure + " (repeated 4 more times)"));
+    // The folder is writable again: the next save goes through.
+    log->lines.clear();
+    globe::save();
+    EXPECT_EQ(log->count("[error]"), 0);
 }

@@ -1,6 +1,7 @@
 // Console commands and control paths.
 #include "app/console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <initializer_list>
@@ -251,6 +252,28 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "reckon") {
         takes(1);
         return reckon_command(arg);
+    }
+    if (cmd == "key") {
+        takes(1);
+        using layout::Key;
+        static const std::pair<const char*, Key> kNames[] = {
+            {"Tab", Key::tab},     {"Shift+Tab", Key::back_tab}, {"Enter", Key::enter},
+            {"Space", Key::enter}, {"Escape", Key::escape},      {"Up", Key::up},
+            {"Down", Key::down},   {"Left", Key::left},          {"Right", Key::right},
+        };
+        Key key = Key::letter;
+        char letter = 0;
+        if (arg.size() == 1 && arg[0] >= 'A' && arg[0] <= 'Z') {
+            letter = static_cast<char>(arg[0] - 'A' + 'a');
+        } else {
+            auto it = std::find_if(std::begin(kNames), std::end(kNames),
+                                   [&](const auto& n) { return arg == n.first; });
+            if (it == std::end(kNames)) throw std::invalid_argument("unknown key: " + shown(arg));
+            key = it->second;
+        }
+        if (!keys_) keys_ = std::make_unique<layout::Keyboard>(host_, layout_);
+        keys_->press(key, letter);
+        return "ok";
     }
     if (cmd == "quit") {
         takes(0);

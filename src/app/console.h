@@ -2,12 +2,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "layout/keyboard.h"
 #include "platform/host.h"
 #include "screen/zhuye.h"
 
@@ -35,6 +37,9 @@ class Console {
     platform::Host& host_;
     ScreenLayout layout_;
     const Settings* settings_;  // outlives the console
+    // The window's keyboard, made by the first `key`: until then the screen holds nothing
+    // of it (its focus ring is a control of its own).
+    std::unique_ptr<layout::Keyboard> keys_;
     bool quit_ = false;
 };
 

@@ -19,6 +19,9 @@ using namespace fz;
 
 namespace {
 int headless(const app::Settings& s) {
+    // A failure that comes again and again (every save in a folder that cannot be written)
+    // is written once; its count when the game ends.
+    platform::RepeatFold fold;
     platform::Host host;
     auto layout = app::boot(host, s);
     app::Console console(host, layout, &s);
@@ -140,8 +143,9 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
                app::parse_screen_size(v, s.screen_w, s.screen_h);
                s.screen_size_given = true;
            },
-           "the screen's size in pixels, WxH: the window, the screenshot and boxes (default "
-           "540x960)")
+           "the screen's size in pixels, WxH: the window (at least " +
+               std::to_string(app::kMinWindowW) + "x" + std::to_string(app::kMinWindowH) +
+               "), the screenshot and boxes (default 540x960)")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
             return app::parse_screen_size(v, w, h) ? "" : app::kScreenSizeRule;
@@ -180,6 +184,14 @@ int start_game(app::Settings& s, const Choices& c) {
     s.offline_hours_given = c.offline_hours->count() > 0;
     if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";
+        return 2;
+    }
+    // A window smaller than its least size would open at that size, not the one asked for.
+    if (!s.headless && s.screen_size_given &&
+        (s.screen_w < app::kMinWindowW || s.screen_h < app::kMinWindowH)) {
+        std::cerr << "fangzhi: --size " << s.screen_w << "x" << s.screen_h
+                  << ": the window is at least " << app::kMinWindowW << "x" << app::kMinWindowH
+                  << "\n";
         return 2;
     }
     // Held until the process ends, however it ends.

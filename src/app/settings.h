@@ -21,6 +21,10 @@ inline constexpr int kMaxScreenSide = 4096;
 inline constexpr const char* kScreenSizeRule =
     "must be WIDTHxHEIGHT in pixels, each from 64 to 4096 (e.g. 540x960)";
 bool parse_screen_size(const std::string& text, int& w, int& h);
+// The window is never smaller than this (the picture's 9:16 at half the design's width
+// and a quarter of its height would leave the text unreadable).
+inline constexpr int kMinWindowW = 270;
+inline constexpr int kMinWindowH = 480;
 
 struct Settings {
     // Save store.

@@ -41,7 +41,7 @@ bool DisplayWait::wait(int ms, SDL_Event& first) {
             pump = poll(&p, 1, std::max(ms, 0)) != 0;  // data, or an error the pump reports
         }
         const Uint64 now = SDL_GetTicks64();
-        if (pump || now - pumped_at_ >= kPumpAtLeastMs) {
+        if (pump || every_wake_ || now - pumped_at_ >= kPumpAtLeastMs) {
             SDL_PumpEvents();
             pumped_at_ = now;
         }

@@ -22,6 +22,10 @@ class DisplayWait {
     // but for the one SDL's own wait takes off it: then `first` holds it, and it gives true.
     bool wait(int ms, SDL_Event& first);
 
+    // Pumps after every wait, whatever the display sent: input SDL reads itself (gamepads)
+    // arrives only by a pump.
+    void pump_every_wake(bool on) { every_wake_ = on; }
+
     // SDL's upkeep runs at least this often, whatever the display sends.
     static constexpr Uint64 kPumpAtLeastMs = 250;
 
@@ -29,6 +33,7 @@ class DisplayWait {
     void* display_ = nullptr;  // the X connection, when there is one
     int fd_ = -1;
     Uint64 pumped_at_ = 0;
+    bool every_wake_ = false;
 };
 
 }  // namespace fz::front

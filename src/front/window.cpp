@@ -1,6 +1,7 @@
 // The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
 // clock, frames capped, skipped when nothing changed and repainted only where something did,
-// pointer presses, sound, F11 and M, and every other key handed to the keyboard's own module.
+// pointer presses, sound, F11 and M, and every other key (and every gamepad) handed to the
+// keyboard's own module.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "front/display_wait.h"
 #include "front/fonts.h"
 #include "front/frame_times.h"
+#include "front/gamepad.h"
 #include "front/hit_test.h"
 #include "front/scene_draw.h"
 #include "front/window_icon.h"
@@ -49,9 +51,17 @@ int no_window(const app::Settings& settings, const char* why) {
 
 struct SdlVideo {
     bool ok;
-    SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        // Without gamepads the game is played as before.
+        if (ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            platform::log_warning("no gamepads: {}", SDL_GetError());
+    }
     ~SdlVideo() { SDL_Quit(); }
 };
+
+double seconds_now() {
+    return Seconds(Clock::now().time_since_epoch()).count();
+}
 
 // Keeps the log file open for the window's lifetime.
 struct LogFile {
@@ -68,7 +78,7 @@ void initial_size(int& w, int& h) {
     SDL_Rect usable{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
     h = std::min(960, usable.h * 9 / 10);
-    h = std::max(h, 480);
+    h = std::max(h, app::kMinWindowH);
     w = h * 9 / 16;
 }
 
@@ -83,6 +93,7 @@ class Session {
           host_(host),
           layout_(layout),
           keys_(host, layout),
+          pad_([this](layout::Key k, char letter) { key(k, letter); }),
           fonts_(fonts),
           fps_(fps),
           wait_(win) {
@@ -105,6 +116,11 @@ class Session {
     void output_size(int& w, int& h) const;
     void handle(const SDL_Event& e);
     void forward_key(const SDL_Keysym& k);
+    // A key of the keyboard or a gamepad's.
+    void key(layout::Key k, char letter = 0);
+    // Milliseconds the loop may sleep, at most `ms`: a gamepad's input reaches SDL only
+    // when its events are pumped, and a held direction repeats on time.
+    int pad_wait(int ms) const;
     // A window point (screen coordinates of the window) in design space.
     void to_design(float wx, float wy, float& x, float& y) const;
     void draw_if_changed();
@@ -113,6 +129,7 @@ class Session {
     platform::Host& host_;
     const ScreenLayout& layout_;
     layout::Keyboard keys_;
+    Gamepad pad_;
     FontSet& fonts_;
     int fps_;  // the settings panel may change it while the window runs
     bool direct_ = true;
@@ -247,7 +264,6 @@ void Session::handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_m) {
                 layout_.extras->comforts->toggle_sound();
             } else {
-                if (e.key.keysym.sym == SDLK_ESCAPE) pointer_.cancel();
                 forward_key(e.key.keysym);
             }
             break;
@@ -280,8 +296,30 @@ void Session::handle(const SDL_Event& e) {
             pointer_.up(host_, root, x, y);
             break;
         default:
+            pad_.handle(e, seconds_now());
             break;
     }
+}
+
+void Session::key(layout::Key k, char letter) {
+    if (k == layout::Key::escape) pointer_.cancel();
+    const bool done = keys_.press(k, letter);
+    // Esc with no panel to close leaves full screen: the way out a player tries first.
+    layout::ComfortSwitches& comforts = *layout_.extras->comforts;
+    if (k == layout::Key::escape && !done && comforts.fullscreen) {
+        comforts.toggle_fullscreen();
+        watch_size();
+        dirty_ = true;
+    }
+}
+
+int Session::pad_wait(int ms) const {
+    if (pad_.open() == 0) return ms;
+    // A tick's time at most while a pad is plugged in; a held direction's repeat sooner.
+    int most = static_cast<int>(platform::kFixedStep * 1000);
+    const double repeat = pad_.next_repeat(seconds_now());
+    if (repeat >= 0) most = std::min(most, static_cast<int>(std::ceil(repeat * 1000)));
+    return std::min(ms, most);
 }
 
 void Session::forward_key(const SDL_Keysym& k) {
@@ -289,31 +327,31 @@ void Session::forward_key(const SDL_Keysym& k) {
     const bool shift = (k.mod & KMOD_SHIFT) != 0;
     switch (k.sym) {
         case SDLK_TAB:
-            keys_.press(shift ? Key::back_tab : Key::tab);
+            key(shift ? Key::back_tab : Key::tab);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-            keys_.press(Key::enter);
+            key(Key::enter);
             break;
         case SDLK_UP:
-            keys_.press(Key::up);
+            key(Key::up);
             break;
         case SDLK_DOWN:
-            keys_.press(Key::down);
+            key(Key::down);
             break;
         case SDLK_LEFT:
-            keys_.press(Key::left);
+            key(Key::left);
             break;
         case SDLK_RIGHT:
-            keys_.press(Key::right);
+            key(Key::right);
             break;
         case SDLK_ESCAPE:
-            keys_.press(Key::escape);
+            key(Key::escape);
             break;
         default:
             if (k.sym >= SDLK_a && k.sym <= SDLK_z && !(k.mod & (KMOD_CTRL | KMOD_ALT)))
-                keys_.press(Key::letter, static_cast<char>(k.sym));
+                key(Key::letter, static_cast<char>(k.sym));
             break;
     }
 }
@@ -392,8 +430,9 @@ void Session::run() {
         if (!still) until = std::max(until, Seconds(next_frame - now));
         SDL_Event e;
         times_.lap(FrameTimes::other);
-        int ms = static_cast<int>(std::ceil(until.count() * 1000));
+        int ms = pad_wait(static_cast<int>(std::ceil(until.count() * 1000)));
         // While time away is played the loop never sleeps: a slice is waiting.
+        wait_.pump_every_wake(pad_.open() > 0);
         if (wait_.wait(ms > 0 && !Offline::wants_time() ? ms : 0, e)) {
             handle(e);
             stirred_ = true;
@@ -404,6 +443,7 @@ void Session::run() {
             handle(e);
             stirred_ = true;
         }
+        if (pad_.repeat(seconds_now())) stirred_ = true;
         times_.lap(FrameTimes::events);
 
         now = Clock::now();
@@ -464,12 +504,15 @@ int run_window(const app::Settings& settings) {
                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return no_window(settings, SDL_GetError());
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_owner(window, SDL_DestroyWindow);
-    SDL_SetWindowMinimumSize(window, 270, 480);
+    SDL_SetWindowMinimumSize(window, app::kMinWindowW, app::kMinWindowH);
     set_window_icon(window);
 
     std::string folder =
         settings.data_dir.empty() ? platform::default_data_folder() : settings.data_dir;
     LogFile log(folder);
+    // A failure that comes again and again (every save in a folder that cannot be written)
+    // is written once; its count when the window closes, into the file as well.
+    platform::RepeatFold fold;
     try {
         FontSet fonts(font);
         platform::Host host;

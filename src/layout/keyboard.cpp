@@ -2,12 +2,14 @@
 #include "layout/keyboard.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "layout/comforts.h"
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/settings_panel.h"
+#include "layout/world_panel.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -182,6 +184,9 @@ bool Keyboard::open_by_letter(char c) {
         case 'o':
             b = s_.extras && s_.extras->settings ? s_.extras->settings->open : nullptr;
             break;
+        case 'w':
+            b = world_open_key();
+            break;
         case 'a':
             if (!s_.chengjiu.panel) return false;
             platform::host().audio().play(globe::g_anniu);
@@ -191,6 +196,41 @@ bool Keyboard::open_by_letter(char c) {
             return false;
     }
     return b && host_.press(b);
+}
+
+// The panel ring of the two panel keys, in the order of the main screen's letters.
+bool Keyboard::step_panels(int by) {
+    ui::Node* root = &host_.root();
+    // The layer under the root that holds a panel.
+    const auto layer_of = [root](ui::Node* n) {
+        while (n && n->parent() && n->parent() != root) n = n->parent();
+        return n;
+    };
+    struct Stop {
+        ui::Node* layer;
+        char letter;
+    };
+    const std::array<Stop, 4> stops{{{layer_of(s_.arry_but.at(+but::shop)), 's'},
+                                     {layer_of(s_.arry_but.at(+but::forge)), 'f'},
+                                     {layer_of(s_.offline.stats), 't'},
+                                     {layer_of(s_.chengjiu.panel), 'a'}}};
+    // Which of them is open: the topmost shown (the achievements open over the statistics).
+    int at = -1;
+    auto& layers = root->children();
+    for (size_t i = layers.size(); i-- > 0 && at < 0;) {
+        if (!shown(*layers[i])) continue;
+        for (size_t j = 0; j < stops.size(); ++j)
+            if (stops[j].layer == layers[i].get()) at = static_cast<int>(j);
+    }
+    const int n = static_cast<int>(stops.size());
+    const int next = at < 0 ? (by > 0 ? 0 : n - 1) : ((at + by) % n + n) % n;
+    // Back to the main screen first, as Esc would go, so the next one opens where its letter
+    // works; a layer that will not close (the opening, a cover) leaves everything as it is.
+    for (size_t guard = layers.size(); top_layer() != screen_ && guard > 0; --guard)
+        if (!close_topmost_panel(host_, s_)) break;
+    if (top_layer() != screen_) return false;
+    follow();
+    return open_by_letter(stops[static_cast<size_t>(next)].letter);
 }
 
 bool Keyboard::press(Key k, char letter) {
@@ -243,6 +283,10 @@ bool Keyboard::press(Key k, char letter) {
             break;
         case Key::letter:
             done = open_by_letter(letter);
+            break;
+        case Key::next_panel:
+        case Key::previous_panel:
+            done = step_panels(k == Key::next_panel ? 1 : -1);
             break;
     }
     follow();

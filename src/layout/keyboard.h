@@ -1,8 +1,10 @@
 // The whole game by keyboard: Tab and Shift+Tab move a focus ring through the buttons of
 // the topmost panel in reading order, Enter or Space presses the focused one, the arrows
 // travel to a neighbouring map on the main screen (and move the ring on a panel), letters
-// open the main panels, Esc closes the panel on top. A panel opened puts the focus on its
-// first button; closing it gives the focus back where it was. The window only forwards keys.
+// open the main panels (and the world view), Esc closes the panel on top, and the two panel keys
+// step through the shop, the forge, the statistics and the achievements. A panel opened puts the
+// focus on its first button; closing it gives the focus back where it was. The window (keys and
+// gamepad) only forwards keys.
 #pragma once
 
 #include <memory>
@@ -13,7 +15,19 @@
 
 namespace fz::layout {
 
-enum class Key { tab, back_tab, enter, left, right, up, down, escape, letter };
+enum class Key {
+    tab,
+    back_tab,
+    enter,
+    left,
+    right,
+    up,
+    down,
+    escape,
+    letter,
+    next_panel,  // the shop, forge, statistics, achievements in turn, wrapping round
+    previous_panel,
+};
 
 class Keyboard {
   public:
@@ -40,6 +54,7 @@ class Keyboard {
     void focus(ui::Node* b);
     void move(int by);
     bool open_by_letter(char c);
+    bool step_panels(int by);
     void place_ring();
 
     platform::Host& host_;

@@ -528,23 +528,26 @@ void build_help(Node& root, ScreenLayout& s) {
     Node* help = modal(&root, "help", 880, 1140)->parent();
     s.arry_but[+but::help] = help;
     label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
-    wrapped(help, "help_text", 0, 120, 780, 720,
-            "· 角色会自动和当前地图的怪物战斗。\n\n"
-            "· 击败小怪获得金币和经验,还会掉落果实。\n\n"
-            "· 在物品栏使用果实,永久提升属性。\n\n"
-            "· 在商店购买装备,重复购买可以升级。\n\n"
-            "· 装备满级后,到铁匠铺合成神器。\n\n"
-            "· 用方向按钮前往相邻地图,越远越强。\n\n"
+    wrapped(help, "help_text", 0, 200, 780, 560,
+            "· 角色会自动和当前地图的怪物战斗。\n"
+            "· 击败小怪获得金币和经验,还会掉落果实。\n"
+            "· 在物品栏使用果实,永久提升属性。\n"
+            "· 在商店购买装备,重复购买可以升级。\n"
+            "· 装备满级后,到铁匠铺合成神器。\n"
+            "· 用方向按钮前往相邻地图,越远越强。\n"
             // A no-break space: the line is longer than the panel and must not break there.
             "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
-            "时负或赢得很险)、打不过。\n\n"
+            "时负或赢得很险)、打不过。\n"
             "· 击败首领进入新的阶段,解锁极品装备。",
             32, kText, Align::left);
-    wrapped(help, "help_keys", 0, -340, 780, 180,
+    wrapped(help, "help_keys", 0, -250, 780, 340,
             "键盘:Tab / Shift+Tab 切换按钮 · 回车或空格 按下\n"
-            "方向键 前往相邻地图 · Esc 关闭面板\n"
+            "方向键 前往相邻地图 · Esc 关闭面板 · W 世界地图\n"
             "S 商店 · F 铁匠铺 · T 统计 · A 成就 · H 玩法 · O 设置\n"
-            "M 音效 · F11 全屏",
+            "M 音效 · F11 全屏(无面板时 Esc 退出全屏)\n"
+            "手柄:方向键或左摇杆 同方向键 · A 按下 · B 关闭面板\n"
+            "X / Y 切换按钮 · Start 设置 · LB / RB 切换面板\n"
+            "(商店、铁匠铺、统计、成就,循环)",
             26, kGoldPale, Align::left);
     s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }

@@ -53,20 +53,22 @@ std::string temp_name(const std::string& target) {
 }
 
 // A new file next to `target` holding `content`, written through to the disk when `sync`.
+// A failure names the target: the temporary's name differs every time, and a folder that
+// refuses one save refuses the next alike (the log folds repeated lines into a count).
 std::string write_temp(const std::string& target, const std::string& content, bool sync = true) {
     std::string temp = temp_name(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw sys_error("cannot create", temp);
+    if (fd < 0) throw sys_error("cannot write", target);
     try {
-        write_all(fd, content, temp);
-        if (sync && ::fsync(fd) != 0) throw sys_error("cannot sync", temp);
+        write_all(fd, content, target);
+        if (sync && ::fsync(fd) != 0) throw sys_error("cannot sync", target);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
     if (::close(fd) != 0) {
-        auto err = sys_error("cannot close", temp);
+        auto err = sys_error("cannot close", target);
         ::unlink(temp.c_str());
         throw err;
     }

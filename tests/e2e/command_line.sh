@@ -53,6 +53,17 @@ printf 'quit\n' | "$bin" --headless --no-age-check --size 1080x1920 --data-dir "
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
 check "--size 1080x1920 draws a 1080x1920 picture" \
     '[ $rc -eq 0 ] && [ "$(png_size "$dir/big.png")" = 1080x1920 ]'
+# The window refuses a size below its least, 270x480, before it starts anything: it would
+# open at that size instead. Headless, a picture may be smaller.
+for size in 269x480 270x479 300x400 64x64; do
+    wrong --no-age-check --data-dir "$dir/never" --size "$size"; rc=$?
+    check "a ${size} window exits 2 naming --size and its least" \
+        '[ $rc -eq 2 ] && [ $(wc -l <"$dir/err") -eq 1 ] && grep -q -- "--size $size.*270x480" "$dir/err"'
+done
+printf 'quit\n' | "$bin" --headless --no-age-check --size 100x100 --data-dir "$dir/small" \
+    --screenshot "$dir/small.png" >/dev/null 2>&1; rc=$?
+check "headless, --size 100x100 draws a 100x100 picture" \
+    '[ $rc -eq 0 ] && [ "$(png_size "$dir/small.png")" = 100x100 ]'
 wrong save show --data-dir ""; rc=$?
 check "save tools refuse an empty folder too" '[ $rc -eq 2 ] && grep -q -- --data-dir "$dir/err"'
 check "nothing was started on the way" '[ ! -e "$dir/never" ] && [ ! -e "$dir/home" ]'
@@ -63,6 +74,7 @@ done
 
 "$bin" --help >"$dir/help"; rc=$?
 check "help exits 0 and lists options" '[ $rc -eq 0 ] && grep -q -- --data-dir "$dir/help" && grep -q -- --age-result "$dir/help"'
+check "help names the window's least size" 'grep -q "at least 270x480" "$dir/help"'
 
 out=$(printf 'tick 50\ntext text[4]\nnonsense\nclick but[24]\n# comment\n\nquit\ntick 1\n' |
       "$bin" --headless --no-age-check --seed 3 --data-dir "$dir/d" 2>"$dir/log"); rc=$?

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Full screen on a display without a window manager: no one resizes the window, so the
 # picture must still be drawn for the window as it is (the start button where the player
-# sees it, not somewhere off the window), and F11 again gives back the window as it was.
+# sees it, not somewhere off the window), and F11 again gives back the window as it was;
+# Esc leaves full screen as well, once no panel is left for it to close.
 # Usage: window_fullscreen.sh path/to/fangzhi
 set -u
 BIN=${1:?usage: window_fullscreen.sh FANGZHI}
@@ -63,6 +64,17 @@ sleep 1
 start_is_red "back from full screen"
 after=$(geometry)
 [ "$before" = "$after" ] || fail "the window was at $before and is at $after after F11 twice"
+
+# Esc leaves full screen once no panel is left to close. Past the opening, in full screen,
+# with the shop open: the first Esc closes the shop only (M, pressed after it, shows it was
+# handled), the second leaves full screen.
+xdotool key --window "$WID" Return F11 || fail "cannot start and press F11"
+wait_pref fullscreen true
+xdotool key --window "$WID" s Escape m || fail "cannot press S, Esc and M"
+wait_pref sound false
+[ "$(pref fullscreen)" = true ] || fail "Esc left full screen while it had a panel to close"
+xdotool key --window "$WID" Escape || fail "cannot press Esc"
+wait_pref fullscreen false
 kill -TERM "$GPID"
 wait "$GPID" || fail "the game exited with status $?"
 GPID=""

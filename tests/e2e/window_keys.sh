@@ -95,10 +95,15 @@ grep -q "sound on" "$DATA/fangzhi.log" || fail "the switch did not turn the soun
 xdotool key --window "$WID" F11 || fail "cannot press F11"
 wait_pref fullscreen true
 grep -q "full screen on" "$DATA/fangzhi.log" || fail "F11 did not ask for full screen"
-# Esc closes panels only: full screen stays.
-xdotool key --window "$WID" Escape || fail "cannot press Esc"
+# Esc closes the panel on top first: full screen stays while there was one to close.
+xdotool key --window "$WID" s Escape || fail "cannot press S and Esc"
 sleep 0.3
-[ "$(pref fullscreen)" = "true" ] || fail "Esc left full screen"
+[ "$(pref fullscreen)" = "true" ] || fail "Esc left full screen while it had a panel to close"
+# With none left, Esc leaves full screen; F11 goes back to it for the next start.
+xdotool key --window "$WID" Escape || fail "cannot press Esc"
+wait_pref fullscreen false
+xdotool key --window "$WID" F11 || fail "cannot press F11"
+wait_pref fullscreen true
 stop_game
 
 # The next start comes up in full screen and with sound, as it was left.
