@@ -4,6 +4,8 @@
 #include "state/chengjiu.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
 
 #include "game_fixture.h"
 #include "gear/wupin.h"
@@ -12,6 +14,7 @@
 #include "state/numtext.h"
 #include "state/save_store.h"
 #include "state/slots.h"
+#include "state/tables/hecheng_table.h"
 #include "state/tables/zhuangbei_table.h"
 #include "state/tally.h"
 
@@ -84,6 +87,13 @@ void set_figure(const chengjiu_gouzao& row, int64_t v) {
 int64_t in_units(const chengjiu_gouzao& row) {
     bool hours = row.measure == Measure::away_hours || row.measure == Measure::unbeaten;
     return hours ? row.goal * 3600 : row.goal;
+}
+
+// The catalogue row with this id.
+const chengjiu_gouzao& row_of(std::string_view id) {
+    for (const chengjiu_gouzao& r : kChengjiuTable)
+        if (id == r.id) return r;
+    throw std::out_of_range("no achievement " + std::string(id));
 }
 
 json listed(const std::string& reply, const std::string& id) {
@@ -172,7 +182,7 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     Tally::defeat();
     EXPECT_EQ(d.lixian->unbeaten_since, d.tt);
     EXPECT_EQ(listed(cmd("achievements"), "unbeaten_24")["earned"], true) << "earned stays";
-    EXPECT_EQ(chengjiu::progress(kChengjiuTable[41]), 0);
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
     // A record from before the achievements, with defeats, counts from its first start.
     d.lixian->unbeaten_since.reset();
     d.lixian->defeats = 3;
@@ -182,7 +192,7 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
 
 TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
     start();
-    set_figure(kChengjiuTable[10], 10);  // level 10
+    set_figure(row_of("level_10"), 10);
     globe::cundang_data.away().kills = 1000;
     chengjiu::judge();
     json list = json::parse(cmd("achievements"));
@@ -206,13 +216,13 @@ TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
 
 TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
     start();
-    const size_t k = 42;  // defeats_100
-    ASSERT_TRUE(kChengjiuTable[k].hidden);
-    json a = listed(cmd("achievements"), kChengjiuTable[k].id);
+    const chengjiu_gouzao& secret = row_of("defeats_100");
+    ASSERT_TRUE(secret.hidden);
+    json a = listed(cmd("achievements"), secret.id);
     EXPECT_EQ(a["hidden"], true);
     EXPECT_EQ(a["name"], "？？？");
     for (const auto& l : chengjiu::lines()) {
-        if (l.row == &kChengjiuTable[k]) {
+        if (l.row == &secret) {
             EXPECT_EQ(l.miaoshu(), "隐藏成就,达成后揭晓");
         }
     }
@@ -226,13 +236,13 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
         if (r.back->active_self() && r.name->text() == "？？？") seen = true;
     EXPECT_TRUE(seen);
 
-    set_figure(kChengjiuTable[k], 100);
+    set_figure(secret, 100);
     ticks(50);
     // The open panel follows: its first row is now the one just earned.
     ChengjiuPanel::turn(-10);
     EXPECT_EQ(layout.chengjiu.rows.front().name->text(), "屡败屡战");
     EXPECT_EQ(layout.chengjiu.rows.front().progress->text(), "已达成");
-    a = listed(cmd("achievements"), kChengjiuTable[k].id);
+    a = listed(cmd("achievements"), secret.id);
     EXPECT_EQ(a["name"], "屡败屡战");
     EXPECT_EQ(a["hidden"], true);
 }
@@ -309,7 +319,7 @@ TEST_F(Chengjiu, PlayCountsTheForgeTheFruitTheBossesAndTheMaps) {
         cmd("click but[11]");
     }
     EXPECT_EQ(d.lixian->exp_fruit, 4);
-    EXPECT_EQ(chengjiu::progress(kChengjiuTable[32]), 10);  // fruit_10
+    EXPECT_EQ(chengjiu::progress(row_of("fruit_10")), 10);
     EXPECT_EQ(listed(cmd("achievements"), "fruit_10")["earned"], true);
     // A walk to map 1 and back keeps map 1.
     cmd("click but[5]");
@@ -318,5 +328,105 @@ TEST_F(Chengjiu, PlayCountsTheForgeTheFruitTheBossesAndTheMaps) {
     ASSERT_EQ(juse().ditu_in, "0");
     EXPECT_EQ(d.lixian->maps, std::vector<int64_t>{1});
 }
+
+// --- The forge work a record from before the achievements shows in its bag ---
+
+namespace {
+struct OlderBagCase {
+    const char* what;
+    std::vector<Zid> bag;
+    int64_t crafts_kept;  // the record's own count, -1: none (a record from before it)
+    int64_t crafts, fusions;
+};
+void PrintTo(const OlderBagCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OlderRecord : public Chengjiu {
+  protected:
+    // Stores a record from before the achievements holding these pieces and starts the game
+    // on it, as a player updating would.
+    void start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept);
+};
+
+void OlderRecord::start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept) {
+    boot();
+    dang& d = globe::cundang_data;
+    d.zhuangbei_sz.clear();
+    for (Zid z : bag) {
+        const gouzao_zb& r = kZhuangbeiTable.at(static_cast<size_t>(+z));
+        d.zhuangbei_sz.push_back({itext(+z), "1", r.name, "0"});
+    }
+    d.lixian.reset();
+    if (crafts_kept >= 0) d.away().crafts = crafts_kept;
+    JsonSaveLoadModule::SaveData(d);
+    boot();
+}
+
+class OlderBag : public OlderRecord, public ::testing::WithParamInterface<OlderBagCase> {};
+}  // namespace
+
+TEST_P(OlderBag, CountsTheCraftsAndFusionsItsPiecesTook) {
+    const OlderBagCase& c = GetParam();
+    start_on_older_bag(c.bag, c.crafts_kept);
+    EXPECT_EQ(chengjiu::progress(row_of("crafts_10")), c.crafts);
+    EXPECT_EQ(chengjiu::progress(row_of("fusions_5")), c.fusions);
+    const std::string reply = cmd("achievements");
+    EXPECT_EQ(listed(reply, "crafts_1")["earned"], c.crafts >= 1);
+    EXPECT_EQ(listed(reply, "fusions_5")["earned"], c.fusions >= 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forge, OlderBag,
+    ::testing::Values(
+        OlderBagCase{"shop_and_drops_only", {Zid::tiejian, Zid::qixue, Zid::fangtian}, -1, 0, 0},
+        OlderBagCase{"one_craft", {Zid::tunhong}, -1, 1, 0},
+        // Each piece its own craft: the counts add up over the bag.
+        OlderBagCase{"two_crafts", {Zid::panshi, Zid::longdan}, -1, 2, 0},
+        // 遇强则强 is made of three crafted pieces.
+        OlderBagCase{"yuqiang", {Zid::yuqiang}, -1, 4, 0},
+        OlderBagCase{"yuqiang_and_longdan", {Zid::yuqiang, Zid::longdan}, -1, 5, 0},
+        // A fused stage shows the craft of its first stage and every fusion before it.
+        OlderBagCase{"jueshi_3", {Zid::jueshi_3}, -1, 1, 2},
+        OlderBagCase{"jueshi_6", {Zid::jueshi_6, Zid::tunhong}, -1, 2, 5},
+        // Fusions are one family's road: two stages held show the furthest, not the sum.
+        OlderBagCase{"two_stages_held", {Zid::jueshi_3, Zid::jueshi_2}, -1, 2, 2},
+        // A count the record keeps stands when it is higher than what the bag shows, and
+        // gives way when it is lower.
+        OlderBagCase{"kept_count_higher", {Zid::yuqiang}, 7, 7, 0},
+        OlderBagCase{"kept_count_lower", {Zid::yuqiang}, 1, 4, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+class EveryRecipeResult : public OlderRecord, public ::testing::WithParamInterface<Recipe> {};
+
+TEST_P(EveryRecipeResult, ShowsTheWorkOfItsRecipe) {
+    const hecheng_gouzao& r = kHechengTable.at(static_cast<size_t>(+GetParam()));
+    start_on_older_bag({r.result}, -1);
+    const int64_t crafts = chengjiu::progress(row_of("crafts_10"));
+    const int64_t fusions = chengjiu::progress(row_of("fusions_5"));
+    switch (r.kind) {
+        case RecipeKind::craft:
+        case RecipeKind::upgrade:
+            EXPECT_GE(crafts, 1);
+            EXPECT_EQ(fusions, 0);
+            break;
+        case RecipeKind::fusion: {
+            // One fusion more than its stage shows, and the same crafts.
+            start_on_older_bag({r.stage}, -1);
+            EXPECT_EQ(fusions, chengjiu::progress(row_of("fusions_5")) + 1);
+            EXPECT_EQ(crafts, chengjiu::progress(row_of("crafts_10")));
+            EXPECT_GE(crafts, 1);
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forge, EveryRecipeResult, ::testing::ValuesIn([] {
+                             std::vector<Recipe> out;
+                             for (int r = 0; r < +Recipe::count; ++r)
+                                 out.push_back(static_cast<Recipe>(r));
+                             return out;
+                         }()),
+                         [](const auto& info) { return "recipe_" + std::to_string(+info.param); });
 
 }  // namespace fz::test
