@@ -517,7 +517,6 @@ TEST_P(RecipeRow, NamesRealPiecesAndItemsInTheShapeOfItsKind) {
             // A made piece is one of a kind: a level-up piece would make the test pointless.
             EXPECT_FALSE(levels_by_purchase(r.result));
             for (Zid z : ps) EXPECT_NE(piece_row(z).leixing, piece_row(r.result).leixing) << +z;
-            EXPECT_STREQ(r.success, "");
             break;
         case upgrade:
             EXPECT_EQ(r.stage, r.result) << "an upgrade raises the piece it names";
@@ -538,7 +537,12 @@ TEST_P(RecipeRow, NamesRealPiecesAndItemsInTheShapeOfItsKind) {
 
 TEST_P(RecipeRow, ARollsTextsNameWhatTheyAreAbout) {
     const hecheng_gouzao& r = row();
-    if (r.kind == craft) GTEST_SKIP() << "a craft's texts are made of the names";
+    if (r.kind == craft) {
+        // A craft's texts are made of the names: texts of its own would never show.
+        for (const char* t : {r.bad_part, r.not_found, r.at_top, r.success, r.failure})
+            EXPECT_STREQ(t, "");
+        return;
+    }
     auto has = [](const char* text, const std::string& name) {
         return std::string(text).find(name) != std::string::npos;
     };
