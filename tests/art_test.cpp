@@ -42,11 +42,18 @@ TEST(ArtTable, EveryMapFoeBossPieceAndItemHasADrawingOfItsOwnKind) {
         std::string face = art_for(ArtOf::foe, m.gw_name);
         EXPECT_TRUE(face.starts_with("face/") && drawn(face)) << m.gw_name << " " << face;
     }
-    // The ten regions of the world, and the grounds of the stage bosses.
-    for (const char* r :
-         {"land/peach", "land/plains", "land/forest", "land/river", "land/pass", "land/wall",
-          "land/palace", "land/camp", "land/night", "land/fire", "land/stage"})
-        EXPECT_TRUE(regions.count(r)) << r << " is no map's backdrop";
+    // A map shows its region's backdrop; each region has one of its own, and some map lies
+    // in it.
+    std::set<std::string> lands;
+    for (int r = 0; r < kRegionCount; ++r) {
+        std::string land = layout::land_art(static_cast<Region>(r));
+        EXPECT_TRUE(land.starts_with("land/") && drawn(land)) << "region " << r << " " << land;
+        EXPECT_TRUE(regions.count(land)) << land << " is no map's backdrop";
+        lands.insert(land);
+    }
+    EXPECT_EQ(lands.size(), static_cast<size_t>(kRegionCount)) << "two regions share a backdrop";
+    for (const ditu_gouzao& m : ditu::ditu_gouzao_sz)
+        EXPECT_EQ(art_for(ArtOf::map, m.name), layout::land_art(m.region)) << m.name;
     for (const gouzao_zb& r : zhuangbei::zhuangbei_gouzao_sz) {
         std::string icon = art_for(ArtOf::gear, r.name);
         EXPECT_TRUE(icon.starts_with("icon/") && drawn(icon)) << r.name << " " << icon;
@@ -281,7 +288,7 @@ float contrast(float la, float lb) {
 
 TEST(ArtContrast, EveryBackdropKeepsTheFightsTextsReadable) {
     std::set<std::string> lands;
-    for (const ditu_gouzao& m : ditu::ditu_gouzao_sz) lands.insert(art_for(ArtOf::map, m.name));
+    for (int r = 0; r < kRegionCount; ++r) lands.insert(layout::land_art(static_cast<Region>(r)));
     // The floating numbers' colours as the fight draws them (each has its outline too).
     const ui::Color floating[] = {kWhite, kCriticalRed, kGainGreen, kReflectGrey, kRewardBlue};
     // The drop-progress lines stand without an outline in the lower left corner.

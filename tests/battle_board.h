@@ -14,16 +14,20 @@
 #include "platform/host.h"
 #include "platform/random.h"
 #include "screen/zhuye.h"
+#include "state/fight_number.h"
 #include "state/globe.h"
 #include "widgets/floating_text.h"
 
 namespace fz::test {
 
-// A combat number as it floats: text, colour, start and drift.
+// A combat number as it floats: text, colour, start and drift, and the number its label
+// carries (none: carried false).
 struct Number {
     std::string text;
     ui::Color color;
     float x = 0, y = 0, drift = 0;
+    bool carried = false;
+    FightNumber number;
 };
 
 // A fighter record with the numbers the hit rules read; the rest is filled with zeros.
@@ -98,7 +102,9 @@ class BoardTest : public ::testing::Test {
         for (auto& e : anchor(c)->children()) {
             if (e->alpha() != 1.0f) continue;
             auto* td = e->get<text_dis>();
-            out.push_back({e->text(), e->label()->color, td->x_qs, td->y_qs, td->yxx});
+            const FightNumber* n = shown_number(*e);
+            out.push_back({e->text(), e->label()->color, td->x_qs, td->y_qs, td->yxx, n != nullptr,
+                           n ? *n : FightNumber{}});
         }
         return out;
     }

@@ -4,6 +4,7 @@
 #include "state/chengjiu.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "state/numtext.h"
 #include "state/save_store.h"
 #include "state/slots.h"
+#include "state/tables/ditu_table.h"
 #include "state/tables/hecheng_table.h"
 #include "state/tables/zhuangbei_table.h"
 #include "state/tally.h"
@@ -89,17 +91,16 @@ int64_t in_units(const chengjiu_gouzao& row) {
     return hours ? row.goal * 3600 : row.goal;
 }
 
-// The catalogue row with this id.
-const chengjiu_gouzao& row_of(std::string_view id) {
-    for (const chengjiu_gouzao& r : kChengjiuTable)
-        if (id == r.id) return r;
-    throw std::out_of_range("no achievement " + std::string(id));
-}
-
 json listed(const std::string& reply, const std::string& id) {
     for (const json& a : json::parse(reply))
         if (a["id"] == id) return a;
     return json();
+}
+
+const chengjiu_gouzao& row_of(std::string_view id) {
+    for (const chengjiu_gouzao& r : kChengjiuTable)
+        if (r.id == id) return r;
+    throw std::out_of_range("no achievement " + std::string(id));
 }
 
 size_t times_earned(const std::string& id) {
@@ -216,13 +217,13 @@ TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
 
 TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
     start();
-    const chengjiu_gouzao& secret = row_of("defeats_100");
-    ASSERT_TRUE(secret.hidden);
-    json a = listed(cmd("achievements"), secret.id);
+    const chengjiu_gouzao& hidden = row_of("defeats_100");
+    ASSERT_TRUE(hidden.hidden);
+    json a = listed(cmd("achievements"), hidden.id);
     EXPECT_EQ(a["hidden"], true);
     EXPECT_EQ(a["name"], "？？？");
     for (const auto& l : chengjiu::lines()) {
-        if (l.row == &secret) {
+        if (l.row == &hidden) {
             EXPECT_EQ(l.miaoshu(), "隐藏成就,达成后揭晓");
         }
     }
@@ -236,13 +237,13 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
         if (r.back->active_self() && r.name->text() == "？？？") seen = true;
     EXPECT_TRUE(seen);
 
-    set_figure(secret, 100);
+    set_figure(hidden, 100);
     ticks(50);
     // The open panel follows: its first row is now the one just earned.
     ChengjiuPanel::turn(-10);
     EXPECT_EQ(layout.chengjiu.rows.front().name->text(), "屡败屡战");
     EXPECT_EQ(layout.chengjiu.rows.front().progress->text(), "已达成");
-    a = listed(cmd("achievements"), secret.id);
+    a = listed(cmd("achievements"), hidden.id);
     EXPECT_EQ(a["name"], "屡败屡战");
     EXPECT_EQ(a["hidden"], true);
 }
@@ -327,6 +328,108 @@ TEST_F(Chengjiu, PlayCountsTheForgeTheFruitTheBossesAndTheMaps) {
     cmd("click but[6]");
     ASSERT_EQ(juse().ditu_in, "0");
     EXPECT_EQ(d.lixian->maps, std::vector<int64_t>{1});
+}
+
+namespace {
+// Whether a walk over the grid from map 0 reaches `to` without setting foot on `avoid`.
+bool reaches(int to, int avoid) {
+    if (avoid == 0) return false;
+    std::vector<bool> seen(kDituTable.size());
+    std::vector<int> todo{0};
+    seen[0] = true;
+    while (!todo.empty()) {
+        int m = todo.back();
+        todo.pop_back();
+        if (m == to) return true;
+        for (int t : kDituTable[static_cast<size_t>(m)].id_sz)
+            if (t >= 0 && t != avoid && !seen[static_cast<size_t>(t)]) {
+                seen[static_cast<size_t>(t)] = true;
+                todo.push_back(t);
+            }
+    }
+    return false;
+}
+
+int map_named(std::string_view name) {
+    for (size_t m = 0; m < kDituTable.size(); ++m)
+        if (kDituTable[m].name == name) return static_cast<int>(m);
+    throw std::out_of_range("no map " + std::string(name));
+}
+}  // namespace
+
+// Standing on a map, a record shows it walked every map that no walk there can go round,
+// and none that one can: for every map of the table, bosses and the ones at the end too.
+TEST_F(Chengjiu, EveryMapStoodOnKeepsTheMapsOnTheWayThere) {
+    start();
+    auto& d = globe::cundang_data;
+    for (int m = 0; m < kDituCount; ++m) {
+        SCOPED_TRACE(kDituTable[static_cast<size_t>(m)].name);
+        d.away().maps.reset();
+        d.away().won_maps = 0;
+        juse().ditu_in = itext(m);
+        chengjiu::judge();
+        std::set<int64_t> kept{0};
+        for (int64_t k : d.away().maps.value_or(std::vector<int64_t>{})) kept.insert(k);
+        EXPECT_TRUE(kept.count(m));
+        for (int v = 1; v < kDituCount; ++v)
+            if (v != m) {
+                EXPECT_EQ(kept.count(v) == 1, !reaches(m, v))
+                    << kDituTable[static_cast<size_t>(v)].name;
+            }
+        EXPECT_EQ(chengjiu::progress(row_of("maps_38")), static_cast<int64_t>(kept.size()));
+    }
+    // The last stage boss lies beyond the first: the way there leads through 赤壁龙渊, and
+    // past none of the bosses at the dead ends.
+    d.away().maps.reset();
+    juse().ditu_in = itext(map_named("七星灯冢"));
+    chengjiu::judge();
+    const auto& kept = d.away().maps.value();
+    EXPECT_NE(std::find(kept.begin(), kept.end(), map_named("赤壁龙渊")), kept.end());
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), map_named("黄巾寨")), kept.end());
+}
+
+// The catalogue's map rows follow the map table: all the maps is as many as the table holds,
+// and a boss row names a boss map, its boss in its line.
+TEST(ChengjiuTable, MapRowsFollowTheMapTable) {
+    const chengjiu_gouzao& all = row_of("maps_38");
+    EXPECT_EQ(all.goal, kDituCount);
+    EXPECT_EQ(std::string(all.miaoshu), "到过全部" + std::to_string(kDituCount) + "张地图");
+    for (const chengjiu_gouzao& r : kChengjiuTable) {
+        if (r.measure != Measure::boss) continue;
+        SCOPED_TRACE(r.id);
+        ASSERT_GE(r.map, 0);
+        ASSERT_LT(r.map, kDituCount);
+        const ditu_gouzao& boss = kDituTable[static_cast<size_t>(r.map)];
+        EXPECT_TRUE(boss.boss());
+        EXPECT_NE(std::string_view(r.miaoshu).find(boss.gw_name), std::string_view::npos);
+        const bool stage =
+            boss.kind == MapKind::stage_one_end || boss.kind == MapKind::stage_two_end;
+        EXPECT_EQ(std::string(r.id), (stage ? "stage_" : "boss_") + std::to_string(r.map));
+    }
+}
+
+// An item only one boss drops, held, tells that the boss fell.
+TEST_F(Chengjiu, ABossesOwnDropHeldIsItsBossBeaten) {
+    int seen = 0;
+    for (int m = 0; m < kDituCount; ++m) {
+        const ditu_gouzao& r = kDituTable[static_cast<size_t>(m)];
+        auto drops_item = [&](const ditu_gouzao& o) {
+            return o.boss() && o.diao_style == "wp" && to_i(o.diao_lv) > 0 &&
+                   o.diao_id == r.diao_id;
+        };
+        if (!drops_item(r) || std::count_if(kDituTable.begin(), kDituTable.end(), drops_item) != 1)
+            continue;
+        SCOPED_TRACE(r.name);
+        ++seen;
+        start();
+        globe::cundang_data.wp_sz.at(static_cast<size_t>(to_i(r.diao_id))) = "1";
+        chengjiu::judge();
+        for (const chengjiu_gouzao& a : kChengjiuTable)
+            if (a.measure == Measure::boss) {
+                EXPECT_EQ(times_earned(a.id), a.map == m ? 1u : 0u) << a.id;
+            }
+    }
+    EXPECT_GT(seen, 0) << "no boss of the table drops an item";
 }
 
 // --- The forge work a record from before the achievements shows in its bag ---

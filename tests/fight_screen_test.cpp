@@ -13,7 +13,9 @@
 #include "game_fixture.h"
 #include "layout/layout_extras.h"
 #include "save_fixtures.h"
+#include "state/fight_number.h"
 #include "state/globe.h"
+#include "state/numtext.h"
 #include "state/slots.h"
 #include "widgets/floating_text.h"
 
@@ -109,6 +111,32 @@ std::string what_kind(const std::string& t) {
     if (has("+1")) return "weapon";
     return "damage";
 }
+// The same tally's word for the number a label carries.
+std::string what_kind(NumberKind k) {
+    switch (k) {
+        case NumberKind::damage:
+            return "damage";
+        case NumberKind::critical:
+            return "critical";
+        case NumberKind::true_damage:
+            return "true damage";
+        case NumberKind::life_steal:
+            return "life steal";
+        case NumberKind::reflection:
+            return "reflection";
+        case NumberKind::gold:
+            return "gold";
+        case NumberKind::experience:
+            return "experience";
+        case NumberKind::weapon_kill:
+            return "weapon";
+        case NumberKind::item_drop:
+            return "fruit";
+        case NumberKind::drops_full:
+            break;
+    }
+    return "map full";
+}
 const char* kind_name(Kind k) {
     return k == Kind::card ? "card number" : k == Kind::reward ? "reward" : "message";
 }
@@ -195,6 +223,10 @@ class FightScreen : public GameTest {
                                f.at.str() + " at tick " + std::to_string(tick);
             if (f.kind != Kind::message) {
                 seen[what_kind(f.node->text())] += 1;
+                const FightNumber* n = shown_number(*f.node);
+                if (!n || what_kind(n->kind) != what_kind(f.node->text()) ||
+                    number_text(*n) != f.node->text())
+                    faults.push_back(what + " carries another number");
                 if (f.kind == Kind::card && f.stream != anchors.front()) seen["on monsters"] += 1;
                 if (!f.at.inside(field)) faults.push_back(what + " leaves the battle panel");
                 // The label's own box must hold it, or the window would set it smaller.

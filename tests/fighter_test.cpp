@@ -169,8 +169,8 @@ TEST_F(FighterLoop, PendingAttackFollowsTheBoard) {
 
 TEST_F(FighterLoop, CombatNumbersReuseIdleEntriesBeforeCopying) {
     Node* a = anchor(hero);
-    battle::sh_hp("one", a, 0, 0, ui::Color{}, 0);
-    battle::sh_hp("two", a, 0, 0, ui::Color{}, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, "one"}, a, 0, 0, ui::Color{}, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, "two"}, a, 0, 0, ui::Color{}, 0);
     ASSERT_EQ(a->children().size(), 2u);
     Node* first = a->children()[0].get();
     Node* second = a->children()[1].get();
@@ -180,15 +180,19 @@ TEST_F(FighterLoop, CombatNumbersReuseIdleEntriesBeforeCopying) {
     ASSERT_EQ(second->alpha(), 0.0f);
 
     const ui::Color red{1, 0, 0, 1};
-    battle::sh_hp("a", a, 3, -40, red, 2);
-    battle::sh_hp("b", a, 0, 0, red, 0);
-    battle::sh_hp("c", a, 0, 0, red, 0);
-    battle::sh_hp("d", a, 0, 0, red, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, "a"}, a, 3, -40, red, 2);
+    battle::sh_hp({NumberKind::item_drop, 1, "b"}, a, 0, 0, red, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, "c"}, a, 0, 0, red, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, "d"}, a, 0, 0, red, 0);
     ASSERT_EQ(a->children().size(), 4u);
-    EXPECT_EQ(first->text(), "a");
-    EXPECT_EQ(second->text(), "b");
-    EXPECT_EQ(a->children()[2]->text(), "c");
-    EXPECT_EQ(a->children()[3]->text(), "d");
+    EXPECT_EQ(first->text(), "a+1");
+    EXPECT_EQ(second->text(), "b+1");
+    EXPECT_EQ(a->children()[2]->text(), "c+1");
+    EXPECT_EQ(a->children()[3]->text(), "d+1");
+    // A reused entry carries the number it shows now, not the one it showed before.
+    ASSERT_TRUE(shown_number(*first));
+    EXPECT_EQ(shown_number(*first)->name, "a");
+    EXPECT_EQ(shown_number(*a->children()[3])->name, "d");
     auto* td = first->get<text_dis>();
     EXPECT_EQ(td->jc, 0);
     EXPECT_EQ(td->x_qs, 3);

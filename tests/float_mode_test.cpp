@@ -2,9 +2,12 @@
 // rewards; pressed in turn and kept in the choices file across starts.
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/lanes.h"
+#include "battle/victory.h"
 #include "game_fixture.h"
 #include "layout/layout_extras.h"
 #include "save_fixtures.h"
+#include "state/fight_number.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/prefs.h"
@@ -77,7 +80,7 @@ TEST_F(FloatMode, EachModeShowsWhatItSays) {
         globe::save();
         Prefs p;
         p.floating = layout::float_mode_word(mode);
-        p.store(dir.path);
+        write_file(dir.path + "/" + Prefs::file_name, p.to_text());
         boot();
         ASSERT_EQ(layout.extras->comforts->floating, mode);
         Seen seen = fight(mode, 1500);
@@ -97,14 +100,135 @@ TEST_F(FloatMode, EachModeShowsWhatItSays) {
     }
 }
 
+// What the stacks keep and how large they set it, by the number's kind and value and its
+// card's fighter, on the screen's own cards.
+TEST_F(FloatMode, TheStacksWeighTheNumberNotItsWords) {
+    boot();
+    layout::NumberStacks& stacks = *layout.extras->stacks;
+    ui::Node* hero = layout.arry_but[+but::hero];
+    ui::Node* on_hero = card_anchor(hero);
+    ui::Node* rewards = layout.arry_image[+image::reward_anchor];
+    shuxing_obj& record = card_fighter(hero)->p_shuxing;
+    record.maxhp = "1000";  // below 50 a number is set small
+    ui::Node* last = nullptr;
+    auto place = RewardLanes::shown;
+    RewardLanes::shown = [&last, place](ui::Node* e) {
+        last = e;
+        place(e);
+    };
+
+    using M = layout::FloatMode;
+    using K = NumberKind;
+    constexpr float big = layout::kNumberSize, small = layout::kSmallNumberSize, gone = 0;
+    struct Case {
+        const char* id;
+        M mode;
+        FightNumber n;
+        bool reward_column, fallen;
+        float size;  // gone: dropped
+    };
+    const Case cases[] = {
+        {"a critical hit shows in brief", M::brief, {K::critical, 100, {}}, false, false, big},
+        {"a small critical hit is set small", M::brief, {K::critical, 10, {}}, false, false, small},
+        {"plain damage on a standing card is left out in brief",
+         M::brief,
+         {K::damage, 100, {}},
+         false,
+         false,
+         gone},
+        {"the killing blow shows in brief", M::brief, {K::damage, 100, {}}, false, true, big},
+        {"true damage on a fallen card shows in brief",
+         M::brief,
+         {K::true_damage, 10, {}},
+         false,
+         true,
+         small},
+        {"reflection is left out in brief, even on a fallen attacker",
+         M::brief,
+         {K::reflection, 500, {}},
+         false,
+         true,
+         gone},
+        {"life steal is left out in brief", M::brief, {K::life_steal, 100, {}}, false, false, gone},
+        {"reflection shows in all", M::all, {K::reflection, 500, {}}, false, false, big},
+        {"damage written as the share is large",
+         M::all,
+         {K::damage, 49.96f, {}},
+         false,
+         false,
+         big},
+        {"damage written below the share is small",
+         M::all,
+         {K::damage, 49.94f, {}},
+         false,
+         false,
+         small},
+        {"none leaves out a critical hit", M::none, {K::critical, 100, {}}, false, false, gone},
+        {"gold shows in none, small", M::none, {K::gold, 3, {}}, true, false, small},
+        {"experience shows in brief, small",
+         M::brief,
+         {K::experience, 300, {}},
+         true,
+         false,
+         small},
+        {"a weapon's count on the character's card is a reward",
+         M::none,
+         {K::weapon_kill, 1, "泣血"},
+         false,
+         false,
+         small},
+        {"the full-map notice on the character's card is a reward",
+         M::brief,
+         {K::drops_full, 0, {}},
+         false,
+         false,
+         small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        stacks.mode = c.mode;
+        record.hp = c.fallen ? "0" : "1000";
+        last = nullptr;
+        battle::sh_hp(c.n, c.reward_column ? rewards : on_hero, 0, 0, kWhite, 0);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->text(), number_text(c.n));
+        if (c.size == gone) {
+            EXPECT_EQ(last->alpha(), 0.0f) << "dropped";
+        } else {
+            EXPECT_EQ(last->alpha(), 1.0f) << "kept";
+            EXPECT_EQ(last->label()->font_size, c.size);
+        }
+    }
+
+    // Words that say otherwise change nothing: the number it carries decides.
+    stacks.mode = M::brief;
+    record.hp = "0";
+    battle::sh_hp({K::damage, 100, {}}, on_hero, 0, 0, kWhite, 0);
+    ui::Node* e = last;
+    e->edit_group()->alpha = 1;
+    e->get<ShownNumber>()->number = {K::reflection, 100, {}};
+    e->set_text("-100.0暴击");
+    stacks.shown(e);
+    EXPECT_EQ(e->alpha(), 0.0f) << "a reflection, whatever it reads";
+    e->edit_group()->alpha = 1;
+    e->get<ShownNumber>()->number = {K::critical, 10, {}};
+    e->set_text("-100反弹");
+    stacks.shown(e);
+    EXPECT_EQ(e->alpha(), 1.0f) << "a critical hit, whatever it reads";
+    EXPECT_EQ(e->label()->font_size, small) << "sized by its value, not its words";
+}
+
 TEST(FloatModeChoice, AnOlderFileReadsAndWritesAsItWas) {
     Prefs p = Prefs::from_text("{\n  \"sound\": false,\n  \"fullscreen\": true\n}\n");
     EXPECT_EQ(p.floating, "all");
     EXPECT_EQ(p.to_text(), "{\n  \"sound\": false,\n  \"fullscreen\": true\n}\n");
     p.floating = "none";
     EXPECT_EQ(Prefs::from_text(p.to_text()).floating, "none");
-    EXPECT_THROW(Prefs::from_text("{\"floating\": \"some\"}"), std::runtime_error);
-    EXPECT_THROW(Prefs::from_text("{\"floating\": 1}"), std::runtime_error);
+    for (const char* text : {"{\"floating\": \"some\"}", "{\"floating\": 1}"}) {
+        std::vector<std::string> dropped;
+        EXPECT_EQ(Prefs::from_text(text, &dropped).floating, "all") << text;
+        EXPECT_EQ(dropped.size(), 1u) << text;
+    }
 }
 
 }  // namespace fz::test

@@ -183,6 +183,12 @@ TEST_P(HitCases, ResolvesInOrder) {
     EXPECT_EQ(hp_text(monster), c.attacker_text.empty() ? "before" : c.attacker_text);
     EXPECT_EQ(texts(numbers(hero)), c.on_target);
     EXPECT_EQ(texts(numbers(monster)), c.on_attacker);
+    // Each label carries the number its words were made from.
+    for (Node* card : {hero, monster})
+        for (const Number& n : numbers(card)) {
+            EXPECT_TRUE(n.carried) << n.text;
+            EXPECT_EQ(number_text(n.number), n.text);
+        }
     EXPECT_EQ(fade_of(hero)->js, c.target_falls ? 1 : -1);
     EXPECT_EQ(fade_of(monster)->js, c.attacker_falls ? 1 : -1);
     // A monster's blow never leads to a victory, so nothing is saved.
@@ -205,10 +211,14 @@ TEST_F(HitResolution, CombatNumbersStartDriftAndColourByKind) {
 
     auto on_target = numbers(hero);
     ASSERT_EQ(on_target.size(), 2u);
+    EXPECT_EQ(on_target[0].number.kind, NumberKind::true_damage);
+    EXPECT_EQ(on_target[0].number.value, 10);
     EXPECT_EQ(on_target[0].color, kGainGreen);
     EXPECT_EQ(on_target[0].x, 1);
     EXPECT_EQ(on_target[0].y, 0);
     EXPECT_EQ(on_target[0].drift, -2);
+    EXPECT_EQ(on_target[1].number.kind, NumberKind::damage);
+    EXPECT_EQ(on_target[1].number.value, 60);
     EXPECT_EQ(on_target[1].color, kWhite);
     EXPECT_EQ(on_target[1].x, -1);
     EXPECT_EQ(on_target[1].y, 20);
@@ -216,11 +226,15 @@ TEST_F(HitResolution, CombatNumbersStartDriftAndColourByKind) {
     auto on_attacker = numbers(monster);
     ASSERT_EQ(on_attacker.size(), 2u);
     EXPECT_EQ(on_attacker[0].text, "+35吸血");
+    EXPECT_EQ(on_attacker[0].number.kind, NumberKind::life_steal);
+    EXPECT_EQ(on_attacker[0].number.value, 35);
     EXPECT_EQ(on_attacker[0].color, kGainGreen);
     EXPECT_EQ(on_attacker[0].x, -1);
     EXPECT_EQ(on_attacker[0].y, -40);
     EXPECT_EQ(on_attacker[0].drift, 3);
     EXPECT_EQ(on_attacker[1].text, "-54反弹");
+    EXPECT_EQ(on_attacker[1].number.kind, NumberKind::reflection);
+    EXPECT_EQ(on_attacker[1].number.value, 54);
     EXPECT_EQ(on_attacker[1].color, kReflectGrey);
     EXPECT_EQ(on_attacker[1].x, 1);
     EXPECT_EQ(on_attacker[1].y, -40);
@@ -239,6 +253,8 @@ TEST_F(HitResolution, CombatNumbersStartDriftAndColourByKind) {
     fighter_of(monster)->battle_jisuan(atk, tgt, 0);
     auto crit = numbers(hero).back();
     EXPECT_EQ(crit.text, "-240.0暴击");  // (60 x 2) x 2 + 0
+    EXPECT_EQ(crit.number.kind, NumberKind::critical);
+    EXPECT_EQ(crit.number.value, 240);
     EXPECT_EQ(crit.color, kCriticalRed);
     EXPECT_EQ(crit.x, 0);
     EXPECT_EQ(crit.y, -20);

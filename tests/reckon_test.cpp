@@ -1,6 +1,8 @@
 // The reckoning of a fight: it agrees with fighting there, it leaves the game's random source
 // alone, and the console gives it for the four directions and the boss.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -21,9 +23,21 @@ using namespace fz::test;
 
 namespace {
 
-// The ordinary maps in the order of the road, and the bosses from the weakest.
-constexpr int kLastOrdinary = 29;
-constexpr int kBosses[] = {30, 31, 32, 33, 34, 35, 36, 37};
+// The ordinary maps from the easiest, or the bosses from the weakest.
+const std::vector<int>& by_difficulty(bool bosses) {
+    static const auto kOrder = [] {
+        std::array<std::vector<int>, 2> out;
+        const auto& rows = ditu::ditu_gouzao_sz;
+        for (size_t m = 0; m < rows.size(); ++m) out[rows[m].boss()].push_back(static_cast<int>(m));
+        for (auto& maps : out)
+            std::stable_sort(maps.begin(), maps.end(), [&](int a, int b) {
+                return std::abs(to_i(rows[static_cast<size_t>(a)].gw_nandu)) <
+                       std::abs(to_i(rows[static_cast<size_t>(b)].gw_nandu));
+            });
+        return out;
+    }();
+    return kOrder[bosses];
+}
 
 class Reckon : public GameTest {
   protected:
@@ -98,11 +112,13 @@ class Reckon : public GameTest {
     }
 };
 
-// The hardest ordinary map the reckoning says the character wins, -1 for none.
+// Where the hardest ordinary map the reckoning says the character wins stands among the
+// ordinary maps from the easiest, -1 for none.
 int frontier() {
+    const std::vector<int>& road = by_difficulty(false);
     int f = -1;
-    for (int m = 0; m <= kLastOrdinary; ++m)
-        if (Reckonings::of_map(m).wins) f = m;
+    for (size_t i = 0; i < road.size(); ++i)
+        if (Reckonings::of_map(road[i]).wins) f = static_cast<int>(i);
     return f;
 }
 
@@ -117,7 +133,7 @@ TEST_F(Reckon, AgreesWithFightingThere) {
         bool real = fight_there(map);
         ++pairs;
         won += real;
-        bosses += map >= 30;
+        bosses += ditu::ditu_gouzao_sz.at(static_cast<size_t>(map)).boss();
         if (r.wins == real)
             ++agreed;
         else
@@ -129,11 +145,12 @@ TEST_F(Reckon, AgreesWithFightingThere) {
         draw_character(rng, c % 4);
         // The maps where the answer is least plain: the last one won and the next, and the
         // bosses either side of the character's strength.
+        const std::vector<int>& road = by_difficulty(false);
         int f = frontier();
-        if (f >= 0) judge(f);
-        if (f < kLastOrdinary) judge(f + 1);
+        if (f >= 0) judge(road[static_cast<size_t>(f)]);
+        if (static_cast<size_t>(f + 1) < road.size()) judge(road[static_cast<size_t>(f + 1)]);
         int last_boss = -1, next_boss = -1;
-        for (int b : kBosses) {
+        for (int b : by_difficulty(true)) {
             if (Reckonings::of_map(b).wins)
                 last_boss = b;
             else if (next_boss < 0)

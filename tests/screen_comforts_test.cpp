@@ -171,7 +171,7 @@ TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
     // The next start shows them as they were left, and keeps the file's other choices.
     Prefs p = kept;
     p.offline_progress = false;
-    p.store(dir.path);
+    write_file(dir.path + "/" + Prefs::file_name, p.to_text());
     boot();
     EXPECT_EQ(caption(x().comforts->sound_button), "音效:关");
     EXPECT_EQ(caption(x().comforts->fullscreen_button), "全屏:开");
@@ -182,6 +182,10 @@ TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
     settings.mute = true;
     boot();
     EXPECT_EQ(caption(x().comforts->sound_button), "音效:关");
+    EXPECT_TRUE(Prefs::load(dir.path).sound);
+    // A press of another switch keeps that one alone, not the start's silence.
+    x().comforts->toggle_fullscreen();
+    EXPECT_FALSE(Prefs::load(dir.path).fullscreen);
     EXPECT_TRUE(Prefs::load(dir.path).sound);
 }
 

@@ -134,7 +134,6 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(panel().panel->alpha(), 0);
 
     // The next start comes up as they were left.
-    settings.offline_progress = kept()["offline_progress"].get<bool>();  // as main() reads it
     boot();
     open();
     EXPECT_EQ(value(sound), "关");
@@ -173,13 +172,60 @@ TEST_F(Settings, ItsLastLineNamesTheVersionAndTheDataFolder) {
     EXPECT_NE(about.find(dir.path), std::string::npos) << about;
 }
 
-TEST_F(Settings, AChoicesFileOutOfRangeIsTakenAtTheNearestEnd) {
-    write_file(dir.path + "/" + Prefs::file_name,
-               R"({"volume":250,"offline_hours":0,"large_text":false})");
-    Prefs p = Prefs::load(dir.path);
-    EXPECT_EQ(p.volume, 100);
-    EXPECT_EQ(p.offline_hours, 1);
-    EXPECT_EQ(p.large_text, false);
+// Each row's change, either way, is what the next start shows: a switch turned on and off
+// again comes back off (each row keeps its own choice, and a choice back at its default is
+// kept too once chosen).
+TEST_F(Settings, EachChangeEitherWayIsKeptAcrossAStart) {
+    struct Step {
+        size_t key;  // 0: the only one, or −; 1: +
+        const char* shows;
+    };
+    struct Case {
+        const char* id;
+        Row row;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"sound", sound, {{0, "关"}, {0, "开"}}},
+        {"volume", volume, {{0, "90%"}, {1, "100%"}}},
+        {"music", music, {{0, "关"}, {0, "开"}}},
+        {"fullscreen", fullscreen, {{0, "开"}, {0, "关"}}},
+        {"floating", floating, {{0, "精简"}, {0, "关"}, {0, "全部"}}},
+        {"text size", text_size, {{0, "大"}, {0, "标准"}}},
+        {"away", away, {{0, "关"}, {0, "开"}}},
+        {"away cap", away_cap, {{1, "12小时"}, {0, "8小时"}}},
+        {"retreat", retreat, {{0, "开"}, {0, "关"}}},
+        {"frame rate", frame_rate, {{0, "流畅 50帧"}, {0, "省电 25帧"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::filesystem::remove(dir.path + "/" + Prefs::file_name);
+        boot();
+        open();
+        for (const Step& s : c.steps) {
+            EXPECT_EQ(press(c.row, s.key), s.shows);
+            boot();
+            open();
+            EXPECT_EQ(value(c.row), s.shows) << "after a start";
+        }
+    }
+}
+
+// A choices file the game could not take is kept as it is, whatever the player changes:
+// the panel acts on each change, and the file stays as the player left it.
+TEST_F(Settings, AChoicesFileNotTakenIsNeverWrittenOver) {
+    const std::string text = R"({"offline_hours": 12, "volume": "loud"})";
+    write_file(dir.path + "/" + Prefs::file_name, text);
+    boot();
+    open();
+    EXPECT_EQ(value(away_cap), "12小时") << "what it holds rightly is taken";
+    EXPECT_EQ(value(volume), "100%");
+    for (Row row : {sound, music, fullscreen, floating, text_size, away, retreat, frame_rate})
+        press(row);
+    EXPECT_EQ(press(volume, 0), "90%");
+    EXPECT_EQ(press(away_cap, 1), "24小时");
+    EXPECT_EQ(value(text_size), "大") << "held for the rest of the game";
+    EXPECT_EQ(read_file(dir.path + "/" + Prefs::file_name), text);
 }
 
 }  // namespace fz::test

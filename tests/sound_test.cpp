@@ -221,9 +221,9 @@ TEST_F(GameSounds, TheMusicSwitchIsKeptAndAFileWithoutItStaysAsItWas) {
     EXPECT_FALSE(layout.extras->comforts->music);
     EXPECT_EQ(layout.extras->comforts->music_volume, 25);
     EXPECT_EQ(layout.extras->comforts->music_button->labels().at(0)->text(), "音乐:关");
-    // A loudness out of range is a damaged file: the defaults hold.
+    // A loudness out of range is taken at its nearest end, as every number of the file is.
     write_file(dir.path + "/" + Prefs::file_name, R"({"music_volume": 250})");
-    EXPECT_FALSE(Prefs::load(dir.path).music_volume.has_value());
+    EXPECT_EQ(Prefs::load(dir.path).music_volume, 100);
 }
 
 }  // namespace fz::test

@@ -1,4 +1,4 @@
-// The world view: the 38 maps where the table lays them, the maps won (kept in the record's
+// The world view: the maps where the table lays them, the maps won (kept in the record's
 // lixian key), the bosses beaten, the current map, the neighbours' reckonings, and travel by
 // pressing a neighbour.
 #include "layout/world_panel.h"
@@ -36,8 +36,25 @@ class World : public GameTest {
 TEST_F(World, TilesStandWhereTheTableLaysTheMaps) {
     start();
     const auto& rows = ditu::ditu_gouzao_sz;
-    ASSERT_NE(layout::world_tile(37), nullptr);
-    EXPECT_EQ(layout::world_tile(38), nullptr);
+    // Every tile on the card, between the hint line over the grid and the legend under it.
+    Node* card = layout::world_tile(0)->parent();
+    auto child = [&](const std::string& name) -> Node* {
+        for (const auto& c : card->children())
+            if (c->name == name) return c.get();
+        return nullptr;
+    };
+    Node* hint = child("world_hint");
+    Node* legend = child("world_key_here");
+    ASSERT_TRUE(hint && legend);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Node* t = layout::world_tile(static_cast<int>(i));
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_LE(std::abs(t->pos().x) + t->w() / 2, card->w() / 2);
+        EXPECT_LT(t->pos().y + t->h() / 2, hint->pos().y - hint->h() / 2);
+        EXPECT_GT(t->pos().y - t->h() / 2, legend->pos().y + legend->h() / 2);
+    }
+    ASSERT_NE(layout::world_tile(kDituLast), nullptr);
+    EXPECT_EQ(layout::world_tile(kDituCount), nullptr);
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t j = 0; j < rows.size(); ++j) {
             Node* a = layout::world_tile(static_cast<int>(i));
@@ -64,8 +81,11 @@ TEST_F(World, ShowsWhereTheHeroStandsWhatItWonAndTheNeighboursReckoning) {
               cmd("reckon east").find("\"wins\":true") != std::string::npos ? "能赢" : "打不过");
     EXPECT_EQ(word(31), "") << "a beaten boss that is no neighbour";
     EXPECT_EQ(word(33), "首领");
+    int bosses = 0;
+    for (const ditu_gouzao& r : ditu::ditu_gouzao_sz) bosses += r.boss();
     EXPECT_EQ(layout::world_panel()->labels().at(1)->text(),
-              "当前位置:襄阳水道   已打赢地图 1/30   已击败首领 1/8");
+              "当前位置:襄阳水道   已打赢地图 1/" + std::to_string(kDituCount - bosses) +
+                  "   已击败首领 1/" + std::to_string(bosses));
     shot("world.png");
 }
 
@@ -99,18 +119,18 @@ TEST(WonMaps, KeptInLixianOnlyWhenThere) {
     note_won_map(x, 5);
     note_won_map(x, 2);
     note_won_map(x, 5);
-    note_won_map(x, 38);  // no such map
+    note_won_map(x, kDituCount);  // no such map
     EXPECT_EQ(x.won_maps, (1 << 5) | (1 << 2));
     EXPECT_TRUE(won_map(x, 2));
     EXPECT_FALSE(won_map(x, 3));
     auto j = to_json(x);
     EXPECT_EQ(j["won_maps"], 36);
     EXPECT_EQ(lixian_from_json(j)->won_maps, x.won_maps);
-    // Beyond the 38 maps it reads as none.
-    j["won_maps"] = int64_t{1} << 38;
+    // Beyond the table's maps it reads as none.
+    j["won_maps"] = int64_t{1} << kDituCount;
     EXPECT_EQ(lixian_from_json(j)->won_maps, 0);
-    note_won_map(x, 37);
-    EXPECT_TRUE(won_map(*lixian_from_json(to_json(x)), 37));
+    note_won_map(x, kDituLast);
+    EXPECT_TRUE(won_map(*lixian_from_json(to_json(x)), kDituLast));
 }
 
 }  // namespace

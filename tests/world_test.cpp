@@ -1,10 +1,12 @@
-// The world map: the table of maps and their neighbours, the map display, moving
-// between maps and the boss challenge.
+// The world map: what holds for every row of the map table (its neighbours, kinds and
+// drops), the map display, moving between maps and the boss challenge.
 #include <filesystem>
 #include <fstream>
 
 #include "battle/battle.h"
 #include "game_fixture.h"
+#include "gear/wupin.h"
+#include "gear/zhuangbei.h"
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/save_store.h"
@@ -19,95 +21,101 @@ namespace {
 class MapTable : public ::testing::Test {
   protected:
     const std::vector<ditu_gouzao>& rows = ditu::ditu_gouzao_sz;
+    // The map on a grid place, -1 for none.
+    int at(int x, int y) const {
+        for (size_t j = 0; j < rows.size(); ++j)
+            if (rows[j].x == x && rows[j].y == y) return static_cast<int>(j);
+        return -1;
+    }
 };
 
-struct Row {
-    const char* name;
-    int x, y;
-    const char* nandu;
-    const char* gw_name;
-    std::array<int, 4> id_sz;
-};
+// The four directions of id_sz: north, south, west, east; and the way back from each.
+constexpr int kDx[4] = {0, 0, -1, 1};
+constexpr int kDy[4] = {1, -1, 0, 0};
+constexpr size_t kBack[4] = {1, 0, 3, 2};
 
-// The whole table as a player walks it; the order is part of the save format.
-const Row kRows[] = {
-    {"新野荒原", 0, 0, "0", "溃逃枪兵", {1, -1, -1, -1}},
-    {"涿郡桃林", 0, 1, "1", "黄巾残党", {2, 0, -1, -1}},
-    {"虎牢关外", 0, 2, "2", "西凉斥候", {3, 1, -1, -1}},
-    {"襄阳水道", 0, 3, "3", "水贼舟师", {4, 2, -1, 30}},
-    {"赤壁焦岸", 0, 4, "4", "焚船怨灵", {5, 3, -1, -1}},
-    {"汉中栈道", 0, 5, "5", "落石山匪", {6, 4, -1, -1}},
-    {"许昌夜巷", 0, 6, "6", "影卫刺客", {7, 5, -1, -1}},
-    {"五丈原", 0, 7, "7", "诸葛木傀", {8, 6, -1, -1}},
-    {"南蛮毒沼", 0, 8, "8", "藤甲蛮兵", {9, 7, -1, -1}},
-    {"洛阳废墟", 0, 9, "9", "焚城恶鬼", {10, 8, -1, 31}},
-    {"祁山秘径", 0, 10, "10", "弩车残骸", {11, 9, -1, -1}},
-    {"乌巢粮仓", 0, 11, "11", "烈焰粮鬼", {-1, 10, -1, 12}},
-    {"长江龙窟", 1, 11, "12", "蛟龙幼体", {-1, -1, 11, 13}},
-    {"白帝城", 2, 11, "13", "托孤怨灵", {-1, -1, 12, 14}},
-    {"官渡血泽", 3, 11, "14", "血泥尸兵", {32, -1, 13, 15}},
-    {"逍遥津", 4, 11, "15", "张辽幻骑", {-1, -1, 14, 16}},
-    {"麦城悲风", 5, 11, "16", "断首刀兵", {-1, -1, 15, 17}},
-    {"天荡山", 6, 11, "17", "雷鼓力士", {-1, -1, 16, 18}},
-    {"街亭绝壁", 7, 11, "18", "马谡悔念", {-1, -1, 17, 19}},
-    {"九伐中原", 8, 11, "19", "北伐英魂", {33, -1, 18, 34}},
-    {"下邳城墙1", 10, 11, "29", "滚石兵", {-1, -1, 34, 21}},
-    {"下邳城墙2", 11, 11, "39", "火油弩手", {-1, -1, 20, 22}},
-    {"下邳城墙3", 12, 11, "49", "攻城傀儡", {-1, -1, 21, 23}},
-    {"洛阳焚城1", 13, 11, "59", "西凉狼骑", {-1, -1, 22, 24}},
-    {"洛阳焚城2", 14, 11, "69", "焚尸恶鬼", {35, 25, 23, -1}},
-    {"洛阳焚城3", 14, 10, "79", "掠民匪徒3", {24, 26, -1, -1}},
-    {"长安夜巷1", 14, 9, "89", "影卫刺客", {25, 27, -1, -1}},
-    {"长安夜巷2", 14, 8, "99", "更夫幽魂", {26, 28, -1, -1}},
-    {"长安夜巷3", 14, 7, "109", "纸人傀儡", {27, 29, -1, -1}},
-    {"弘农密道", 14, 6, "119", "地道鼠王", {28, 37, -1, 36}},
-    {"黄巾寨", 1, 3, "-10", "妖道张角", {-1, -1, 3, -1}},
-    {"濮阳火狱", 1, 9, "-30", "吕布", {-1, -1, 9, -1}},
-    {"官渡", 3, 12, "-40", "袁绍", {-1, 14, -1, -1}},
-    {"鬼嚎坡", 8, 12, "-60", "赵云", {-1, 19, -1, -1}},
-    {"赤壁龙渊", 9, 11, "-550", "魔*曹操", {-1, -1, 19, 20}},
-    {"建业王座", 14, 12, "-800", "孙权", {-1, 24, -1, -1}},
-    {"赤壁火舟", 15, 6, "-1000", "周瑜", {-1, -1, 29, -1}},
-    {"七星灯冢", 14, 5, "-1500", "魂·诸葛亮", {29, -1, -1, -1}},
-};
-
-TEST_F(MapTable, RowsPositionsDifficultiesAndNeighbours) {
-    ASSERT_EQ(rows.size(), std::size(kRows));
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_EQ(rows[i].name, kRows[i].name);
-        EXPECT_EQ(rows[i].x, kRows[i].x);
-        EXPECT_EQ(rows[i].y, kRows[i].y);
-        EXPECT_EQ(rows[i].gw_nandu, kRows[i].nandu);
-        EXPECT_EQ(rows[i].gw_name, kRows[i].gw_name);
-        EXPECT_EQ(rows[i].id_sz, kRows[i].id_sz);
-        EXPECT_EQ(rows[i].id, -1);
-        EXPECT_EQ(rows[i].shuoming.has_value(), i >= 30);
-        EXPECT_EQ(rows[i].diao_style.empty(), i < 30);
+TEST_F(MapTable, NeighboursAreTheMapsBesideItOnTheGridAndLeadBack) {
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kDituCount));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(at(rows[i].x, rows[i].y), static_cast<int>(i)) << "a grid place of its own";
+        for (size_t k = 0; k < 4; ++k) {
+            const int t = rows[i].id_sz[k];
+            EXPECT_EQ(t, at(rows[i].x + kDx[k], rows[i].y + kDy[k])) << "direction " << k;
+            if (t >= 0) {
+                EXPECT_EQ(rows[static_cast<size_t>(t)].id_sz[kBack[k]], static_cast<int>(i));
+            }
+        }
     }
 }
 
-TEST_F(MapTable, BossDropsAndDescriptions) {
-    struct Drop {
-        const char *style, *id, *lv, *text;
-    };
-    const Drop drops[8] = {
-        {"wq", "3", "10", "击败妖道张角有10%几率掉落成长性武器泣血,如果拥有此装备则不会掉落."},
-        {"wq", "5", "10", "击败吕布有10%几率掉落成长性武器狂骨,如果拥有此装备则不会掉落."},
-        {"wq", "7", "10", "击败袁绍有10%几率掉落成长性武器迅捷,如果拥有此装备则不会掉落."},
-        {"wp", "8", "10", "击败赵云有10%几率掉落物品龙魂晶石."},
-        {"wp", "0", "0", "魔*曹操非常强大,他的有一定的吸血能力.击败魔*曹操你就可以去买极品装备啦!"},
-        {"wq", "14", "30", "孙权非常强大,他的有一定的吸血能力.击败孙权有30%几率掉落武器方天戟."},
-        {"wp", "9", "20", "周瑜非常强大,他的有一定的吸血能力和反弹.击败周瑜有20%几率掉落融合石."},
-        {"wp", "9", "0", "魂·诸葛亮非常强大,他的有一定的吸血,反弹,暴击能力.击败魂·诸葛亮就通关啦!"},
-    };
-    for (size_t k = 0; k < 8; ++k) {
-        const auto& r = rows[30 + k];
+TEST_F(MapTable, EveryMapCanBeWalkedToFromTheFirst) {
+    std::vector<bool> seen(rows.size());
+    std::vector<size_t> todo{0};
+    seen[0] = true;
+    while (!todo.empty()) {
+        size_t m = todo.back();
+        todo.pop_back();
+        for (int t : rows[m].id_sz)
+            if (t >= 0 && !seen[static_cast<size_t>(t)]) {
+                seen[static_cast<size_t>(t)] = true;
+                todo.push_back(static_cast<size_t>(t));
+            }
+    }
+    for (size_t m = 0; m < rows.size(); ++m) EXPECT_TRUE(seen[m]) << rows[m].name;
+    EXPECT_FALSE(rows[0].boss()) << "a new character starts on an ordinary map";
+}
+
+// A boss map, and only it, has a negative difficulty, a description and a drop; the two
+// stage ends are the maps the game names for them.
+TEST_F(MapTable, KindsFollowTheDifficulty) {
+    int stage_one = -1, stage_two = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ditu_gouzao& r = rows[i];
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(r.diao_style, drops[k].style);
-        EXPECT_EQ(r.diao_id, drops[k].id);
-        EXPECT_EQ(r.diao_lv, drops[k].lv);
-        EXPECT_EQ(r.shuoming.value_or(""), drops[k].text);
+        ASSERT_TRUE(is_int(r.gw_nandu)) << r.gw_nandu;
+        EXPECT_EQ(r.boss(), to_i(r.gw_nandu) < 0);
+        EXPECT_EQ(r.boss(), r.shuoming.has_value());
+        EXPECT_EQ(r.boss(), !r.diao_style.empty());
+        EXPECT_EQ(r.id, -1);
+        EXPECT_FALSE(r.gw_name.empty());
+        if (!r.boss()) {
+            EXPECT_TRUE(*r.gifts.xixue == 0 && *r.gifts.fantan == 0 && *r.gifts.cri == 0)
+                << "gifts are a boss's";
+        }
+        if (r.kind == MapKind::stage_one_end) stage_one = stage_one < 0 ? static_cast<int>(i) : -2;
+        if (r.kind == MapKind::stage_two_end) stage_two = stage_two < 0 ? static_cast<int>(i) : -2;
+    }
+    EXPECT_EQ(stage_one, kDituStageOneEnd);
+    EXPECT_EQ(stage_two, kDituStageTwoEnd);
+}
+
+// A boss's drop is an entry of its catalogue, and the description names the boss and, where
+// the boss drops something, the chance and the thing itself.
+TEST_F(MapTable, BossDropsAreCatalogueEntriesTheDescriptionNames) {
+    for (const ditu_gouzao& r : rows) {
+        if (!r.boss()) continue;
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(is_int(r.diao_id) && is_int(r.diao_lv));
+        const size_t id = static_cast<size_t>(to_i(r.diao_id));
+        std::string thing;
+        if (r.diao_style == "wq") {
+            ASSERT_LT(id, zhuangbei::zhuangbei_gouzao_sz.size());
+            thing = "武器";
+            thing += zhuangbei::zhuangbei_gouzao_sz[id].name;
+        } else {
+            ASSERT_EQ(r.diao_style, "wp");
+            ASSERT_LT(id, wupin::wupin_gouzao_sz.size());
+            thing = wupin::wupin_gouzao_sz[id].name;
+        }
+        const std::string& text = r.shuoming.value();
+        EXPECT_EQ(text.find("击败" + r.gw_name), text.find("击败")) << text;
+        if (to_i(r.diao_lv) > 0) {
+            EXPECT_NE(text.find("有" + r.diao_lv + "%几率掉落"), std::string::npos) << text;
+            EXPECT_NE(text.find(thing), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("掉落"), std::string::npos) << "a boss that drops nothing";
+        }
     }
 }
 

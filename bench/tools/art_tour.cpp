@@ -3,50 +3,49 @@
 // the shop and the forge open, and a new player's first fight. OUT_DIR/<scene>@<width>.png.
 #include <filesystem>
 #include <iostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/boot.h"
 #include "app/console.h"
 #include "front/canvas.h"
 #include "late_game.h"
+#include "layout/art.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "world/ditu.h"
 
 namespace {
 using namespace fz;
 
 struct Scene {
-    const char* name;
+    std::string name;
     int map;                // -1: a new game on its first map
     const char* then = "";  // a console command after the fight has begun
 };
 
-// One map of every region (the backdrops), each boss's ground, then the panels.
-const Scene kScenes[] = {
-    {"plains", 0},
-    {"peach", 1},
-    {"pass", 2},
-    {"river", 3},
-    {"night", 6},
-    {"forest", 8},
-    {"fire", 9},
-    {"camp", 11},
-    {"palace", 13},
-    {"wall", 20},
-    {"boss_zhangjiao", 30},
-    {"boss_lvbu", 31},
-    {"boss_yuanshao", 32},
-    {"boss_zhaoyun", 33},
-    {"boss_caocao", 34},
-    {"boss_sunquan", 35},
-    {"boss_zhouyu", 36},
-    {"boss_zhugeliang", 37},
-    {"shop", 29, "click but[14]"},
-    {"forge", 29, "click but[23]"},
-    {"late_fight", 29},
-    {"first_fight", -1},
-};
+// The first ordinary map of every region (the backdrops), each boss's ground by its face,
+// then the panels, from the map table.
+std::vector<Scene> scenes() {
+    std::vector<Scene> out;
+    std::set<Region> shown;
+    const auto& rows = ditu::ditu_gouzao_sz;
+    for (size_t m = 0; m < rows.size(); ++m)
+        if (!rows[m].boss() && shown.insert(rows[m].region).second)
+            out.push_back({layout::land_art(rows[m].region).substr(5), static_cast<int>(m)});
+    for (size_t m = 0; m < rows.size(); ++m)
+        if (rows[m].boss())
+            out.push_back({"boss_" + layout::art_for(layout::ArtOf::foe, rows[m].gw_name).substr(5),
+                           static_cast<int>(m)});
+    out.push_back({"shop", bench::kLateMap, "click but[14]"});
+    out.push_back({"forge", bench::kLateMap, "click but[23]"});
+    out.push_back({"late_fight", bench::kLateMap});
+    out.push_back({"first_fight", -1});
+    return out;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         platform::log_quiet(true);
         front::FontFile font = front::find_cjk_font("");
-        for (const Scene& scene : kScenes) {
+        for (const Scene& scene : scenes()) {
             std::filesystem::path data = out / ".data";
             std::filesystem::remove_all(data);
             auto s = app::Settings::defaults();
@@ -89,8 +88,7 @@ int main(int argc, char** argv) {
             for (int w : {540, 1080}) {
                 front::Canvas canvas(w, w * 16 / 9, font);
                 canvas.draw(host.root());
-                canvas.save_png(
-                    (out / (std::string(scene.name) + "@" + std::to_string(w) + ".png")).string());
+                canvas.save_png((out / (scene.name + "@" + std::to_string(w) + ".png")).string());
             }
         }
         std::filesystem::remove_all(out / ".data");

@@ -30,11 +30,13 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
-    Offline::enabled = s.offline_progress.value_or(!s.headless);
-    // The settings panel's cap of time away, unless the command line named one.
-    const int hours = s.offline_hours_given
-                          ? s.offline_hours
-                          : Prefs::load(folder).offline_hours.value_or(s.offline_hours);
+    // Read once a start, here: every panel reads and keeps its choice through these.
+    open_game_prefs(folder);
+    const Prefs& kept = game_prefs().choices();
+    // The command line outranks the player's kept choices.
+    Offline::enabled = s.offline_progress.value_or(kept.offline_progress.value_or(!s.headless));
+    const int hours =
+        s.offline_hours_given ? s.offline_hours : kept.offline_hours.value_or(s.offline_hours);
     Offline::cap_seconds = static_cast<int64_t>(hours) * 3600;
     install_services(host, s);
 
@@ -44,7 +46,7 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
     layout::wire_design_controls(layout);
     layout::wire_extras(layout);
-    layout::set_up_comforts(layout, s.mute, folder);
+    layout::set_up_comforts(layout, s.mute);
     // The login flow is no part of start-up's own order; the player asks for it, and it
     // ends by starting the age check once more.
     if (s.login) platform::Host::guard("login", [] { zhuye::shiming_fun(); });
@@ -63,14 +65,8 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     // A record from before the achievements earns at once what it already holds.
     platform::Host::guard("achievements", [] { chengjiu::judge(); });
     // The player's switch of time away is kept in the choices file for the next starts.
-    Offline::keep_choice = [folder = host.data().path()](bool on) {
-        try {
-            Prefs p = Prefs::load(folder);
-            p.offline_progress = on;
-            p.store(folder);
-        } catch (const std::exception& e) {
-            platform::log_warning("the choice of time away was not kept: {}", e.what());
-        }
+    Offline::keep_choice = [](bool on) {
+        game_prefs().change("the choice of time away", [on](Prefs& p) { p.offline_progress = on; });
     };
     return layout;
 }

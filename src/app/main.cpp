@@ -14,7 +14,6 @@
 #include "app/settings.h"
 #include "platform/log.h"
 #include "platform/storage.h"
-#include "state/prefs.h"
 
 using namespace fz;
 
@@ -176,12 +175,8 @@ void add_save_tools(CLI::App& cli, app::Settings& s, Choices& c) {
 
 // The game itself, in the window or headless, once it holds its data folder.
 int start_game(app::Settings& s, const Choices& c) {
-    if (!c.offline_progress.empty()) {
-        s.offline_progress = c.offline_progress == "on";
-    } else {
-        // The player's own choice, kept in the data folder; the command line outranks it.
-        s.offline_progress = Prefs::load(app::data_folder(s)).offline_progress;
-    }
+    // Without the option, start-up takes the player's own choice kept in the data folder.
+    if (!c.offline_progress.empty()) s.offline_progress = c.offline_progress == "on";
     s.offline_hours_given = c.offline_hours->count() > 0;
     if (!s.headless && (!s.screenshot.empty() || !s.script.empty())) {
         std::cerr << "fangzhi: --script and --screenshot need --headless\n";

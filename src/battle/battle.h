@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "state/fight_number.h"
 #include "state/shuxing_obj.h"
 
 namespace fz {
@@ -30,8 +31,9 @@ class battle : public ui::BehaviourOf<battle> {
     // Resolves one completed attack of this card's fighter on the card at wz.
     void battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz);
 
-    // Shows a combat number under the anchor image ls_p.
-    static void sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy,
+    // Shows a combat number under the anchor image ls_p: its words, and the number itself
+    // on the label for whatever places it.
+    static void sh_hp(const FightNumber& number, ui::Node* ls_p, float lsxx, float ls_yy,
                       ui::Color lsc, float yixx);
     // Rebuilds the drop-progress line; gives the fruit positions still below their cap
     // (world/drop_line.h).

@@ -72,37 +72,36 @@ void battle::fixed_tick() {
     });
 }
 
-void battle::sh_hp(const std::string& str, ui::Node* ls_p, float lsxx, float ls_yy, ui::Color lsc,
-                   float yixx) {
+void battle::sh_hp(const FightNumber& number, ui::Node* ls_p, float lsxx, float ls_yy,
+                   ui::Color lsc, float yixx) {
     // Nobody watches the fight while time away is played: its numbers are not shown.
     if (AwayClock::catching_up) return;
+    Node* entry = nullptr;
     for (auto& child : ls_p->children()) {
-        Node* entry = child.get();
-        if (!entry->label() || entry->alpha() != 0.0f) continue;
-        auto* td = entry->get<text_dis>();
+        Node* c = child.get();
+        if (!c->label() || c->alpha() != 0.0f) continue;
+        auto* td = c->get<text_dis>();
         if (!td) continue;
-        entry->set_text(str);
+        entry = c;
         entry->edit_pos() = {0, 0, 0};
         entry->edit_group()->alpha = 1;
         entry->edit_group()->interactable = false;
         entry->edit_group()->blocks = false;
         td->jc = 0;
-        td->x_qs = lsxx;
-        td->y_qs = ls_yy;
-        td->yxx = yixx;
-        entry->set_color(lsc);
-        if (RewardLanes::shown) RewardLanes::shown(entry);
-        return;
+        break;
     }
-    Node* copy = ui::instantiate(*globe::g_arry_text.at(+text::combat_number), ls_p);
-    copy->set_text(str);
-    if (auto* td = copy->get<text_dis>()) {
+    if (!entry) entry = ui::instantiate(*globe::g_arry_text.at(+text::combat_number), ls_p);
+    entry->set_text(number_text(number));
+    if (auto* td = entry->get<text_dis>()) {
         td->x_qs = lsxx;
         td->y_qs = ls_yy;
         td->yxx = yixx;
     }
-    copy->set_color(lsc);
-    if (RewardLanes::shown) RewardLanes::shown(copy);
+    entry->set_color(lsc);
+    auto* carried = entry->get<ShownNumber>();
+    if (!carried) carried = entry->add_behaviour(std::make_unique<ShownNumber>());
+    carried->number = number;
+    if (RewardLanes::shown) RewardLanes::shown(entry);
 }
 
 }  // namespace fz

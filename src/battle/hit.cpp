@@ -50,20 +50,21 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     if (r.t > 0) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("-" + f1(r.t) + "真伤", card_anchor(target_card), x, 0, kGainGreen, drift);
+        sh_hp({NumberKind::true_damage, r.t, {}}, card_anchor(target_card), x, 0, kGainGreen,
+              drift);
     }
 
     // Life steal and reflection change the attacker alike: a number over its card, then its
     // bar, hit-point text and record.
-    auto change_attacker = [&](const std::string& text, ui::Color colour, float hp) {
+    auto change_attacker = [&](const FightNumber& number, ui::Color colour, float hp) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 3.0f * static_cast<float>(roll(-1, 2));
-        sh_hp(text, card_anchor(own_card), x, -40, colour, drift);
+        sh_hp(number, card_anchor(own_card), x, -40, colour, drift);
         show_hp(own_card, hp, maxhp_a);
         bat.hp = gen(hp);
         Changes::hit_points_changed();
     };
-    if (r.s > 0) change_attacker("+" + f0(r.s) + "吸血", kGainGreen, r.h_steal);
+    if (r.s > 0) change_attacker({NumberKind::life_steal, r.s, {}}, kGainGreen, r.h_steal);
 
     if (r.attacker_falls) {
         card_fade(own_card)->js = 1;
@@ -72,7 +73,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
             host().audio().play(platform::Sound::defeat);
         }
     }
-    if (r.f > 0) change_attacker("-" + f0(r.f) + "反弹", kReflectGrey, r.h_a);
+    if (r.f > 0) change_attacker({NumberKind::reflection, r.f, {}}, kReflectGrey, r.h_a);
 
     show_hp(target_card, h_e, maxhp_e);
     ene.hp = gen(h_e);
@@ -81,11 +82,11 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     if (critical) {
         host().audio().play(platform::Sound::critical);
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("-" + f1(d) + "暴击", card_anchor(target_card), 0, -20, kCriticalRed, drift);
+        sh_hp({NumberKind::critical, d, {}}, card_anchor(target_card), 0, -20, kCriticalRed, drift);
     } else {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp("-" + f1(d), card_anchor(target_card), x, 20, kWhite, drift);
+        sh_hp({NumberKind::damage, d, {}}, card_anchor(target_card), x, 20, kWhite, drift);
     }
 
     if (h_e != 0.0f) return;

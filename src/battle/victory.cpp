@@ -31,14 +31,14 @@ using platform::Sound;
 
 struct KillWeapon {
     const char* zid;
-    const char* number;
+    const char* name;  // its number reads name+1
     float start_y;
 };
 constexpr std::array<KillWeapon, 4> kKillWeapons{{
-    {"3", "泣血+1", -40},
-    {"5", "狂骨+1", -60},
-    {"7", "迅捷+1", -60},
-    {"14", "方天戟+1", -60},
+    {"3", "泣血", -40},
+    {"5", "狂骨", -60},
+    {"7", "迅捷", -60},
+    {"14", "方天戟", -60},
 }};
 
 const ditu_gouzao& map_row(int i) {
@@ -110,7 +110,7 @@ void grow_kill_weapons(Node* hero_anchor) {
             zhuangbei::zhuangbei_dis();
         }
         Node* lane = RewardLanes::weapons[k] ? RewardLanes::weapons[k] : hero_anchor;
-        battle::sh_hp(w.number, lane, 0, w.start_y, kGainGreen, 0);
+        battle::sh_hp({NumberKind::weapon_kill, 1, w.name}, lane, 0, w.start_y, kGainGreen, 0);
         piece->jy = itext(x);
     }
 }
@@ -120,7 +120,7 @@ void drop_fruit(Node* hero_anchor, int n) {
     Node* lane = RewardLanes::drops ? RewardLanes::drops : hero_anchor;
     std::vector<int> open = battle::ret_srt();
     if (open.empty()) {
-        battle::sh_hp("当前地图掉落已满!", lane, 0, 20, kRewardBlue, 0);
+        battle::sh_hp({NumberKind::drops_full, 0, {}}, lane, 0, 20, kRewardBlue, 0);
         return;
     }
     int k = host().random().range(0, static_cast<int>(open.size()));
@@ -131,7 +131,7 @@ void drop_fruit(Node* hero_anchor, int n) {
     auto& counter =
         globe::cundang_data.diaoluo.at(static_cast<size_t>(n)).ls_sz.at(static_cast<size_t>(i));
     counter = itext(to_i(counter) + 1);
-    battle::sh_hp(item_name(i + 2) + "+1", lane, 0, 20, kRewardBlue, 0);
+    battle::sh_hp({NumberKind::item_drop, 1, item_name(i + 2)}, lane, 0, 20, kRewardBlue, 0);
     battle::ret_srt();
 }
 
@@ -147,11 +147,12 @@ void ordinary_victory(Node* hero_card, int wz, int n) {
     int g = n + 1;
     if (wupin::room(0) < g) wupin::tell_gold_full();
     wupin::add_wp(0, g);
-    battle::sh_hp("金币:+" + itext(g), rewards, at.x, at.y, kRewardBlue, 0);
+    battle::sh_hp({NumberKind::gold, static_cast<double>(g), {}}, rewards, at.x, at.y, kRewardBlue,
+                  0);
     wupin::wupin_dis();
 
     float e = static_cast<float>(n + 1);
-    battle::sh_hp("经验:+" + gen(e), rewards, at.x, at.y + 40, kRewardBlue, 0);
+    battle::sh_hp({NumberKind::experience, e, {}}, rewards, at.x, at.y + 40, kRewardBlue, 0);
 
     auto& me = juse();
     float x = to_f(me.jy) + e;

@@ -1,7 +1,10 @@
 // The table of drawings, one row an entry, and the labels that pick them.
 #include "layout/art.h"
 
+#include <iterator>
 #include <memory>
+
+#include "state/tables/ditu_table.h"
 
 namespace fz::layout {
 
@@ -11,22 +14,31 @@ struct Row {
     const char* drawing;
 };
 
-// Each map's backdrop, by the region its name places it in.
-constexpr Row kMaps[] = {
-    {"新野荒原", "land/plains"}, {"涿郡桃林", "land/peach"},  {"虎牢关外", "land/pass"},
-    {"襄阳水道", "land/river"},  {"赤壁焦岸", "land/river"},  {"汉中栈道", "land/pass"},
-    {"许昌夜巷", "land/night"},  {"五丈原", "land/plains"},   {"南蛮毒沼", "land/forest"},
-    {"洛阳废墟", "land/fire"},   {"祁山秘径", "land/forest"}, {"乌巢粮仓", "land/camp"},
-    {"长江龙窟", "land/river"},  {"白帝城", "land/palace"},   {"官渡血泽", "land/forest"},
-    {"逍遥津", "land/river"},    {"麦城悲风", "land/night"},  {"天荡山", "land/pass"},
-    {"街亭绝壁", "land/pass"},   {"九伐中原", "land/plains"}, {"下邳城墙1", "land/wall"},
-    {"下邳城墙2", "land/wall"},  {"下邳城墙3", "land/wall"},  {"洛阳焚城1", "land/fire"},
-    {"洛阳焚城2", "land/fire"},  {"洛阳焚城3", "land/fire"},  {"长安夜巷1", "land/night"},
-    {"长安夜巷2", "land/night"}, {"长安夜巷3", "land/night"}, {"弘农密道", "land/night"},
-    {"黄巾寨", "land/camp"},     {"濮阳火狱", "land/fire"},   {"官渡", "land/camp"},
-    {"鬼嚎坡", "land/night"},    {"赤壁龙渊", "land/stage"},  {"建业王座", "land/palace"},
-    {"赤壁火舟", "land/fire"},   {"七星灯冢", "land/stage"},
+// Each region's backdrop, in the order of the regions; a map shows its region's.
+struct Land {
+    Region region;
+    const char* drawing;
 };
+constexpr Land kLands[] = {
+    {Region::plains, "land/plains"}, {Region::peach, "land/peach"}, {Region::pass, "land/pass"},
+    {Region::river, "land/river"},   {Region::night, "land/night"}, {Region::forest, "land/forest"},
+    {Region::fire, "land/fire"},     {Region::camp, "land/camp"},   {Region::palace, "land/palace"},
+    {Region::wall, "land/wall"},     {Region::stage, "land/stage"},
+};
+
+constexpr bool lands_in_order() {
+    if (std::size(kLands) != static_cast<size_t>(kRegionCount)) return false;
+    for (size_t i = 0; i < std::size(kLands); ++i)
+        if (static_cast<size_t>(kLands[i].region) != i) return false;
+    return true;
+}
+static_assert(lands_in_order(), "every region has one backdrop, in the order of the regions");
+
+const char* land_of_map(std::string_view name) {
+    for (const ditu_gouzao& r : kDituTable)
+        if (name == r.name) return kLands[static_cast<size_t>(r.region)].drawing;
+    return nullptr;
+}
 
 // The bosses, each with a face of its own.
 constexpr Row kBosses[] = {
@@ -96,6 +108,10 @@ class ArtFollower : public ui::BehaviourOf<ArtFollower> {
 };
 }  // namespace
 
+std::string land_art(Region region) {
+    return kLands[static_cast<size_t>(region)].drawing;
+}
+
 std::string art_for(ArtOf kind, std::string_view name) {
     const char* d = nullptr;
     switch (kind) {
@@ -105,7 +121,7 @@ std::string art_for(ArtOf kind, std::string_view name) {
             std::string_view map = name.substr(0, name.find("ID:"));
             for (std::string_view gap : {" ", "\xC2\xA0"})
                 if (map.ends_with(gap)) map.remove_suffix(gap.size());
-            d = exact(kMaps, map);
+            d = land_of_map(map);
             break;
         }
         case ArtOf::foe:

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ui.h"
+#include "state/tables/ditu_table.h"
 
 namespace fz::layout {
 
@@ -18,8 +19,10 @@ enum class ArtOf {
     item,  // an item's name
 };
 
-// The drawing for a name, empty where the table has none.
+// The drawing for a name, empty where the table has none. A map's is its region's backdrop.
 std::string art_for(ArtOf kind, std::string_view name);
+// The backdrop of a region.
+std::string land_art(Region region);
 
 // The hero's face.
 inline constexpr const char* kHeroFace = "face/hero";

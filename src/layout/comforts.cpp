@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "layout/layout_extras.h"
-#include "platform/log.h"
 #include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/slots.h"
@@ -12,24 +11,10 @@
 namespace fz::layout {
 
 namespace {
-void keep(const ComfortSwitches& c) {
-    if (c.data_dir.empty()) return;
-    try {
-        // Read again first: another part of the game may have changed the file meanwhile.
-        Prefs p = Prefs::load(c.data_dir);
-        p.sound = c.sound;
-        p.fullscreen = c.fullscreen;
-        // Written once they differ from the defaults or were written before.
-        if (p.volume || c.volume != 100) p.volume = c.volume;
-        if (p.large_text || c.large_text) p.large_text = c.large_text;
-        p.floating = float_mode_word(c.floating);
-        // Written once the player has chosen, so a file without it stays as it was.
-        if (p.music || !c.music) p.music = c.music;
-        if (p.frame_rate || c.frame_rate != kRestfulFrameRate) p.frame_rate = c.frame_rate;
-        p.store(c.data_dir);
-    } catch (const std::exception& e) {
-        platform::log_warning("the sound and screen choices cannot be kept: {}", e.what());
-    }
+// Each switch keeps its own choice alone: the others stay as they were kept (a --mute
+// start's silence is never written by a press of another switch).
+void keep(const ComfortSwitches& c, const char* what, const std::function<void(Prefs&)>& edit) {
+    if (c.kept) game_prefs().change(what, edit);
 }
 
 bool shown(const ui::Node& n) {
@@ -42,20 +27,20 @@ void ComfortSwitches::toggle_sound() {
     sound = !sound;
     if (apply_sound) apply_sound(sound);
     show();
-    keep(*this);
+    keep(*this, "the sound switch", [on = sound](Prefs& p) { p.sound = on; });
 }
 
 void ComfortSwitches::toggle_fullscreen() {
     fullscreen = !fullscreen;
     if (apply_fullscreen) apply_fullscreen(fullscreen);
     show();
-    keep(*this);
+    keep(*this, "the full screen", [on = fullscreen](Prefs& p) { p.fullscreen = on; });
 }
 
 void ComfortSwitches::set_volume(int percent) {
     volume = std::clamp(percent, 0, 100);
     if (apply_volume) apply_volume(volume);
-    keep(*this);
+    keep(*this, "the effects' loudness", [v = volume](Prefs& p) { p.volume = v; });
 }
 
 void ComfortSwitches::set_large_text(bool on) {
@@ -72,7 +57,7 @@ void ComfortSwitches::set_large_text(bool on) {
         });
     }
     text_scale = want;
-    keep(*this);
+    keep(*this, "the text size", [on](Prefs& p) { p.large_text = on; });
 }
 
 void ComfortSwitches::cycle_floating() {
@@ -81,20 +66,21 @@ void ComfortSwitches::cycle_floating() {
                                               : FloatMode::all;
     if (apply_floating) apply_floating(floating);
     show();
-    keep(*this);
+    keep(*this, "the floating numbers",
+         [word = float_mode_word(floating)](Prefs& p) { p.floating = word; });
 }
 
 void ComfortSwitches::toggle_music() {
     music = !music;
     if (apply_music) apply_music(music);
     show();
-    keep(*this);
+    keep(*this, "the music switch", [on = music](Prefs& p) { p.music = on; });
 }
 
 void ComfortSwitches::toggle_frame_rate() {
     frame_rate = frame_rate == kSmoothFrameRate ? kRestfulFrameRate : kSmoothFrameRate;
     if (apply_frame_rate) apply_frame_rate(frame_rate);
-    keep(*this);
+    keep(*this, "the frame rate", [fps = frame_rate](Prefs& p) { p.frame_rate = fps; });
 }
 
 void ComfortSwitches::show() const {
@@ -108,18 +94,18 @@ void ComfortSwitches::show() const {
         text_of(floating_button, key_text::caption)->set_text(float_mode_caption(floating));
 }
 
-void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir) {
+void set_up_comforts(const ScreenLayout& s, bool mute) {
     if (!s.extras) return;
     ComfortSwitches& c = *s.extras->comforts;
-    Prefs p = Prefs::load(data_dir);
+    const Prefs& p = game_prefs().choices();
     c.sound = p.sound && !mute;
     c.fullscreen = p.fullscreen;
     c.volume = p.volume.value_or(100);
     c.root = s.arry_but.at(+but::opening)->parent();
     // Not kept again while the screen takes on the kept choices.
-    c.data_dir.clear();
+    c.kept = false;
     c.set_large_text(p.large_text.value_or(false));
-    c.data_dir = data_dir;
+    c.kept = true;
     c.floating = float_mode_from_word(p.floating);
     if (c.apply_floating) c.apply_floating(c.floating);
     c.music = p.music.value_or(true);

@@ -7,9 +7,9 @@
 
 namespace fz::layout {
 
-// Reads the kept choices of the data folder into the screen's switches (a --mute start
-// shows the sound off without changing what is kept).
-void set_up_comforts(const ScreenLayout& s, bool mute, const std::string& data_dir);
+// Reads the game's kept choices into the screen's switches, which keep each change there
+// from then on (a --mute start shows the sound off without changing what is kept).
+void set_up_comforts(const ScreenLayout& s, bool mute);
 
 // Closes the topmost shown panel the way a player would (a press on its shade, or on its
 // close button where the shade does not close it). Does nothing when none is open, and

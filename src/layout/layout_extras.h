@@ -52,8 +52,9 @@ struct ComfortSwitches {
     // The screen whose labels the text size scales.
     ui::Node* root = nullptr;
     float text_scale = 1;  // what the labels carry now
-    // Where the choices are kept; empty: not kept (a test's screen).
-    std::string data_dir;
+    // Changes go to the game's choices file (off: a test's screen, or while start-up gives
+    // the switches the kept choices).
+    bool kept = false;
 
     ui::Node* sound_button = nullptr;
     ui::Node* fullscreen_button = nullptr;

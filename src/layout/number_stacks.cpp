@@ -8,6 +8,7 @@
 
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "state/fight_number.h"
 #include "state/numtext.h"
 #include "state/panel_children.h"
 #include "widgets/floating_text.h"
@@ -82,15 +83,6 @@ void hide(Node* e) {
     if (auto* td = e->get<text_dis>()) td->jc = 0;
 }
 
-// The size of a number's value against its card: the leading number of its text.
-float value_of(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    size_t j = i;
-    while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.')) ++j;
-    if (j == i) return -1;
-    return std::strtof(text.substr(i, j - i).c_str(), nullptr);
-}
 }  // namespace
 
 const char* float_mode_caption(FloatMode m) {
@@ -142,30 +134,35 @@ NumberStacks::Seen& NumberStacks::seen(Node* entry, int jc) {
     return it->second;
 }
 
+bool keeps_number(FloatMode mode, NumberKind kind, bool card_fallen) {
+    if (is_reward(kind) || mode == FloatMode::all) return true;
+    if (mode == FloatMode::none) return false;
+    // Brief: the critical hits, and the blows that leave the card's fighter fallen (the
+    // attacker's own losses to reflection are no killing blows).
+    return kind == NumberKind::critical ||
+           (card_fallen && (kind == NumberKind::damage || kind == NumberKind::true_damage));
+}
+
+float number_size(const FightNumber& n, float card_maxhp) {
+    if (is_reward(n.kind)) return kSmallNumberSize;
+    float v = std::abs(shown_value(n));
+    return v < kSmallShare * card_maxhp ? kSmallNumberSize : kNumberSize;
+}
+
 void NumberStacks::shown(Node* entry) {
-    Node* anchor = entry->parent();
-    bool reward =
-        std::find(reward_anchors.begin(), reward_anchors.end(), anchor) != reward_anchors.end();
-    const std::string& text = entry->text();
-    if (reward) {
-        entry->edit_label()->font_size = kSmallNumberSize;
-    } else {
-        Node* card = anchor->parent();
-        const shuxing_obj& r = card_fighter(card)->p_shuxing;
-        bool keep = mode == FloatMode::all;
-        if (mode == FloatMode::brief)
-            keep = text.find("暴击") != std::string::npos ||
-                   (text.starts_with("-") && to_f(r.hp) <= 0 &&
-                    text.find("反弹") == std::string::npos);
-        if (!keep) {
+    const FightNumber* n = shown_number(*entry);
+    if (!n) throw std::logic_error("a floating number carries no number: " + entry->name);
+    float size = kSmallNumberSize;
+    if (!is_reward(n->kind)) {
+        const shuxing_obj& r = card_fighter(entry->parent()->parent())->p_shuxing;
+        if (!keeps_number(mode, n->kind, to_f(r.hp) <= 0)) {
             hide(entry);
             seen_.erase(entry);
             return;
         }
-        float v = value_of(text), most = to_f(r.maxhp);
-        entry->edit_label()->font_size =
-            v >= 0 && v < kSmallShare * most ? kSmallNumberSize : kNumberSize;
+        size = number_size(*n, to_f(r.maxhp));
     }
+    entry->edit_label()->font_size = size;
     ++entry->edit_label()->version;
     seen_.erase(entry);  // shown anew: the newest of all; placed by the next look
 }
@@ -211,18 +208,20 @@ NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
 
 void NumberStacks::arrange() {
     if (!field) return;
+    collect_numbers();
+    if (items_.empty()) return;
+    fence_cards();
+    open_reward_column();
+    // The newest first: it stands at the foot of its place, the older ones above it.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
+    count_.assign(regions_.size(), 0);
+    for (Item& it : items_) place(it);
+}
+
+// Every number now showing, with the stack it belongs to and the frame it is placed in.
+void NumberStacks::collect_numbers() {
     items_.clear();
-    auto collect = [&](Node* anchor, size_t stack, Frame at) {
-        for (auto& c : anchor->children()) {
-            Node* e = c.get();
-            if (!is_shown(*e)) continue;
-            auto* td = e->get<text_dis>();
-            if (!td) continue;
-            float size = e->label()->font_size;
-            items_.push_back(Item{e, td, &seen(e, td->jc), stack, number_width(e->text(), size),
-                                  number_height(size), at});
-        }
-    };
     std::vector<CardParts>& part = parts();
     // Each card is walked once: its frame, then its parts' from it.
     in_fight_.assign(cards.size(), 0);
@@ -247,11 +246,25 @@ void NumberStacks::arrange() {
     }
     for (Node* a : reward_anchors)
         if (a) collect(a, cards.size(), frame_below(a, field));
-    if (items_.empty()) return;
+}
 
-    // No number lies on a card's name plate, level badge or hit points: wherever the cards
-    // stand now (a lunging card crosses its neighbours' middles). A card's own numbers
-    // stand above its hit points and below its level badge.
+void NumberStacks::collect(Node* anchor, size_t stack, Frame at) {
+    for (auto& c : anchor->children()) {
+        Node* e = c.get();
+        if (!is_shown(*e)) continue;
+        auto* td = e->get<text_dis>();
+        if (!td) continue;
+        float size = e->label()->font_size;
+        items_.push_back(Item{e, td, &seen(e, td->jc), stack, number_width(e->text(), size),
+                              number_height(size), at});
+    }
+}
+
+// No number lies on a card's name plate, level badge or hit points: wherever the cards
+// stand now (a lunging card crosses its neighbours' middles). A card's own numbers stand
+// above its hit points and below its level badge.
+void NumberStacks::fence_cards() {
+    std::vector<CardParts>& part = parts();
     regions_.assign(cards.size() + 1, Region{});
     placed_.clear();
     for (size_t k = 0; k < cards.size(); ++k) {
@@ -269,45 +282,48 @@ void NumberStacks::arrange() {
         placed_.push_back(badge);
         if (!part[k].hp->text().empty()) placed_.push_back(hp);
     }
+}
+
+// The rewards' column: from its foot up to the battle panel's head.
+void NumberStacks::open_reward_column() {
     Region& column = regions_.back();
     column.x0 = reward_x0;
     column.x1 = reward_x1;
     column.cx = (reward_x0 + reward_x1) / 2;
     column.y0 = reward_y0;
     column.y1 = field->h() / 2 - kEdge;
+}
 
-    // The newest first: it stands at the foot of its place, the older ones above it.
-    std::sort(items_.begin(), items_.end(),
-              [](const Item& a, const Item& b) { return a.s->serial > b.s->serial; });
-    count_.assign(regions_.size(), 0);
+// A number stands centred in its place as far as the room allows, where it has risen to
+// or where newer numbers pushed it, lifted above whatever it would cover; one that finds
+// no room left ends early.
+void NumberStacks::place(Item& it) {
+    const Region& r = regions_[it.stack];
+    bool in_column = it.stack == cards.size();
     const float fx0 = -field->w() / 2 + kEdge, fx1 = field->w() / 2 - kEdge;
-    for (Item& it : items_) {
-        const Region& r = regions_[it.stack];
-        bool in_column = it.stack == cards.size();
-        float lo = in_column ? r.x0 : fx0, hi = in_column ? r.x1 : fx1;
-        float x = std::clamp(r.cx, lo + it.w / 2, std::max(lo + it.w / 2, hi - it.w / 2));
-        float own = r.y0 + kRise * static_cast<float>(it.td->jc);
-        float y = own + it.s->lift;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const Box& p : placed_)
-                if (p.overlaps(x - it.w / 2, y, x + it.w / 2, y + it.h)) {
-                    y = p.y1 + kGap;
-                    moved = true;
-                }
-        }
-        bool room = y + it.h <= r.y1 && (in_column || count_[it.stack] < kMostPerCard);
-        if (!room) {
-            hide(it.e);
-            seen_.erase(it.e);
-            continue;
-        }
-        ++count_[it.stack];
-        it.s->lift = y - own;
-        placed_.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
-        const Frame& a = it.at;
-        it.e->edit_pos() = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
+    float lo = in_column ? r.x0 : fx0, hi = in_column ? r.x1 : fx1;
+    float x = std::clamp(r.cx, lo + it.w / 2, std::max(lo + it.w / 2, hi - it.w / 2));
+    float own = r.y0 + kRise * static_cast<float>(it.td->jc);
+    float y = own + it.s->lift;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& p : placed_)
+            if (p.overlaps(x - it.w / 2, y, x + it.w / 2, y + it.h)) {
+                y = p.y1 + kGap;
+                moved = true;
+            }
     }
+    bool room = y + it.h <= r.y1 && (in_column || count_[it.stack] < kMostPerCard);
+    if (!room) {
+        hide(it.e);
+        seen_.erase(it.e);
+        return;
+    }
+    ++count_[it.stack];
+    it.s->lift = y - own;
+    placed_.push_back(Box{x - it.w / 2, y, x + it.w / 2, y + it.h});
+    const Frame& a = it.at;
+    it.e->edit_pos() = {(x - a.x) / a.sx, (y + it.h / 2 - a.y) / a.sy, 0};
 }
 
 }  // namespace fz::layout

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "state/fight_number.h"
 
 namespace fz {
 class text_dis;
@@ -31,6 +32,12 @@ inline constexpr float kNumberSize = 32;
 inline constexpr float kSmallNumberSize = 28;
 inline constexpr float kSmallShare = 0.05f;
 
+// Whether a mode shows a number of this kind on a card whose fighter has (or has not)
+// fallen; rewards show in every mode.
+bool keeps_number(FloatMode mode, NumberKind kind, bool card_fallen);
+// The size a number is set at, on a card of this many hit points at most.
+float number_size(const FightNumber& n, float card_maxhp);
+
 class NumberStacks : public ui::BehaviourOf<NumberStacks> {
   public:
     ui::Node* field = nullptr;              // the battle panel: every place is in its frame
@@ -48,7 +55,8 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         if (live == this) live = nullptr;
     }
 
-    // A number was just shown: size it, drop it if the mode wants none such, place it.
+    // A number was just shown (it carries its FightNumber): size it, drop it if the mode
+    // wants none such, place it at the next look.
     void shown(ui::Node* entry);
     void arrange();
 
@@ -103,6 +111,11 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         Frame at;  // the frame its anchor places it in
     };
     std::vector<Item> items_;
+    void collect_numbers();
+    void collect(ui::Node* anchor, size_t stack, Frame at);
+    void fence_cards();
+    void open_reward_column();
+    void place(Item& it);
     std::vector<char> in_fight_;
     std::vector<Frame> card_at_;
     std::vector<Region> regions_;

@@ -5,7 +5,6 @@
 #include "battle/card.h"
 #include "layout/layout_kit.h"
 #include "platform/host.h"
-#include "platform/log.h"
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -102,14 +101,7 @@ bool Retreat::on() {
 
 void Retreat::set(bool on) {
     g.on = on;
-    try {
-        const std::string folder = platform::host().data().path();
-        Prefs p = Prefs::load(folder);
-        p.auto_retreat = on;
-        p.store(folder);
-    } catch (const std::exception& e) {
-        platform::log_warning("the choice of 自动撤退 was not kept: {}", e.what());
-    }
+    game_prefs().change("the choice of 自动撤退", [on](Prefs& p) { p.auto_retreat = on; });
 }
 
 std::optional<int> Retreat::target() {
@@ -129,7 +121,7 @@ void build_retreat(const ScreenLayout& s) {
 }
 
 void wire_retreat(const ScreenLayout&) {
-    g.on = Prefs::load(platform::host().data().path()).auto_retreat.value_or(false);
+    g.on = game_prefs().choices().auto_retreat.value_or(false);
 }
 
 }  // namespace fz::layout

@@ -8,7 +8,6 @@
 #include "layout/number_stacks.h"
 #include "layout/retreat.h"
 #include "platform/host.h"
-#include "platform/log.h"
 #include "screen/offline.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -23,7 +22,6 @@ using namespace kit::panels;
 
 struct Ctx {
     ComfortSwitches& c;
-    std::string data_dir;
 };
 
 // One setting: its caption, whether it steps (− and +) or cycles (one key), what it shows,
@@ -40,18 +38,7 @@ const char* on_off(bool on) {
     return on ? "开" : "关";
 }
 
-void keep_away_cap(const Ctx& x) {
-    if (x.data_dir.empty()) return;
-    try {
-        Prefs p = Prefs::load(x.data_dir);
-        p.offline_hours = static_cast<int>(Offline::cap_seconds / 3600);
-        p.store(x.data_dir);
-    } catch (const std::exception& e) {
-        platform::log_warning("the cap of time away was not kept: {}", e.what());
-    }
-}
-
-void step_away_cap(Ctx& x, int step) {
+void step_away_cap(Ctx&, int step) {
     const auto& steps = away_cap_steps();
     const int now = static_cast<int>(Offline::cap_seconds / 3600);
     // The step after (or before) the current cap, whatever value it had.
@@ -61,7 +48,9 @@ void step_away_cap(Ctx& x, int step) {
     if (step < 0) i = i - 1;
     i = std::clamp(i, 0, static_cast<int>(steps.size()) - 1);
     Offline::cap_seconds = int64_t{steps[static_cast<size_t>(i)]} * 3600;
-    keep_away_cap(x);
+    game_prefs().change("the cap of time away", [hours = steps[static_cast<size_t>(i)]](Prefs& p) {
+        p.offline_hours = hours;
+    });
 }
 
 // clang-format off
@@ -184,7 +173,7 @@ void wire_settings_panel(const ScreenLayout& s, const std::string& version,
                          const std::string& data_dir) {
     if (!s.extras || !s.extras->settings) return;
     std::shared_ptr<SettingsPanel> p = s.extras->settings;
-    g_ctx = std::make_shared<Ctx>(Ctx{*s.extras->comforts, data_dir});
+    g_ctx = std::make_shared<Ctx>(Ctx{*s.extras->comforts});
     p->about->set_text("版本 " + version + " · 数据目录 " + data_dir);
     auto press = [](Node* b, std::function<void()> fn) {
         b->button->on_click.push_back([fn = std::move(fn)] {

@@ -20,7 +20,6 @@ using namespace kit;
 
 constexpr float kCell = 62;
 constexpr float kTile = 56;
-constexpr int kCols = 16;
 constexpr float kGridBottom = -380;
 constexpr Color kOpen = rgb(70, 74, 96);
 constexpr Color kWon = rgb(52, 112, 72);
@@ -50,12 +49,12 @@ const std::vector<ditu_gouzao>& rows() {
 }
 
 bool is_boss(size_t i) {
-    return to_i(rows()[i].gw_nandu) < 0;
+    return rows()[i].boss();
 }
 
 // The two bosses that end a stage.
 bool stage_boss(size_t i) {
-    return to_i(rows()[i].gw_nandu) == -550 || rows()[i].gw_name == "魂·诸葛亮";
+    return rows()[i].kind == MapKind::stage_one_end || rows()[i].kind == MapKind::stage_two_end;
 }
 
 bool won(size_t i) {
@@ -63,8 +62,8 @@ bool won(size_t i) {
     if (d.lixian && won_map(*d.lixian, static_cast<int>(i))) return true;
     // A stage passed is its boss beaten, whatever the record kept of maps.
     int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
-    if (to_i(rows()[i].gw_nandu) == -550) return stage >= 1;
-    if (rows()[i].gw_name == "魂·诸葛亮") return stage >= 2;
+    if (rows()[i].kind == MapKind::stage_one_end) return stage >= 1;
+    if (rows()[i].kind == MapKind::stage_two_end) return stage >= 2;
     return false;
 }
 
@@ -155,9 +154,14 @@ void build_world_panel(const ScreenLayout& s) {
     g.caption = label(card, "world_caption", 0, 596, 980, 40, "", 26, kText);
     label(card, "world_hint", 0, 548, 980, 34, "点击相邻的地图前往 · 数字是地图的ID", 22, kMuted);
 
+    // The grid's columns centred on the card, as wide as the table's maps spread.
+    const auto [west, east] = std::minmax_element(
+        rows().begin(), rows().end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    const int columns = east->x - west->x + 1;
     for (size_t i = 0; i < rows().size(); ++i) {
         const ditu_gouzao& r = rows()[i];
-        float x = -kCell * (kCols - 1) / 2 + kCell * static_cast<float>(r.x);
+        float x = -kCell * static_cast<float>(columns - 1) / 2 +
+                  kCell * static_cast<float>(r.x - west->x);
         float y = kGridBottom + kCell * static_cast<float>(r.y);
         Tile t;
         t.button = image(card, "world_map" + std::to_string(i), x, y, kTile, kTile, kOpen,

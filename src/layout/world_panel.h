@@ -1,4 +1,4 @@
-// The world view: the 38 maps drawn where the map table puts them, with where the character
+// The world view: the maps drawn where the map table puts them, with where the character
 // stands, the maps it has won, the bosses beaten, the two stage bosses and the reckoning of
 // each neighbour it can go to; pressing a neighbour travels there as its direction key does.
 // Opened from the map panel.

@@ -21,14 +21,6 @@ namespace fz {
 namespace {
 constexpr int kTicksPerSecond = 50;
 constexpr float kAnnounceAt = -300;
-constexpr int kOrdinaryMaps = 30;  // the path: maps 0 to 29; the boss maps follow
-constexpr int kGapBoss = 34;       // 赤壁龙渊 stands in the path between maps 19 and 20
-constexpr int kFirstStageBoss = 34;
-constexpr int kLastStageBoss = 37;
-
-// The path row each boss map hangs off (the boss maps 30 to 37 in table order).
-constexpr std::array<int, 8> kBossAnchor{3, 9, 14, 19, 19, 24, 29, 29};
-
 // What a piece in the bag tells of the past: the bosses whose drops (or whose drops' crafts)
 // it took. The forge work it shows comes from the recipes (forge_work).
 struct Evidence {
@@ -49,8 +41,6 @@ constexpr Evidence kEvidence[] = {
     {16, {35, 36, -1, -1}},  // 绝世好剑Ⅱ, with 融合石
     {17, {35, 36, -1, -1}}, {18, {35, 36, -1, -1}}, {19, {35, 36, -1, -1}}, {20, {35, 36, -1, -1}},
 };
-constexpr int kDragonStone = 8;  // 龙魂晶石, dropped by 赵云 (map 33)
-constexpr int kFusionStone = 9;  // 融合石, dropped by 周瑜 (map 36)
 
 std::vector<size_t> g_pending;
 int g_ticks = 0;
@@ -71,11 +61,8 @@ int current_map(const dang& d) {
     return m >= 0 && static_cast<size_t>(m) < kDituTable.size() ? m : 0;
 }
 
-// Maps the record shows were stood on: the path up to where the character stands (the path
-// is walked in order; past map 19 it leads through the boss map in its gap), and every map
-// whose fruit was dropped.
-// Sets of maps: the table has 38, a set holds 64.
-using MapSet = std::bitset<64>;
+// A set of maps, bit i for map i of the table.
+using MapSet = std::bitset<kDituCount>;
 
 void add(MapSet& set, int64_t m) {
     if (m >= 0 && static_cast<size_t>(m) < set.size()) set.set(static_cast<size_t>(m));
@@ -91,14 +78,55 @@ const TimeAndTotals& figures_of(const dang& d) {
     return d.lixian ? *d.lixian : kNone;
 }
 
+// The maps every walk from map 0 to a map crosses, map 0 and that map included, for each
+// map: a map lies on every walk to `m` when, without it, no walk over the grid reaches `m`.
+// The table fixes them, so they are found once.
+const std::array<MapSet, kDituCount>& routes() {
+    static const std::array<MapSet, kDituCount> kRoutes = [] {
+        std::array<MapSet, kDituCount> out;
+        for (MapSet& r : out) r.set(0);
+        for (size_t cut = 1; cut < kDituTable.size(); ++cut) {
+            MapSet seen;
+            seen.set(0);
+            std::vector<size_t> todo{0};
+            while (!todo.empty()) {
+                size_t at = todo.back();
+                todo.pop_back();
+                for (int t : kDituTable[at].id_sz)
+                    if (t >= 0 && static_cast<size_t>(t) != cut &&
+                        !seen.test(static_cast<size_t>(t))) {
+                        seen.set(static_cast<size_t>(t));
+                        todo.push_back(static_cast<size_t>(t));
+                    }
+            }
+            for (size_t m = 0; m < out.size(); ++m)
+                if (!seen.test(m)) out[m].set(cut);
+        }
+        return out;
+    }();
+    return kRoutes;
+}
+
+// The boss map whose drop is the item `wid`, -1 when none or several drop it (a boss whose
+// drop chance is 0 drops nothing).
+int boss_dropping(size_t wid) {
+    int found = -1;
+    for (size_t m = 0; m < kDituTable.size(); ++m) {
+        const ditu_gouzao& r = kDituTable[m];
+        if (!r.boss() || r.diao_style != "wp" || !is_int(r.diao_id) || to_i(r.diao_id) < 0 ||
+            static_cast<size_t>(to_i(r.diao_id)) != wid || !is_int(r.diao_lv) ||
+            to_i(r.diao_lv) <= 0)
+            continue;
+        if (found >= 0) return -1;
+        found = static_cast<int>(m);
+    }
+    return found;
+}
+
+// Maps the record shows were stood on: every map on the way to where the character stands,
+// every map where a wave was won and every map whose fruit was dropped.
 MapSet implied_maps(const dang& d) {
-    MapSet out;
-    out.set(0);
-    int m = current_map(d);
-    int reach = m < kOrdinaryMaps ? m : kBossAnchor[static_cast<size_t>(m - kOrdinaryMaps)];
-    for (int i = 0; i <= reach; ++i) add(out, i);
-    if (reach >= 20) add(out, kGapBoss);
-    add(out, m);
+    MapSet out = routes()[static_cast<size_t>(current_map(d))];
     // A map where a wave was won was stood on.
     for (int w = 0; static_cast<size_t>(w) < kDituTable.size(); ++w)
         if (won_map(figures_of(d), w)) add(out, w);
@@ -111,17 +139,18 @@ MapSet implied_maps(const dang& d) {
 MapSet beaten_bosses(const dang& d) {
     MapSet out;
     // A wave won on a boss map is its boss beaten.
-    for (int m = kOrdinaryMaps; static_cast<size_t>(m) < kDituTable.size(); ++m)
-        if (won_map(figures_of(d), m)) add(out, m);
+    for (int m = 0; static_cast<size_t>(m) < kDituTable.size(); ++m)
+        if (kDituTable[static_cast<size_t>(m)].boss() && won_map(figures_of(d), m)) add(out, m);
     int stage = is_int(d.jieduan) ? to_i(d.jieduan) : 0;
-    if (stage >= 1) add(out, kFirstStageBoss);
-    if (stage >= 2) add(out, kLastStageBoss);
+    if (stage >= 1) add(out, kDituStageOneEnd);
+    if (stage >= 2) add(out, kDituStageTwoEnd);
     for (const class_zb& p : d.zhuangbei_sz)
         for (const Evidence& e : kEvidence)
             if (is_int(p.zid) && to_i(p.zid) == e.zid)
                 for (int b : e.bosses) add(out, b);
-    if (item(d, kDragonStone) > 0) add(out, 33);
-    if (item(d, kFusionStone) > 0) add(out, 36);
+    // An item only one boss drops, held, is that boss beaten.
+    for (size_t wid = 0; wid < d.wp_sz.size(); ++wid)
+        if (item(d, wid) > 0) add(out, boss_dropping(wid));
     return out;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "state/tables/ditu_table.h"
+
 namespace fz {
 
 // An achievement earned: its id, the network time (0 without one) and the game clock then.
@@ -57,6 +59,11 @@ bool note(std::optional<std::vector<int64_t>>& list, int64_t v);
 // 9999-12-31 23:59:59 UTC: a later estimate is no time at all.
 inline constexpr int64_t kLatestSavedAt = 253402300799;
 
+// won_maps holds a bit for each map of the table, and the largest value it reads as itself
+// has them all set.
+static_assert(kDituCount < 63, "won_maps keeps one bit a map in a signed 64-bit number");
+inline constexpr int64_t kAllMapsWon = (int64_t{1} << kDituCount) - 1;
+
 // The key's fields in the record's order, each with the largest value it reads as itself.
 // Reading, writing and the save file's text (state/dang_fields.h) all go by this list.
 struct TotalsField {
@@ -73,15 +80,15 @@ inline constexpr TotalsField kTotalsFields[] = {
     {"gold", &TimeAndTotals::gold, std::numeric_limits<int64_t>::max()},
     {"exp", &TimeAndTotals::exp, std::numeric_limits<int64_t>::max()},
     {"away_seconds", &TimeAndTotals::away_seconds, std::numeric_limits<int64_t>::max()},
-    {"won_maps", &TimeAndTotals::won_maps, (int64_t{1} << 38) - 1, true},
+    {"won_maps", &TimeAndTotals::won_maps, kAllMapsWon, true},
 };
 
-// The maps won: note one, ask after one (table indices 0 to 37).
+// The maps won: note one, ask after one (a table index; any other is no map).
 inline void note_won_map(TimeAndTotals& x, int map) {
-    if (map >= 0 && map < 38) x.won_maps |= int64_t{1} << map;
+    if (map >= 0 && map < kDituCount) x.won_maps |= int64_t{1} << map;
 }
 inline bool won_map(const TimeAndTotals& x, int map) {
-    return map >= 0 && map < 38 && (x.won_maps >> map & 1) != 0;
+    return map >= 0 && map < kDituCount && (x.won_maps >> map & 1) != 0;
 }
 
 // The achievements' figures after the totals, in this order, each only when present.

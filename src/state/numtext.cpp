@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "state/fight_number.h"
+
 namespace fz {
 
 namespace {
@@ -99,6 +101,53 @@ std::string gen(double v) {
 }
 std::string itext(int64_t v) {
     return std::to_string(v);
+}
+
+std::string number_text(const FightNumber& n) {
+    const auto v = static_cast<float>(n.value);
+    switch (n.kind) {
+        case NumberKind::damage:
+            return "-" + f1(v);
+        case NumberKind::critical:
+            return "-" + f1(v) + "暴击";
+        case NumberKind::true_damage:
+            return "-" + f1(v) + "真伤";
+        case NumberKind::life_steal:
+            return "+" + f0(v) + "吸血";
+        case NumberKind::reflection:
+            return "-" + f0(v) + "反弹";
+        case NumberKind::gold:
+            return "金币:+" + itext(static_cast<int64_t>(n.value));
+        case NumberKind::experience:
+            return "经验:+" + gen(v);
+        case NumberKind::weapon_kill:
+        case NumberKind::item_drop:
+            return n.name + "+" + itext(static_cast<int64_t>(n.value));
+        case NumberKind::drops_full:
+            break;
+    }
+    return "当前地图掉落已满!";
+}
+
+float shown_value(const FightNumber& n) {
+    const auto v = static_cast<float>(n.value);
+    switch (n.kind) {
+        case NumberKind::damage:
+        case NumberKind::critical:
+        case NumberKind::true_damage:
+            return to_f(f1(v));
+        case NumberKind::life_steal:
+        case NumberKind::reflection:
+            return to_f(f0(v));
+        case NumberKind::gold:
+        case NumberKind::weapon_kill:
+        case NumberKind::item_drop:
+            return static_cast<float>(static_cast<int64_t>(n.value));
+        case NumberKind::experience:
+        case NumberKind::drops_full:
+            break;
+    }
+    return v;
 }
 
 float to_f(std::string_view s) {

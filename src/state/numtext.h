@@ -9,6 +9,8 @@
 
 namespace fz {
 
+struct FightNumber;  // state/fight_number.h
+
 struct ParseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -18,6 +20,12 @@ std::string f1(float v);       // exactly one decimal: 30.0
 std::string gen(float v);      // general shortest form: 50, 0.5, 19.9, 3.4567892E+09
 std::string gen(double v);     // same rule for 64-bit values
 std::string itext(int64_t v);  // integer text
+
+// The words a fight's number shows: "-60.0", "-240.0暴击", "+35吸血", "金币:+3", ...
+std::string number_text(const FightNumber& n);
+// Its value as those words write it (60.04 as "-60.0" is 60), so that what is decided on it
+// agrees with what the player reads.
+float shown_value(const FightNumber& n);
 
 // Strict parsers: optional surrounding blanks, optional sign, nothing else; throw
 // ParseError naming the text. is_int and is_num tell whether the parse would succeed.

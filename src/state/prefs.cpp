@@ -1,110 +1,227 @@
-// Reading and writing the player's choices.
+// Reading and writing the player's choices, walked over the field list.
 #include "state/prefs.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "state/prefs_fields.h"
 #include "state/save_bounds.h"
 
 namespace fz {
 
 namespace {
 
-std::optional<bool> read_bool(const nlohmann::ordered_json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_boolean())
-        throw std::runtime_error(std::string("\"") + key + "\" is not true or false");
-    return it->get<bool>();
+using Json = nlohmann::ordered_json;
+using namespace prefs_fields;
+
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
 }
 
-// A whole number; one outside [low, high] is taken as the nearest end.
-std::optional<int> read_int(const nlohmann::ordered_json& j, const char* key, int low, int high) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_number_integer())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
-    if (it->is_number_unsigned())
-        return it->get<uint64_t>() > static_cast<uint64_t>(high)
-                   ? high
-                   : std::max(low, static_cast<int>(it->get<uint64_t>()));
-    return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), low, high));
+// "25 or 50", "\"all\", \"brief\" or \"none\"".
+template <class T>
+std::string one_of(std::span<const T> values) {
+    std::string s;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) s += i + 1 == values.size() ? " or " : ", ";
+        if constexpr (std::is_same_v<T, int>)
+            s += std::to_string(values[i]);
+        else
+            s += quoted(values[i]);
+    }
+    return s;
 }
+
+template <class M>
+constexpr bool is_optional = false;
+template <class T>
+constexpr bool is_optional<std::optional<T>> = true;
+
+struct Reader {
+    const Json& j;
+    Prefs& p;
+    std::vector<std::string>& dropped;
+
+    // The key's value, unless absent or null (both: never chosen).
+    const Json* value(const char* key) const {
+        auto it = j.find(key);
+        return it == j.end() || it->is_null() ? nullptr : &*it;
+    }
+    void drop(const char* key, const std::string& why) {
+        dropped.push_back(quoted(key) + " is not " + why);
+    }
+
+    template <class M>
+    void operator()(const Flag<M>& f) {
+        const Json* v = value(f.key);
+        if (!v) return;
+        if (!v->is_boolean()) return drop(f.key, "true or false");
+        p.*f.member = v->get<bool>();
+    }
+    void operator()(const Number& f) {
+        const Json* v = value(f.key);
+        if (!v) return;
+        if (!v->is_number_integer()) return drop(f.key, "a whole number");
+        // Past int64's end a number is unsigned: beyond every bound either way.
+        p.*f.member = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t{INT64_MAX}
+                          ? f.high
+                          : static_cast<int>(std::clamp<int64_t>(v->get<int64_t>(), f.low, f.high));
+    }
+    void operator()(const Pick& f) {
+        const Json* v = value(f.key);
+        if (!v) return;
+        if (!v->is_number_integer() ||
+            std::find(f.values.begin(), f.values.end(), v->get<int64_t>()) == f.values.end())
+            return drop(f.key, one_of(f.values));
+        p.*f.member = v->get<int>();
+    }
+    void operator()(const Word& f) {
+        const Json* v = value(f.key);
+        if (!v) return;
+        if (!v->is_string() || std::find(f.values.begin(), f.values.end(),
+                                         v->get_ref<const std::string&>()) == f.values.end())
+            return drop(f.key, one_of(f.values));
+        p.*f.member = v->get<std::string>();
+    }
+};
+
+struct Writer {
+    const Prefs& p;
+    Json& j;
+
+    template <class F>
+    void operator()(const F& f) {
+        const auto& m = p.*f.member;
+        if constexpr (is_optional<std::decay_t<decltype(m)>>) {
+            if (m) j[f.key] = *m;
+        } else if (f.written != Written::unless_default || m != f.fallback) {
+            j[f.key] = m;
+        }
+    }
+};
+
+// After a change: a choice written only once off its default, never chosen and now set to
+// its default, stays unchosen (a step of the loudness up and back writes nothing).
+struct Settle {
+    const Prefs& before;
+    Prefs& after;
+
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (is_optional<std::decay_t<decltype(after.*f.member)>>) {
+            if (f.written == Written::off_default && !(before.*f.member) &&
+                after.*f.member == f.fallback)
+                after.*f.member = std::nullopt;
+        }
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += (s.empty() ? "" : "; ") + l;
+    return s;
+}
+
+// The file is read at each start and by the tools: one warning for each version of it.
+void warn_once(const platform::DataFolder& folder, const std::string& what) {
+    static std::optional<std::pair<std::string, platform::FileStamp>> warned;
+    auto now = std::make_pair(folder.file(Prefs::file_name),
+                              folder.stamp(Prefs::file_name).value_or(platform::FileStamp{}));
+    if (warned != now) platform::log_warning("{} {}", folder.file(Prefs::file_name), what);
+    warned = now;
+}
+
 }  // namespace
 
-Prefs Prefs::from_text(const std::string& text) {
+Prefs Prefs::from_text(const std::string& text, std::vector<std::string>* dropped) {
     if (text.size() > kMaxPrefsBytes) throw std::runtime_error("file too large");
     // Its nesting is bounded before the parser (which recurses) sees it.
     check_bounds(text);
-    auto j = nlohmann::ordered_json::parse(text, nullptr, true, false);
+    auto j = Json::parse(text, nullptr, true, false);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     Prefs p;
-    if (auto v = read_bool(j, "sound")) p.sound = *v;
-    if (auto v = read_bool(j, "fullscreen")) p.fullscreen = *v;
-    p.offline_progress = read_bool(j, "offline_progress");
-    p.volume = read_int(j, "volume", 0, 100);
-    p.large_text = read_bool(j, "large_text");
-    p.offline_hours = read_int(j, "offline_hours", 1, 168);
-    if (auto it = j.find("floating"); it != j.end() && !it->is_null()) {
-        if (!it->is_string() || (*it != "all" && *it != "brief" && *it != "none"))
-            throw std::runtime_error("\"floating\" is not \"all\", \"brief\" or \"none\"");
-        p.floating = it->get<std::string>();
-    }
-    p.auto_retreat = read_bool(j, "auto_retreat");
-    p.music = read_bool(j, "music");
-    if (auto it = j.find("music_volume"); it != j.end() && !it->is_null()) {
-        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 100)
-            throw std::runtime_error("\"music_volume\" is not a whole number from 0 to 100");
-        p.music_volume = it->get<int>();
-    }
-    if (auto it = j.find("frame_rate"); it != j.end() && !it->is_null()) {
-        if (!it->is_number_integer() || (*it != 25 && *it != 50))
-            throw std::runtime_error("\"frame_rate\" is not 25 or 50");
-        p.frame_rate = it->get<int>();
-    }
+    std::vector<std::string> lines;
+    Reader r{j, p, dropped ? *dropped : lines};
+    visit(r);
     return p;
 }
 
 std::string Prefs::to_text() const {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    j["sound"] = sound;
-    j["fullscreen"] = fullscreen;
-    if (offline_progress) j["offline_progress"] = *offline_progress;
-    if (volume) j["volume"] = *volume;
-    if (large_text) j["large_text"] = *large_text;
-    if (offline_hours) j["offline_hours"] = *offline_hours;
-    // Written only once chosen, so a file of an older game reads back as it was.
-    if (floating != "all") j["floating"] = floating;
-    if (auto_retreat) j["auto_retreat"] = *auto_retreat;
-    if (music) j["music"] = *music;
-    if (music_volume) j["music_volume"] = *music_volume;
-    if (frame_rate) j["frame_rate"] = *frame_rate;
+    Json j = Json::object();
+    Writer w{*this, j};
+    visit(w);
     return j.dump(2) + "\n";
 }
 
-Prefs Prefs::load(const std::string& data_dir) {
+PrefsRead read_prefs(const std::string& data_dir) {
     platform::DataFolder folder(data_dir);
     try {
-        if (!folder.exists(file_name)) return {};
-        return from_text(folder.read(file_name, kMaxPrefsBytes));
+        if (!folder.exists(Prefs::file_name)) return {};
+        std::vector<std::string> dropped;
+        PrefsRead r{
+            Prefs::from_text(folder.read(Prefs::file_name, Prefs::kMaxPrefsBytes), &dropped)};
+        if (!dropped.empty()) {
+            warn_once(folder, "kept as it is, without what it says wrong: " + joined(dropped));
+            r.keep_file = true;
+        }
+        return r;
     } catch (const std::exception& e) {
-        // The file is read at start-up and again at each change of a choice: one warning
-        // for each version of it is enough.
-        static std::optional<std::pair<std::string, platform::FileStamp>> warned;
-        auto now = std::make_pair(folder.file(file_name),
-                                  folder.stamp(file_name).value_or(platform::FileStamp{}));
-        if (warned != now)
-            platform::log_warning("{} ignored: {}", folder.file(file_name), e.what());
-        warned = now;
-        return {};
+        warn_once(folder, std::string("ignored: ") + e.what());
+        return {Prefs{}, true};
     }
 }
 
-void Prefs::store(const std::string& data_dir) const {
-    platform::DataFolder(data_dir).write(file_name, to_text());
+Prefs Prefs::load(const std::string& data_dir) {
+    return read_prefs(data_dir).prefs;
+}
+
+PrefsFile::PrefsFile(std::string data_dir) : dir_(std::move(data_dir)) {
+    PrefsRead r = read_prefs(dir_);
+    prefs_ = std::move(r.prefs);
+    keep_file_ = r.keep_file;
+}
+
+void PrefsFile::change(const char* what, const std::function<void(Prefs&)>& edit) {
+    Prefs next = prefs_;
+    edit(next);
+    Settle s{prefs_, next};
+    visit(s);
+    prefs_ = std::move(next);
+    if (dir_.empty()) return;
+    platform::DataFolder folder(dir_);
+    if (keep_file_) {
+        if (!said_held_)
+            platform::log_warning(
+                "{} is kept as it is: the choices changed now hold until the "
+                "game ends",
+                folder.file(Prefs::file_name));
+        said_held_ = true;
+        return;
+    }
+    try {
+        folder.write(Prefs::file_name, prefs_.to_text());
+    } catch (const std::exception& e) {
+        platform::log_warning("{} was not kept: {}", what, e.what());
+    }
+}
+
+namespace {
+PrefsFile& the_game_prefs() {
+    static PrefsFile p;
+    return p;
+}
+}  // namespace
+
+PrefsFile& game_prefs() {
+    return the_game_prefs();
+}
+
+void open_game_prefs(const std::string& data_dir) {
+    the_game_prefs() = PrefsFile(data_dir);
 }
 
 }  // namespace fz

@@ -1,12 +1,20 @@
 // The player's choices kept across starts: a small JSON file in the data folder, apart from
 // the save record. It is read as the save is, bounded in size and nesting before anything
-// parses it; a missing, damaged or oversized file gives the defaults and stays as it is.
-// Only the keys this game knows are written back, so writing never grows the file.
+// parses it; a missing, damaged or oversized file gives the defaults. Its keys, bounds and
+// when each is written are the field list's (state/prefs_fields.h). Only the keys this game
+// knows are written back, so writing never grows the file.
+//
+// A file the game could not take whole (damaged, oversized, a value of the wrong type) is
+// kept as it is: the player's changes hold in memory for the rest of the game and the file
+// is never written over, so whatever it held is still there to mend, or for the game that
+// wrote it to read. A second file beside it was the other way: it would leave two files of
+// choices to tell apart at each start, and the player's own one would still be the one read.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fz {
 
@@ -35,11 +43,45 @@ struct Prefs {
     static constexpr size_t kMaxPrefsBytes = 64 * 1024;
     // Reads `file_name` in `data_dir`; never throws (a damaged file is logged and ignored).
     static Prefs load(const std::string& data_dir);
-    // Writes it atomically; throws std::runtime_error when it cannot be written.
-    void store(const std::string& data_dir) const;
 
     std::string to_text() const;
-    static Prefs from_text(const std::string& text);  // throws on bad JSON or wrong types
+    // Throws on a text that is not a JSON object within the bounds. A value the field list's
+    // rule drops is said in `dropped` (a line each), when given.
+    static Prefs from_text(const std::string& text, std::vector<std::string>* dropped = nullptr);
 };
+
+// What a read of the choices file gave.
+struct PrefsRead {
+    Prefs prefs;
+    // Ignored whole or in part: the file is kept as it is.
+    bool keep_file = false;
+};
+PrefsRead read_prefs(const std::string& data_dir);
+
+// The one keeper of a data folder's choices: read once, held in memory, and written through
+// change() alone, so no part of the game writes what another part read before a change.
+class PrefsFile {
+  public:
+    PrefsFile() = default;  // no folder: changes are held and nothing is written
+    explicit PrefsFile(std::string data_dir);
+
+    const Prefs& choices() const { return prefs_; }
+    // Changes the held choices and writes them, unless the file is kept as it is. A choice
+    // of the field list's "off its default" kind set to its default while never chosen stays
+    // unwritten. `what` names the choice in the warning when the file cannot be written.
+    void change(const char* what, const std::function<void(Prefs&)>& edit);
+    bool keeps_file() const { return keep_file_; }
+
+  private:
+    std::string dir_;
+    Prefs prefs_;
+    bool keep_file_ = false;
+    bool said_held_ = false;
+};
+
+// The running game's choices: start-up opens them on its data folder (reading the file
+// again), and every panel that keeps a choice changes them here.
+PrefsFile& game_prefs();
+void open_game_prefs(const std::string& data_dir);
 
 }  // namespace fz

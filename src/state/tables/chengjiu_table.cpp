@@ -3,11 +3,27 @@
 
 #include <string_view>
 
+#include "state/tables/ditu_table.h"
+
 namespace fz {
 
 namespace {
 constexpr bool hidden = true;
 using M = Measure;
+
+// "到过全部38张地图" with the number of maps of the table, written when this compiles.
+constexpr auto kAllMapsLine = [] {
+    constexpr std::string_view before = "到过全部", after = "张地图";
+    std::array<char, 64> out{};
+    size_t at = 0;
+    for (char c : before) out[at++] = c;
+    char digits[12]{};
+    int n = 0;
+    for (int v = kDituCount; v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0) out[at++] = digits[--n];
+    for (char c : after) out[at++] = c;
+    return out;
+}();
 
 // Kept one row a line, as the table reads.
 // clang-format off
@@ -31,7 +47,10 @@ constexpr std::array<chengjiu_gouzao, kChengjiuCount> kRows{{
     {"maps_5", "游历四方", "到过5张地图", M::maps, 5},
     {"maps_10", "踏遍山河", "到过10张地图", M::maps, 10},
     {"maps_20", "行军万里", "到过20张地图", M::maps, 20},
-    {"maps_38", "天下尽览", "到过全部38张地图", M::maps, 38},
+    // Saved records keep the id (lixian.earned), so it stays "maps_38" from the days of 38
+    // maps whatever the table holds; the goal and its line follow the table: it asks for
+    // every map there is.
+    {"maps_38", "天下尽览", kAllMapsLine.data(), M::maps, kDituCount},
     {"boss_30", "苍天已死", "在黄巾寨击败妖道张角", M::boss, 1, 30},
     {"boss_31", "人中吕布", "在濮阳火狱击败吕布", M::boss, 1, 31},
     {"boss_32", "官渡之胜", "在官渡击败袁绍", M::boss, 1, 32},
@@ -68,6 +87,14 @@ constexpr bool ids_unique() {
 }
 // The record keeps earned achievements by id: two rows with one id would share a date.
 static_assert(ids_unique());
+
+constexpr bool boss_rows_name_maps() {
+    for (const chengjiu_gouzao& r : kRows)
+        if ((r.measure == M::boss) != (r.map >= 0) || r.map >= kDituCount) return false;
+    return true;
+}
+// Which map a boss row means is checked against the map table by the tests.
+static_assert(boss_rows_name_maps(), "a boss row, and only it, names a map of the table");
 }  // namespace
 
 const std::array<chengjiu_gouzao, kChengjiuCount> kChengjiuTable = kRows;

@@ -1,7 +1,10 @@
 // The map table: the maps on an integer grid, fixed for the whole run. A row's position is
 // the map index the save stores (juese_data.ditu_in) and the place of its drop counters, so
 // the order is part of the save format. The rows are written out one per map in
-// ditu_table.cpp; a new map is a new row there and a new count here.
+// ditu_table.cpp, with everything the game knows of a map: what else the game keeps per map
+// (the backdrops, the record's map bits, the achievements' routes and goals) is derived
+// from the rows and kDituCount. A new map is a new row there (at the end) and a new count
+// here.
 #pragma once
 
 #include <array>
@@ -14,6 +17,11 @@ namespace fz {
 // What a map is to the game: a map of the path, a boss map, or one of the two boss maps
 // whose fall ends a stage of the game (juese's jieduan).
 enum class MapKind { path, boss, stage_one_end, stage_two_end };
+
+// The land a map lies in, which gives it its backdrop (layout/art.cpp holds a drawing for
+// each).
+enum class Region { plains, peach, pass, river, night, forest, fire, camp, palace, wall, stage };
+inline constexpr int kRegionCount = static_cast<int>(Region::stage) + 1;
 
 // A boss's gifts beyond what its level gives, as the attribute record holds them; an empty
 // text keeps the level's own value.
@@ -36,7 +44,9 @@ struct ditu_gouzao {
     int id = -1;
     std::array<int, 4> id_sz{-1, -1, -1, -1};
     MapKind kind = MapKind::path;
+    Region region = Region::plains;
     MonsterGifts gifts;
+    bool boss() const { return kind != MapKind::path; }
 };
 
 // The number of maps and the rows the game names; ditu_table.cpp checks them against its
