@@ -16,6 +16,7 @@
 #include "state/save_store.h"
 #include "state/slots.h"
 #include "state/tables/ditu_table.h"
+#include "state/tables/hecheng_table.h"
 #include "state/tables/zhuangbei_table.h"
 #include "state/tally.h"
 
@@ -430,5 +431,105 @@ TEST_F(Chengjiu, ABossesOwnDropHeldIsItsBossBeaten) {
     }
     EXPECT_GT(seen, 0) << "no boss of the table drops an item";
 }
+
+// --- The forge work a record from before the achievements shows in its bag ---
+
+namespace {
+struct OlderBagCase {
+    const char* what;
+    std::vector<Zid> bag;
+    int64_t crafts_kept;  // the record's own count, -1: none (a record from before it)
+    int64_t crafts, fusions;
+};
+void PrintTo(const OlderBagCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OlderRecord : public Chengjiu {
+  protected:
+    // Stores a record from before the achievements holding these pieces and starts the game
+    // on it, as a player updating would.
+    void start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept);
+};
+
+void OlderRecord::start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept) {
+    boot();
+    dang& d = globe::cundang_data;
+    d.zhuangbei_sz.clear();
+    for (Zid z : bag) {
+        const gouzao_zb& r = kZhuangbeiTable.at(static_cast<size_t>(+z));
+        d.zhuangbei_sz.push_back({itext(+z), "1", r.name, "0"});
+    }
+    d.lixian.reset();
+    if (crafts_kept >= 0) d.away().crafts = crafts_kept;
+    JsonSaveLoadModule::SaveData(d);
+    boot();
+}
+
+class OlderBag : public OlderRecord, public ::testing::WithParamInterface<OlderBagCase> {};
+}  // namespace
+
+TEST_P(OlderBag, CountsTheCraftsAndFusionsItsPiecesTook) {
+    const OlderBagCase& c = GetParam();
+    start_on_older_bag(c.bag, c.crafts_kept);
+    EXPECT_EQ(chengjiu::progress(row_of("crafts_10")), c.crafts);
+    EXPECT_EQ(chengjiu::progress(row_of("fusions_5")), c.fusions);
+    const std::string reply = cmd("achievements");
+    EXPECT_EQ(listed(reply, "crafts_1")["earned"], c.crafts >= 1);
+    EXPECT_EQ(listed(reply, "fusions_5")["earned"], c.fusions >= 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forge, OlderBag,
+    ::testing::Values(
+        OlderBagCase{"shop_and_drops_only", {Zid::tiejian, Zid::qixue, Zid::fangtian}, -1, 0, 0},
+        OlderBagCase{"one_craft", {Zid::tunhong}, -1, 1, 0},
+        // Each piece its own craft: the counts add up over the bag.
+        OlderBagCase{"two_crafts", {Zid::panshi, Zid::longdan}, -1, 2, 0},
+        // 遇强则强 is made of three crafted pieces.
+        OlderBagCase{"yuqiang", {Zid::yuqiang}, -1, 4, 0},
+        OlderBagCase{"yuqiang_and_longdan", {Zid::yuqiang, Zid::longdan}, -1, 5, 0},
+        // A fused stage shows the craft of its first stage and every fusion before it.
+        OlderBagCase{"jueshi_3", {Zid::jueshi_3}, -1, 1, 2},
+        OlderBagCase{"jueshi_6", {Zid::jueshi_6, Zid::tunhong}, -1, 2, 5},
+        // Fusions are one family's road: two stages held show the furthest, not the sum.
+        OlderBagCase{"two_stages_held", {Zid::jueshi_3, Zid::jueshi_2}, -1, 2, 2},
+        // A count the record keeps stands when it is higher than what the bag shows, and
+        // gives way when it is lower.
+        OlderBagCase{"kept_count_higher", {Zid::yuqiang}, 7, 7, 0},
+        OlderBagCase{"kept_count_lower", {Zid::yuqiang}, 1, 4, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+class EveryRecipeResult : public OlderRecord, public ::testing::WithParamInterface<Recipe> {};
+
+TEST_P(EveryRecipeResult, ShowsTheWorkOfItsRecipe) {
+    const hecheng_gouzao& r = kHechengTable.at(static_cast<size_t>(+GetParam()));
+    start_on_older_bag({r.result}, -1);
+    const int64_t crafts = chengjiu::progress(row_of("crafts_10"));
+    const int64_t fusions = chengjiu::progress(row_of("fusions_5"));
+    switch (r.kind) {
+        case RecipeKind::craft:
+        case RecipeKind::upgrade:
+            EXPECT_GE(crafts, 1);
+            EXPECT_EQ(fusions, 0);
+            break;
+        case RecipeKind::fusion: {
+            // One fusion more than its stage shows, and the same crafts.
+            start_on_older_bag({r.stage}, -1);
+            EXPECT_EQ(fusions, chengjiu::progress(row_of("fusions_5")) + 1);
+            EXPECT_EQ(crafts, chengjiu::progress(row_of("crafts_10")));
+            EXPECT_GE(crafts, 1);
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forge, EveryRecipeResult, ::testing::ValuesIn([] {
+                             std::vector<Recipe> out;
+                             for (int r = 0; r < +Recipe::count; ++r)
+                                 out.push_back(static_cast<Recipe>(r));
+                             return out;
+                         }()),
+                         [](const auto& info) { return "recipe_" + std::to_string(+info.param); });
 
 }  // namespace fz::test

@@ -1,17 +1,21 @@
 // The forge: every recipe's success, each failing test, the rolls, and what is saved.
+#include <algorithm>
 #include <deque>
+#include <map>
 
 #include "gear_fixture.h"
 #include "platform/random.h"
 #include "state/slots.h"
+#include "state/tables/hecheng_table.h"
 
 using namespace fz;
 using namespace fz::test;
 
 namespace {
 using P = std::vector<std::pair<std::string, std::string>>;
+using R = Recipe;
 
-constexpr int kGold = 0, kDragon = 8, kFusion = 9;
+constexpr int kGold = +Wid::gold, kDragon = +Wid::dragon_stone, kFusion = +Wid::fusion_stone;
 
 class Forge : public GearTest {
   protected:
@@ -20,8 +24,8 @@ class Forge : public GearTest {
         ASSERT_EQ(click("but[23]"), "ok");  // open the forge
     }
     // Presses the recipe's button on the forge panel.
-    void run(int recipe) {
-        ASSERT_EQ(click("but[22]/button[" + std::to_string(recipe + 1) + "]"), "ok");
+    void run(Recipe recipe) {
+        ASSERT_EQ(click("but[22]/button[" + std::to_string(+recipe + 1) + "]"), "ok");
     }
     platform::ScriptedRandom* script(std::deque<double> draws) {
         auto r = std::make_unique<platform::ScriptedRandom>(std::move(draws));
@@ -46,7 +50,7 @@ struct Setup {
 
 struct CraftCase {
     const char* what;
-    int recipe;
+    Recipe recipe;
     Setup before;
     P bag_after;
     int gold_after, dragon_after;
@@ -94,34 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An unrelated piece ahead of the materials stays, and the result goes last.
         CraftCase{"tunhong",
-                  0,
+                  R::tunhong,
                   {with({{5, 3}}, with(kBasics, {{3, 10}})), 1500},
                   P{{"5", "3"}, {"4", "1"}},
                   500,
                   0},
-        CraftCase{"panshi", 1, {with(kBasics, {{5, 10}}), 1000}, P{{"6", "1"}}, 0, 0},
+        CraftCase{"panshi", R::panshi, {with(kBasics, {{5, 10}}), 1000}, P{{"6", "1"}}, 0, 0},
         CraftCase{"zhuiyue",
-                  2,
+                  R::zhuiyue,
                   {with(kBasics, {{7, 10}, {11, 2}}), 1000, 4},
                   P{{"11", "2"}, {"8", "1"}},
                   0,
                   4},
-        CraftCase{"yuqiang", 3, {{{4, 1}, {6, 1}, {8, 1}}, 12000, 11}, P{{"9", "1"}}, 2000, 1},
+        CraftCase{
+            "yuqiang", R::yuqiang, {{{4, 1}, {6, 1}, {8, 1}}, 12000, 11}, P{{"9", "1"}}, 2000, 1},
         CraftCase{"longdan_needs_no_gold",
-                  4,
+                  R::longdan,
                   {{{3, 10}, {5, 10}, {7, 10}}, 50, 5},
                   P{{"10", "1"}},
                   50,
                   0},
-        CraftCase{
-            "jueshi", 6, {{{11, 25}, {12, 25}, {13, 25}, {14, 10}}, 10000}, P{{"15", "1"}}, 0, 0}),
+        CraftCase{"jueshi",
+                  R::jueshi,
+                  {{{11, 25}, {12, 25}, {13, 25}, {14, 10}}, 10000},
+                  P{{"15", "1"}},
+                  0,
+                  0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- Every failing test: its message, and nothing changed, rolled or saved ---
 
 struct RefusalCase {
     const char* what;
-    int recipe;
+    Recipe recipe;
     Setup before;
     std::string message;
 };
@@ -153,76 +162,101 @@ const std::vector<PieceSpec> kJipin{{11, 25}, {12, 25}, {13, 25}, {14, 10}};
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Refusal,
     ::testing::Values(
-        RefusalCase{"r0_gold", 0, {kTunhong, 999}, "合成失败,金币不足!"},
+        RefusalCase{"r0_gold", R::tunhong, {kTunhong, 999}, "合成失败,金币不足!"},
         RefusalCase{"r0_sword_below_cap",
-                    0,
+                    R::tunhong,
                     {{{0, 24}, {1, 25}, {2, 25}, {3, 10}}, 1000},
                     "合成失败,铁剑不符合要求!"},
         RefusalCase{"r0_first_missing_piece_named",
-                    0,
+                    R::tunhong,
                     {{{0, 25}, {2, 25}}, 1000},
                     "合成失败,头盔不符合要求!"},
-        RefusalCase{
-            "r0_qixue_below_cap", 0, {with(kBasics, {{3, 9}}), 1000}, "合成失败,泣血不符合要求!"},
+        RefusalCase{"r0_qixue_below_cap",
+                    R::tunhong,
+                    {with(kBasics, {{3, 9}}), 1000},
+                    "合成失败,泣血不符合要求!"},
         RefusalCase{"r0_one_of_a_kind",
-                    0,
+                    R::tunhong,
                     {with(kTunhong, {{4, 1}}), 1000},
                     "合成失败,吞虹剑只能存在一件!"},
-        RefusalCase{"r1_kuanggu", 1, {kTunhong, 1000}, "合成失败,狂骨不符合要求!"},
+        RefusalCase{"r1_kuanggu", R::panshi, {kTunhong, 1000}, "合成失败,狂骨不符合要求!"},
         RefusalCase{"r1_one_of_a_kind",
-                    1,
+                    R::panshi,
                     {with(kBasics, {{5, 10}, {6, 1}}), 1000},
                     "合成失败,磐石只能存在一件!"},
-        RefusalCase{"r2_xunjie", 2, {with(kBasics, {{7, 9}}), 1000}, "合成失败,迅捷不符合要求!"},
+        RefusalCase{
+            "r2_xunjie", R::zhuiyue, {with(kBasics, {{7, 9}}), 1000}, "合成失败,迅捷不符合要求!"},
         RefusalCase{"r2_one_of_a_kind",
-                    2,
+                    R::zhuiyue,
                     {with(kBasics, {{7, 10}, {8, 1}}), 1000},
                     "合成失败,追月弓只能存在一件!"},
-        RefusalCase{"r3_gold_before_stones", 3, {kTrio, 9999, 0}, "合成失败,金币不足!"},
-        RefusalCase{"r3_stones", 3, {kTrio, 10000, 9}, "合成失败,龙魂晶石不足!"},
+        RefusalCase{"r3_gold_before_stones", R::yuqiang, {kTrio, 9999, 0}, "合成失败,金币不足!"},
+        RefusalCase{"r3_stones", R::yuqiang, {kTrio, 10000, 9}, "合成失败,龙魂晶石不足!"},
         RefusalCase{"r3_tunhong_named_first",
-                    3,
+                    R::yuqiang,
                     {{{6, 1}, {8, 1}}, 10000, 10},
                     "合成失败,吞虹剑不符合要求!"},
-        RefusalCase{"r3_zhuiyue", 3, {{{4, 1}, {6, 1}}, 10000, 10}, "合成失败,追月弓不符合要求!"},
+        RefusalCase{
+            "r3_zhuiyue", R::yuqiang, {{{4, 1}, {6, 1}}, 10000, 10}, "合成失败,追月弓不符合要求!"},
         RefusalCase{"r3_one_of_a_kind",
-                    3,
+                    R::yuqiang,
                     {with(kTrio, {{9, 2}}), 10000, 10},
                     "合成失败,遇强则强只能存在一件!"},
-        RefusalCase{"r4_stones", 4, {{{3, 10}, {5, 10}, {7, 10}}, 0, 4}, "合成失败,龙魂晶石不足!"},
         RefusalCase{
-            "r4_kuanggu", 4, {{{3, 10}, {5, 9}, {7, 10}}, 0, 5}, "合成失败,狂骨不符合要求!"},
+            "r4_stones", R::longdan, {{{3, 10}, {5, 10}, {7, 10}}, 0, 4}, "合成失败,龙魂晶石不足!"},
+        RefusalCase{"r4_kuanggu",
+                    R::longdan,
+                    {{{3, 10}, {5, 9}, {7, 10}}, 0, 5},
+                    "合成失败,狂骨不符合要求!"},
         RefusalCase{"r4_one_of_a_kind",
-                    4,
+                    R::longdan,
                     {{{3, 10}, {5, 10}, {7, 10}, {10, 1}}, 0, 5},
                     "合成失败,龙胆只能存在一件!"},
-        RefusalCase{"r6_gold", 6, {kJipin, 9999}, "合成失败,金币不足!"},
-        RefusalCase{
-            "r6_kind_before_pieces", 6, {{{17, 1}}, 10000}, "合成失败,绝世好剑只能存在一件!"},
+        RefusalCase{"r6_gold", R::jueshi, {kJipin, 9999}, "合成失败,金币不足!"},
+        RefusalCase{"r6_kind_before_pieces",
+                    R::jueshi,
+                    {{{17, 1}}, 10000},
+                    "合成失败,绝世好剑只能存在一件!"},
         RefusalCase{"r6_fangtian",
-                    6,
+                    R::jueshi,
                     {{{11, 25}, {12, 25}, {13, 25}, {14, 9}}, 10000},
                     "合成失败,方天戟不符合要求!"},
-        RefusalCase{"r5_no_longdan", 5, {{{9, 1}}}, "合成失败,龙胆不符合要求!"},
-        RefusalCase{"r5_no_yuqiang", 5, {{{10, 1}}}, "合成失败,没找到神器遇强则强!"},
-        RefusalCase{"r5_at_the_top", 5, {{{9, 3}, {10, 1}}}, "合成失败,神器遇强则强已经最高级啦!"},
-        RefusalCase{"r7_stones", 7, {{{15, 1}, {14, 10}}, 0, 0, 4}, "合成失败,融合石不足!"},
-        RefusalCase{"r7_material", 7, {{{15, 1}, {14, 9}}, 0, 0, 5}, "融合失败,方天戟不符合要求!"},
-        RefusalCase{"r7_no_stage", 7, {{{14, 10}}, 0, 0, 5}, "融合失败,没找到神器绝世好剑!"},
-        RefusalCase{"r8_stones", 8, {{{16, 1}, {5, 10}}, 0, 0, 0}, "合成失败,融合石不足!"},
-        RefusalCase{"r8_material", 8, {{{16, 1}, {5, 9}}, 0, 0, 5}, "融合失败,狂骨不符合要求!"},
+        RefusalCase{"r5_no_longdan", R::yuqiang_up, {{{9, 1}}}, "合成失败,龙胆不符合要求!"},
+        RefusalCase{"r5_no_yuqiang", R::yuqiang_up, {{{10, 1}}}, "合成失败,没找到神器遇强则强!"},
+        RefusalCase{"r5_at_the_top",
+                    R::yuqiang_up,
+                    {{{9, 3}, {10, 1}}},
+                    "合成失败,神器遇强则强已经最高级啦!"},
+        RefusalCase{
+            "r7_stones", R::jueshi_2, {{{15, 1}, {14, 10}}, 0, 0, 4}, "合成失败,融合石不足!"},
+        RefusalCase{"r7_material",
+                    R::jueshi_2,
+                    {{{15, 1}, {14, 9}}, 0, 0, 5},
+                    "融合失败,方天戟不符合要求!"},
+        RefusalCase{
+            "r7_no_stage", R::jueshi_2, {{{14, 10}}, 0, 0, 5}, "融合失败,没找到神器绝世好剑!"},
+        RefusalCase{
+            "r8_stones", R::jueshi_3, {{{16, 1}, {5, 10}}, 0, 0, 0}, "合成失败,融合石不足!"},
+        RefusalCase{
+            "r8_material", R::jueshi_3, {{{16, 1}, {5, 9}}, 0, 0, 5}, "融合失败,狂骨不符合要求!"},
         RefusalCase{"r8_wrong_stage_held",
-                    8,
+                    R::jueshi_3,
                     {{{15, 1}, {5, 10}}, 0, 0, 5},
                     "融合失败,没找到神器绝世好剑\u2161!"},
-        RefusalCase{"r9_material", 9, {{{17, 1}}, 0, 0, 5}, "融合失败,狂骨不符合要求!"},
+        RefusalCase{"r9_material", R::jueshi_4, {{{17, 1}}, 0, 0, 5}, "融合失败,狂骨不符合要求!"},
+        RefusalCase{"r9_no_stage",
+                    R::jueshi_4,
+                    {{{16, 1}, {5, 10}}, 0, 0, 5},
+                    "融合失败,没找到神器绝世好剑\u2162!"},
         RefusalCase{
-            "r9_no_stage", 9, {{{16, 1}, {5, 10}}, 0, 0, 5}, "融合失败,没找到神器绝世好剑\u2162!"},
-        RefusalCase{"r10_material", 10, {{{18, 1}, {3, 9}}, 0, 0, 5}, "融合失败,泣血不符合要求!"},
-        RefusalCase{"r10_no_stage", 10, {{{3, 10}}, 0, 0, 5}, "融合失败,没找到神器绝世好剑\u2163!"},
-        RefusalCase{"r11_material", 11, {{{19, 1}}, 0, 0, 9}, "融合失败,泣血不符合要求!"},
+            "r10_material", R::jueshi_5, {{{18, 1}, {3, 9}}, 0, 0, 5}, "融合失败,泣血不符合要求!"},
+        RefusalCase{"r10_no_stage",
+                    R::jueshi_5,
+                    {{{3, 10}}, 0, 0, 5},
+                    "融合失败,没找到神器绝世好剑\u2163!"},
+        RefusalCase{"r11_material", R::jueshi_6, {{{19, 1}}, 0, 0, 9}, "融合失败,泣血不符合要求!"},
         RefusalCase{"r11_no_stage",
-                    11,
+                    R::jueshi_6,
                     {{{18, 1}, {3, 10}}, 0, 0, 5},
                     "融合失败,没找到神器绝世好剑\u2164!"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -231,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RollCase {
     const char* what;
-    int recipe;
+    Recipe recipe;
     Setup before;
     int roll;
     std::string message;
@@ -271,84 +305,84 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The 龙胆 sits ahead of the 遇强则强, so destroying it moves the piece upgraded.
         RollCase{"r5_success",
-                 5,
+                 R::yuqiang_up,
                  {{{1, 2}, {10, 1}, {9, 1}}, 7, 3},
                  1,
                  "升级成功!神器等级+1!",
                  P{{"1", "2"}, {"9", "2"}},
                  0},
         RollCase{"r5_failure",
-                 5,
+                 R::yuqiang_up,
                  {{{9, 2}, {10, 1}}, 7, 3},
                  0,
                  "升级失败!,龙胆已销毁!",
                  P{{"9", "2"}},
                  0},
         RollCase{"r7_success",
-                 7,
+                 R::jueshi_2,
                  {{{15, 1}, {14, 10}, {1, 1}}, 0, 0, 7},
                  1,
                  "融合成功!绝世好剑\u2161!",
                  P{{"1", "1"}, {"16", "1"}},
                  2},
         RollCase{"r7_failure",
-                 7,
+                 R::jueshi_2,
                  {{{15, 1}, {14, 10}, {1, 1}}, 0, 0, 7},
                  0,
                  "融合失败!,方天戟已销毁!",
                  P{{"15", "1"}, {"1", "1"}},
                  2},
         RollCase{"r8_success",
-                 8,
+                 R::jueshi_3,
                  {{{5, 10}, {16, 1}}, 0, 0, 5},
                  1,
                  "融合成功!绝世好剑\u2162!",
                  P{{"17", "1"}},
                  0},
         RollCase{"r8_failure",
-                 8,
+                 R::jueshi_3,
                  {{{5, 10}, {16, 1}}, 0, 0, 5},
                  0,
                  "融合失败!,材料已销毁!",
                  P{{"16", "1"}},
                  0},
         RollCase{"r9_success",
-                 9,
+                 R::jueshi_4,
                  {{{17, 1}, {5, 10}}, 0, 0, 6},
                  1,
                  "融合成功!绝世好剑\u2163!",
                  P{{"18", "1"}},
                  1},
         RollCase{"r9_failure",
-                 9,
+                 R::jueshi_4,
                  {{{17, 1}, {5, 10}}, 0, 0, 6},
                  0,
                  "融合失败!,材料已销毁!",
                  P{{"17", "1"}},
                  1},
         RollCase{"r10_success",
-                 10,
+                 R::jueshi_5,
                  {{{18, 1}, {3, 10}}, 0, 0, 5},
                  1,
                  "融合成功!绝世好剑\u2164!",
                  P{{"19", "1"}},
                  0},
         RollCase{"r10_failure",
-                 10,
+                 R::jueshi_5,
                  {{{18, 1}, {3, 10}}, 0, 0, 5},
                  0,
                  "融合失败!,材料已销毁!",
                  P{{"18", "1"}},
                  0},
         RollCase{"r11_success",
-                 11,
+                 R::jueshi_6,
                  {{{19, 1}, {3, 10}}, 0, 0, 5},
                  1,
                  "融合成功!绝世好剑\u2165!",
                  P{{"20", "1"}},
                  0},
         RollCase{"r11_failure",
-                 11,
+                 R::jueshi_6,
                  {{{19, 1}, {3, 10}}, 0, 0, 5},
                  0,
                  "融合失败!,材料已销毁!",
@@ -365,7 +399,7 @@ TEST_F(Forge, FixedSeedGivesBothOutcomesAndTheSameRunTwice) {
             quiet();
             set_bag({{15, 1}, {14, 10}});
             counts(0, 0, 5);
-            run(7);
+            run(R::jueshi_2);
             EXPECT_EQ(count(kFusion), 0);
             if (bag() == P{{"16", "1"}}) {
                 EXPECT_EQ(messages(), std::vector<std::string>{"融合成功!绝世好剑\u2161!"});
@@ -386,7 +420,7 @@ TEST_F(Forge, FixedSeedGivesBothOutcomesAndTheSameRunTwice) {
 }
 
 TEST_F(Forge, RecipeOutsideTheTableOnlyRefreshesAndSaves) {
-    for (int recipe : {12, 40, -1}) {
+    for (int recipe : {+Recipe::count, 40, -1}) {
         rec().wp_sz[kGold] = itext(70 + recipe);  // not yet shown
         dang before = rec();
         forget_file();
@@ -423,4 +457,127 @@ TEST_F(Forge, RequirementTestAsksForThePieceOfTheKindAtItsCap) {
     zhuye::wuqi_xiaohui(0);
     zhuye::wuqi_xiaohui(7);  // not held: nothing
     EXPECT_EQ(bag(), (P{{"1", "1"}, {"2", "3"}}));
+}
+
+// --- The recipe table ---
+
+namespace {
+using enum RecipeKind;
+
+const std::vector<Recipe> kEveryRecipe = [] {
+    std::vector<Recipe> out;
+    for (int r = 0; r < +Recipe::count; ++r) out.push_back(static_cast<Recipe>(r));
+    return out;
+}();
+
+bool real_piece(Zid z) {
+    return z != Zid::none && +z >= 0 && +z < +Zid::count;
+}
+const gouzao_zb& piece_row(Zid z) {
+    return zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(+z));
+}
+std::vector<Zid> parts(const hecheng_gouzao& r) {
+    std::vector<Zid> out;
+    for (Zid z : r.parts)
+        if (z != Zid::none) out.push_back(z);
+    return out;
+}
+bool levels_by_purchase(Zid z) {
+    const auto& s = zhuangbei::shengji_name;
+    return std::find(s.begin(), s.end(), itext(+z)) != s.end();
+}
+
+class RecipeRow : public ::testing::TestWithParam<Recipe> {
+  protected:
+    const hecheng_gouzao& row() { return kHechengTable.at(static_cast<size_t>(+GetParam())); }
+};
+}  // namespace
+
+TEST_P(RecipeRow, NamesRealPiecesAndItemsInTheShapeOfItsKind) {
+    const hecheng_gouzao& r = row();
+    ASSERT_TRUE(real_piece(r.result));
+    EXPECT_GE(r.gold, 0);
+    EXPECT_GE(r.stones, 0);
+    if (r.stones > 0) {
+        EXPECT_TRUE(+r.stone > +Wid::gold && +r.stone < +Wid::count) << "a stone is an item";
+    }
+    // The parts come first, and none is named twice: each is destroyed once.
+    std::vector<Zid> ps = parts(r);
+    ASSERT_FALSE(ps.empty());
+    for (size_t k = 0; k < r.parts.size(); ++k)
+        EXPECT_EQ(r.parts[k] == Zid::none, k >= ps.size()) << "part " << k;
+    for (Zid z : ps) {
+        EXPECT_TRUE(real_piece(z)) << +z;
+        EXPECT_EQ(std::count(ps.begin(), ps.end(), z), 1) << +z;
+        EXPECT_NE(z, r.result) << "a recipe does not spend its own result";
+    }
+    switch (r.kind) {
+        case craft:
+            EXPECT_EQ(r.stage, Zid::none);
+            // A made piece is one of a kind: a level-up piece would make the test pointless.
+            EXPECT_FALSE(levels_by_purchase(r.result));
+            for (Zid z : ps) EXPECT_NE(piece_row(z).leixing, piece_row(r.result).leixing) << +z;
+            break;
+        case upgrade:
+            EXPECT_EQ(r.stage, r.result) << "an upgrade raises the piece it names";
+            EXPECT_GT(std::stoi(piece_row(r.stage).max_level), 1) << "it has a level to reach";
+            EXPECT_NE(std::string(r.at_top), "");
+            EXPECT_EQ(r.gold, 0);
+            break;
+        case fusion:
+            ASSERT_TRUE(real_piece(r.stage));
+            EXPECT_EQ(piece_row(r.stage).leixing, piece_row(r.result).leixing)
+                << "a fusion moves one family a stage on";
+            EXPECT_GT(r.stones, 0);
+            EXPECT_EQ(r.gold, 0);
+            EXPECT_EQ(ps.size(), 1u);
+            break;
+    }
+}
+
+TEST_P(RecipeRow, ARollsTextsNameWhatTheyAreAbout) {
+    const hecheng_gouzao& r = row();
+    if (r.kind == craft) {
+        // A craft's texts are made of the names: texts of its own would never show.
+        for (const char* t : {r.bad_part, r.not_found, r.at_top, r.success, r.failure})
+            EXPECT_STREQ(t, "");
+        return;
+    }
+    auto has = [](const char* text, const std::string& name) {
+        return std::string(text).find(name) != std::string::npos;
+    };
+    ASSERT_EQ(parts(r).size(), 1u);
+    EXPECT_TRUE(has(r.bad_part, piece_row(parts(r)[0]).name + "不符合要求!")) << r.bad_part;
+    EXPECT_TRUE(has(r.not_found, "没找到神器" + piece_row(r.stage).name + "!")) << r.not_found;
+    EXPECT_NE(std::string(r.failure), "");
+    if (r.kind == fusion) {
+        EXPECT_EQ(std::string(r.success), "融合成功!" + piece_row(r.result).name + "!");
+    } else {
+        EXPECT_NE(std::string(r.success), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecipeRow, ::testing::ValuesIn(kEveryRecipe),
+                         [](const auto& info) { return "recipe_" + std::to_string(+info.param); });
+
+TEST(RecipeTable, EachPieceIsMadeByOneRecipeAndTheFamilyIsOneChain) {
+    std::map<Zid, int> made;
+    for (const hecheng_gouzao& r : kHechengTable)
+        if (r.kind != upgrade) ++made[r.result];
+    for (const auto& [z, n] : made) EXPECT_EQ(n, 1) << "piece " << +z;
+    // From 绝世好剑 each fusion's result is the next one's stage, up to the last stage.
+    Zid at = Zid::jueshi;
+    int steps = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const hecheng_gouzao& r : kHechengTable)
+            if (r.kind == fusion && r.stage == at) {
+                at = r.result;
+                ++steps;
+                moved = true;
+            }
+        ASSERT_LE(steps, +Recipe::count) << "the fusions loop";
+    }
+    EXPECT_EQ(at, Zid::jueshi_6);
+    EXPECT_EQ(steps, 5);
 }

@@ -19,24 +19,31 @@ int active_buttons(Node* container) {
 }  // namespace
 
 TEST_F(Items, CatalogueHasTenRowsAndFourUsableFruit) {
-    const std::array<std::pair<const char*, const char*>, 10> rows{{
-        {"金币", "游戏的硬通货币。"},
-        {"黑金", "稀有的物品。"},
-        {"攻击果实", "打怪掉落的物品,使用后可以提升2点攻击。"},
-        {"血量果实", "打怪掉落的物品,使用后可以提升10点血量。"},
-        {"防御果实", "打怪掉落的物品,使用后可以提升0.5点防御。"},
-        {"经验果实", "打怪掉落的物品,使用后可以提升1%当前等级经验。"},
-        {"白晶", "击败水魍后掉落的物品,可以用来提交任务以及升级功法。"},
-        {"灵锄", "开垦灵田的道具。"},
-        {"龙魂晶石", "合成神器[遇强则强]的物品。"},
-        {"融合石", "提升绝世好剑的石头。"},
-    }};
-    ASSERT_EQ(wupin::wupin_gouzao_sz.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(wupin::wupin_gouzao_sz[i].name, rows[i].first) << i;
-        EXPECT_EQ(wupin::wupin_gouzao_sz[i].miaoshu, rows[i].second) << i;
+    struct Row {
+        Wid id;
+        const char* name;
+        const char* miaoshu;
+    };
+    const Row rows[] = {
+        {Wid::gold, "金币", "游戏的硬通货币。"},
+        {Wid::heijin, "黑金", "稀有的物品。"},
+        {Wid::attack_fruit, "攻击果实", "打怪掉落的物品,使用后可以提升2点攻击。"},
+        {Wid::hp_fruit, "血量果实", "打怪掉落的物品,使用后可以提升10点血量。"},
+        {Wid::defence_fruit, "防御果实", "打怪掉落的物品,使用后可以提升0.5点防御。"},
+        {Wid::exp_fruit, "经验果实", "打怪掉落的物品,使用后可以提升1%当前等级经验。"},
+        {Wid::baijing, "白晶", "击败水魍后掉落的物品,可以用来提交任务以及升级功法。"},
+        {Wid::lingchu, "灵锄", "开垦灵田的道具。"},
+        {Wid::dragon_stone, "龙魂晶石", "合成神器[遇强则强]的物品。"},
+        {Wid::fusion_stone, "融合石", "提升绝世好剑的石头。"},
+    };
+    ASSERT_EQ(wupin::wupin_gouzao_sz.size(), std::size(rows));
+    for (const Row& r : rows) {
+        const auto& row = wupin::wupin_gouzao_sz.at(static_cast<size_t>(+r.id));
+        EXPECT_EQ(row.name, r.name) << +r.id;
+        EXPECT_EQ(row.miaoshu, r.miaoshu) << +r.id;
     }
-    EXPECT_EQ(wupin::wp_sy_sz, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(wupin::wp_sy_sz, (std::vector<int>{+Wid::attack_fruit, +Wid::hp_fruit,
+                                                 +Wid::defence_fruit, +Wid::exp_fruit}));
 }
 
 TEST_F(Items, ListShowsPositiveCountsInIdOrderAndThePoolOnlyGrows) {

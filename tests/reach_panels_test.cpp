@@ -28,6 +28,7 @@ class Reach : public GearTest {
         return l.at(3)->text() + " | " + l.at(4)->text();
     }
     ui::Color price_colour(int k) { return offer_button(k)->labels().at(2)->label()->color; }
+    ui::Color status_colour(int k) { return offer_button(k)->labels().at(3)->label()->color; }
     std::string recipe_status(int k) {
         return globe::g_arry_but.at(+but::forge)
             ->buttons()
@@ -47,10 +48,11 @@ struct OfferCase {
     std::vector<PieceSpec> bag;
     int gold;
     const char* stage;
-    int offer;
-    const char* line;    // status | lock
-    bool price_warns;    // the price in the warning colour
-    const char* detail;  // the detail panel's line
+    Offer offer;
+    const char* line;     // status | lock
+    bool price_warns;     // the price in the warning colour
+    const char* detail;   // the detail panel's line
+    bool capped = false;  // the status in the colour of a piece at its top
 };
 void PrintTo(const OfferCase& c, std::ostream* os) {
     *os << c.what;
@@ -64,58 +66,125 @@ TEST_P(OfferMarks, ShowLevelLockAndShortGold) {
     set_count(0, c.gold);
     rec().jieduan = c.stage;
     ASSERT_EQ(click(path(but::open_shop)), "ok");
-    EXPECT_EQ(offer_line(c.offer), c.line);
-    const ui::Color gold{236 / 255.0f, 194 / 255.0f, 98 / 255.0f, 1};
-    ui::Color p = price_colour(c.offer);
-    EXPECT_EQ(p.r == gold.r && p.g == gold.g && p.b == gold.b, !c.price_warns);
-    ASSERT_EQ(click("box[3]/button[" + std::to_string(c.offer) + "]"), "ok");
+    const int k = +c.offer;
+    EXPECT_EQ(offer_line(k), c.line);
+    auto same = [](ui::Color a, int r, int g, int b) {
+        return a.r == r / 255.0f && a.g == g / 255.0f && a.b == b / 255.0f;
+    };
+    EXPECT_EQ(same(price_colour(k), 236, 194, 98), !c.price_warns);
+    EXPECT_EQ(same(status_colour(k), 130, 220, 140), c.capped);
+    ASSERT_EQ(click("box[3]/button[" + std::to_string(k) + "]"), "ok");
     EXPECT_EQ(globe::g_arry_but.at(+but::offer_detail)->labels().back()->text(), c.detail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shop, OfferMarks,
-    ::testing::Values(
-        OfferCase{"short_gold",
-                  {{1, 1}},
-                  99,
-                  "0",
-                  0,
-                  "未拥有 · 上限25级 | ",
-                  true,
-                  "未拥有 · 上限25级 · 价格100G · 金币不足,还差1G"},
-        OfferCase{"enough_gold", {{1, 3}}, 100, "0", 1, "Lv 3/25 | ", false, "Lv 3/25 · 价格100G"},
-        OfferCase{"locked_piece",
-                  {},
-                  90000,
-                  "0",
-                  4,
-                  "未拥有 · 上限25级 | 击败魔*曹操后解锁",
-                  false,
-                  "锁定:击败魔*曹操后解锁"},
-        OfferCase{"unlocked_after_the_boss",
-                  {},
-                  90000,
-                  "1",
-                  4,
-                  "未拥有 · 上限25级 | ",
-                  false,
-                  "未拥有 · 上限25级 · 价格5000G"},
-        OfferCase{"at_the_cap",
-                  {{0, 25}},
-                  500,
-                  "0",
-                  0,
-                  "已满级 25/25 | ",
-                  false,
-                  "已满级 25/25 · 价格100G · 满级,不能再升级"},
-        OfferCase{"full_bag",
-                  {{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}},
-                  9000,
-                  "1",
-                  3,
-                  "未拥有 · 上限25级 | ",
-                  false,
-                  "未拥有 · 上限25级 · 价格5000G · 装备栏已满"}),
+    ::testing::Values(OfferCase{"short_gold",
+                                {{1, 1}},
+                                99,
+                                "0",
+                                Offer::tiejian,
+                                "未拥有 · 上限25级 | ",
+                                true,
+                                "未拥有 · 上限25级 · 价格100G · 金币不足,还差1G"},
+                      OfferCase{"enough_gold",
+                                {{1, 3}},
+                                100,
+                                "0",
+                                Offer::toukui,
+                                "Lv 3/25 | ",
+                                false,
+                                "Lv 3/25 · 价格100G"},
+                      OfferCase{"locked_piece",
+                                {},
+                                90000,
+                                "0",
+                                Offer::jipin_kui,
+                                "未拥有 · 上限25级 | 击败魔*曹操后解锁",
+                                false,
+                                "锁定:击败魔*曹操后解锁"},
+                      OfferCase{"unlocked_after_the_boss",
+                                {},
+                                90000,
+                                "1",
+                                Offer::jipin_kui,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格5000G"},
+                      OfferCase{"at_the_cap",
+                                {{0, 25}},
+                                500,
+                                "0",
+                                Offer::tiejian,
+                                "已满级 25/25 | ",
+                                false,
+                                "已满级 25/25 · 价格100G · 满级,不能再升级",
+                                true},
+                      OfferCase{"full_bag",
+                                {{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}, {7, 1}},
+                                9000,
+                                "1",
+                                Offer::jipin_jian,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格5000G · 装备栏已满"},
+                      // Each mark at the edge of its figure, on the side that does not set it.
+                      OfferCase{"one_below_the_cap",
+                                {{0, 24}},
+                                500,
+                                "0",
+                                Offer::tiejian,
+                                "Lv 24/25 | ",
+                                false,
+                                "Lv 24/25 · 价格100G"},
+                      OfferCase{"gold_exactly_a_jipin_price",
+                                {},
+                                5000,
+                                "1",
+                                Offer::jipin_jia,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格5000G"},
+                      OfferCase{"gold_one_short_of_a_jipin_price",
+                                {},
+                                4999,
+                                "1",
+                                Offer::jipin_jia,
+                                "未拥有 · 上限25级 | ",
+                                true,
+                                "未拥有 · 上限25级 · 价格5000G · 金币不足,还差1G"},
+                      OfferCase{"first_jipin_locked_before_the_boss",
+                                {},
+                                90000,
+                                "0",
+                                Offer::jipin_jian,
+                                "未拥有 · 上限25级 | 击败魔*曹操后解锁",
+                                false,
+                                "锁定:击败魔*曹操后解锁"},
+                      OfferCase{"last_basic_offer_open_before_the_boss",
+                                {},
+                                90000,
+                                "0",
+                                Offer::kaijia,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格100G"},
+                      OfferCase{"jipin_open_at_the_last_stage",
+                                {},
+                                90000,
+                                "2",
+                                Offer::jipin_kui,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格5000G"},
+                      OfferCase{"five_pieces_leave_room",
+                                {{0, 3}, {1, 3}, {2, 3}, {3, 1}, {5, 1}},
+                                9000,
+                                "1",
+                                Offer::jipin_jian,
+                                "未拥有 · 上限25级 | ",
+                                false,
+                                "未拥有 · 上限25级 · 价格5000G"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct RecipeCase {

@@ -3,7 +3,6 @@
 #include "gear/forge.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "gear/wupin.h"
@@ -12,75 +11,33 @@
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/tables/hecheng_table.h"
 
 namespace fz {
 
 namespace {
-constexpr int kGold = 0;
-constexpr int kDragonStone = 8;  // 龙魂晶石
-constexpr int kFusionStone = 9;  // 融合石
-constexpr int kFusionCost = 5;
-constexpr int kLongdan = 10;
-constexpr int kYuqiang = 9;
+using enum RecipeKind;
 
-struct Craft {
-    int result;
-    int gold;    // 0: no gold test
-    int stones;  // 龙魂晶石; 0: no stone test
-    std::vector<int> pieces;
-    bool kind_first;  // the one-of-a-kind test comes before the piece tests
-};
-
-// Recipes 0 to 4 and 6.
-std::optional<Craft> craft_recipe(int recipe) {
-    switch (recipe) {
-        case 0:
-            return Craft{4, 1000, 0, {0, 1, 2, 3}, false};
-        case 1:
-            return Craft{6, 1000, 0, {0, 1, 2, 5}, false};
-        case 2:
-            return Craft{8, 1000, 0, {0, 1, 2, 7}, false};
-        case 3:
-            return Craft{9, 10000, 10, {4, 6, 8}, false};
-        case 4:
-            return Craft{10, 0, 5, {3, 5, 7}, false};
-        case 6:
-            return Craft{15, 10000, 0, {11, 12, 13, 14}, true};
-        default:
-            return std::nullopt;
-    }
+// The recipe a number names, none for a number outside the table.
+const hecheng_gouzao* recipe_row(int recipe) {
+    if (recipe < 0 || recipe >= +Recipe::count) return nullptr;
+    return &kHechengTable[static_cast<size_t>(recipe)];
 }
 
-struct Fusion {
-    int stage;
-    int material;
-    int result;
-    const char* bad_material;
-    const char* not_found;
-    const char* success;
-    const char* failure;
-};
-
-// Recipes 7 to 11.
-const Fusion kFusions[] = {
-    {15, 14, 16, "融合失败,方天戟不符合要求!", "融合失败,没找到神器绝世好剑!",
-     "融合成功!绝世好剑Ⅱ!", "融合失败!,方天戟已销毁!"},
-    {16, 5, 17, "融合失败,狂骨不符合要求!", "融合失败,没找到神器绝世好剑Ⅱ!", "融合成功!绝世好剑Ⅲ!",
-     "融合失败!,材料已销毁!"},
-    {17, 5, 18, "融合失败,狂骨不符合要求!", "融合失败,没找到神器绝世好剑Ⅲ!", "融合成功!绝世好剑Ⅳ!",
-     "融合失败!,材料已销毁!"},
-    {18, 3, 19, "融合失败,泣血不符合要求!", "融合失败,没找到神器绝世好剑Ⅳ!", "融合成功!绝世好剑Ⅴ!",
-     "融合失败!,材料已销毁!"},
-    {19, 3, 20, "融合失败,泣血不符合要求!", "融合失败,没找到神器绝世好剑Ⅴ!", "融合成功!绝世好剑Ⅵ!",
-     "融合失败!,材料已销毁!"},
-};
+// A recipe's parts, without the padding.
+std::vector<int> parts_of(const hecheng_gouzao& r) {
+    std::vector<int> out;
+    for (Zid z : r.parts)
+        if (z != Zid::none) out.push_back(+z);
+    return out;
+}
 
 const gouzao_zb& row_of(int zid) {
     return zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(zid));
 }
 
-int count(int wid) {
-    return to_i(globe::cundang_data.wp_sz.at(static_cast<size_t>(wid)));
+int count(Wid wid) {
+    return to_i(globe::cundang_data.wp_sz.at(static_cast<size_t>(+wid)));
 }
 
 std::vector<class_zb>& bag() {
@@ -113,74 +70,71 @@ void finish(const std::string& message, bool redraw_bag = true) {
     globe::save();
 }
 
-void run_craft(const Craft& c) {
-    const std::string& result_name = row_of(c.result).name;
+// "合成失败,金币不足!": the message of any count below what a recipe asks.
+std::string short_of(Wid wid) {
+    return "合成失败," + wupin::wupin_gouzao_sz.at(static_cast<size_t>(+wid)).name + "不足!";
+}
+
+void run_craft(const hecheng_gouzao& r) {
+    const std::string& result_name = row_of(+r.result).name;
     auto one_of_a_kind = [&] {
-        if (!holds_kind_of(c.result)) return true;
+        if (!holds_kind_of(+r.result)) return true;
         refuse("合成失败," + result_name + "只能存在一件!");
         return false;
     };
-    if (c.gold > 0 && count(kGold) < c.gold) return refuse("合成失败,金币不足!");
-    if (c.stones > 0 && count(kDragonStone) < c.stones) return refuse("合成失败,龙魂晶石不足!");
-    if (c.kind_first && !one_of_a_kind()) return;
-    for (int zid : c.pieces)
+    if (r.gold > 0 && count(Wid::gold) < r.gold) return refuse(short_of(Wid::gold));
+    if (r.stones > 0 && count(r.stone) < r.stones) return refuse(short_of(r.stone));
+    if (r.kind_first && !one_of_a_kind()) return;
+    for (int zid : parts_of(r))
         if (!forge::wuqi_hg(zid)) return refuse("合成失败," + row_of(zid).name + "不符合要求!");
-    if (!c.kind_first && !one_of_a_kind()) return;
+    if (!r.kind_first && !one_of_a_kind()) return;
 
-    if (c.gold > 0) wupin::add_wp(kGold, -c.gold);
-    if (c.stones > 0) wupin::add_wp(kDragonStone, -c.stones);
-    for (int zid : c.pieces) forge::wuqi_xiaohui(zid);
-    zhuangbei::add_zb(itext(c.result));
+    if (r.gold > 0) wupin::add_wp(+Wid::gold, -r.gold);
+    if (r.stones > 0) wupin::add_wp(+r.stone, -r.stones);
+    for (int zid : parts_of(r)) forge::wuqi_xiaohui(zid);
+    zhuangbei::add_zb(itext(+r.result));
     bump(globe::cundang_data.away().crafts);
     platform::host().audio().play(platform::Sound::forge_done);
     finish("合成成功!", false);
 }
 
-void upgrade_yuqiang() {
-    if (!forge::wuqi_hg(kLongdan))
-        return refuse("合成失败," + row_of(kLongdan).name + "不符合要求!");
-    class_zb* piece = find_piece(kYuqiang);
-    if (!piece) return refuse("合成失败,没找到神器遇强则强!");
-    int level = to_i(piece->level);
-    if (level >= to_i(row_of(kYuqiang).max_level))
-        return refuse("合成失败,神器遇强则强已经最高级啦!");
-
-    // The 龙胆 is gone whatever the roll; removing it may move the 遇强则强 in the bag.
-    forge::wuqi_xiaohui(kLongdan);
-    piece = find_piece(kYuqiang);
-    if (platform::host().random().range(0, 2) == 1) {
-        piece->level = itext(level + 1);
+// The roll won: an upgrade raises the stage held, a fusion replaces it with the result.
+void roll_won(const hecheng_gouzao& r) {
+    if (r.kind == upgrade) {
+        class_zb* piece = find_piece(+r.stage);
+        piece->level = itext(to_i(piece->level) + 1);
         Changes::strength_changed();
         bump(globe::cundang_data.away().crafts);
-        platform::host().audio().play(platform::Sound::forge_done);
-        finish("升级成功!神器等级+1!");
     } else {
-        bump(globe::cundang_data.away().forge_fails);
-        platform::host().audio().play(platform::Sound::forge_fail);
-        finish("升级失败!,龙胆已销毁!");
-    }
-}
-
-void run_fusion(const Fusion& f) {
-    if (count(kFusionStone) < kFusionCost) return refuse("合成失败,融合石不足!");
-    if (!forge::wuqi_hg(f.material)) return refuse(f.bad_material);
-    if (!find_piece(f.stage)) return refuse(f.not_found);
-
-    // Material and stones are spent whatever the roll.
-    forge::wuqi_xiaohui(f.material);
-    wupin::add_wp(kFusionStone, -kFusionCost);
-    if (platform::host().random().range(0, 2) == 1) {
-        forge::wuqi_xiaohui(f.stage);
-        zhuangbei::add_zb(itext(f.result));
+        forge::wuqi_xiaohui(+r.stage);
+        zhuangbei::add_zb(itext(+r.result));
         bump(globe::cundang_data.away().fusions);
-        platform::host().audio().play(platform::Sound::forge_done);
-        finish(f.success);
-    } else {
-        bump(globe::cundang_data.away().forge_fails);
-        platform::host().audio().play(platform::Sound::forge_fail);
-        finish(f.failure);
     }
+    platform::host().audio().play(platform::Sound::forge_done);
+    finish(r.success);
 }
+
+// The upgrade and the fusions: the stones, the parts, the stage held and (an upgrade) its
+// top, then a roll.
+void run_roll(const hecheng_gouzao& r) {
+    if (r.stones > 0 && count(r.stone) < r.stones) return refuse(short_of(r.stone));
+    for (int zid : parts_of(r))
+        if (!forge::wuqi_hg(zid)) return refuse(r.bad_part);
+    const class_zb* held = find_piece(+r.stage);
+    if (!held) return refuse(r.not_found);
+    if (r.kind == upgrade && to_i(held->level) >= to_i(row_of(+r.stage).max_level))
+        return refuse(r.at_top);
+
+    // The parts and the stones are spent whatever the roll; removing a part may move the
+    // stage held in the bag.
+    for (int zid : parts_of(r)) forge::wuqi_xiaohui(zid);
+    if (r.stones > 0) wupin::add_wp(+r.stone, -r.stones);
+    if (platform::host().random().range(0, 2) == 1) return roll_won(r);
+    bump(globe::cundang_data.away().forge_fails);
+    platform::host().audio().play(platform::Sound::forge_fail);
+    finish(r.failure);
+}
+
 // The first bag piece of zid's kind, which the requirement test looks at.
 const class_zb* kind_piece(int zid) {
     const std::string& kind = row_of(zid).leixing;
@@ -189,10 +143,10 @@ const class_zb* kind_piece(int zid) {
     return nullptr;
 }
 
-void want_count(std::vector<std::string>& out, int wid, int need) {
+void want_count(std::vector<std::string>& out, Wid wid, int need) {
     int have = count(wid);
     if (have >= need) return;
-    const std::string& name = wupin::wupin_gouzao_sz.at(static_cast<size_t>(wid)).name;
+    const std::string& name = wupin::wupin_gouzao_sz.at(static_cast<size_t>(+wid)).name;
     out.push_back(name + "差" + itext(need - have));
 }
 
@@ -205,26 +159,22 @@ void want_piece(std::vector<std::string>& out, int zid) {
 }
 }  // namespace
 
-std::vector<std::string> forge::missing_parts(int sz) {
+std::vector<std::string> forge::missing_parts(int recipe) {
     std::vector<std::string> out;
-    if (auto c = craft_recipe(sz)) {
-        if (c->gold > 0) want_count(out, kGold, c->gold);
-        if (c->stones > 0) want_count(out, kDragonStone, c->stones);
-        if (holds_kind_of(c->result)) out.push_back("已有" + row_of(c->result).name);
-        for (int zid : c->pieces) want_piece(out, zid);
-    } else if (sz == 5) {
-        want_piece(out, kLongdan);
-        const class_zb* piece = find_piece(kYuqiang);
-        if (!piece)
-            out.push_back(row_of(kYuqiang).name);
-        else if (to_i(piece->level) >= to_i(row_of(kYuqiang).max_level))
-            out.push_back(row_of(kYuqiang).name + "已满级");
-    } else if (sz >= 7 && sz <= 11) {
-        const Fusion& f = kFusions[sz - 7];
-        want_count(out, kFusionStone, kFusionCost);
-        want_piece(out, f.material);
-        if (!find_piece(f.stage)) out.push_back(row_of(f.stage).name);
-    }
+    const hecheng_gouzao* r = recipe_row(recipe);
+    if (!r) return out;
+    if (r->gold > 0) want_count(out, Wid::gold, r->gold);
+    if (r->stones > 0) want_count(out, r->stone, r->stones);
+    if (r->kind == craft && holds_kind_of(+r->result))
+        out.push_back("已有" + row_of(+r->result).name);
+    for (int zid : parts_of(*r)) want_piece(out, zid);
+    if (r->kind == craft) return out;
+    const gouzao_zb& stage = row_of(+r->stage);
+    const class_zb* held = find_piece(+r->stage);
+    if (!held)
+        out.push_back(stage.name);
+    else if (r->kind == upgrade && to_i(held->level) >= to_i(stage.max_level))
+        out.push_back(stage.name + "已满级");
     return out;
 }
 
@@ -246,9 +196,9 @@ void forge::wuqi_xiaohui(int zid) {
 }
 
 void forge::hecheng(int recipe) {
-    if (auto c = craft_recipe(recipe)) return run_craft(*c);
-    if (recipe == 5) return upgrade_yuqiang();
-    if (recipe >= 7 && recipe <= 11) return run_fusion(kFusions[recipe - 7]);
+    const hecheng_gouzao* r = recipe_row(recipe);
+    if (r && r->kind == craft) return run_craft(*r);
+    if (r) return run_roll(*r);
     wupin::wupin_dis();
     globe::save();
 }

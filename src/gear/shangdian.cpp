@@ -8,14 +8,11 @@
 #include "state/numtext.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
+#include "state/tables/wupin_table.h"
 
 namespace fz {
 
 namespace {
-constexpr int kGold = 0;
-// Offers from this one on are the 极品 pieces, sold only after the first stage boss.
-constexpr int kFirstGated = 3;
-
 Node* list_panel() {
     return globe::g_arry_but.at(+but::shop);
 }
@@ -23,9 +20,14 @@ Node* detail_panel() {
     return globe::g_arry_but.at(+but::offer_detail);
 }
 
-// Offers 0 to 2 sell pieces 0 to 2; offers 3 to 5 sell the 极品 pieces 11 to 13.
-int piece_of(int offer) {
-    return offer < kFirstGated ? offer : offer + 8;
+// An offer the record's stage has not opened yet. The stage is read only for an offer that
+// asks for one.
+bool locked(const shangdian_gouzao& offer) {
+    return offer.jieduan > 0 && to_i(globe::cundang_data.jieduan) < offer.jieduan;
+}
+
+int gold() {
+    return to_i(globe::cundang_data.wp_sz.at(+Wid::gold));
 }
 
 void say(const std::string& message) {
@@ -61,13 +63,12 @@ void shangdian::shangdian_xq(int x) {
 
 void shangdian::shangdian_goumai() {
     const shangdian_gouzao& offer = shangdian_gouzao_sz.at(static_cast<size_t>(gm_int));
-    if (gm_int >= kFirstGated && to_i(globe::cundang_data.jieduan) < 1)
-        return say("需要通关魔*曹操才能购买!");
+    if (locked(offer)) return say("需要通关魔*曹操才能购买!");
     int price = to_i(offer.jiage);
-    if (to_i(globe::cundang_data.wp_sz.at(kGold)) < price) return say("金币不足!");
+    if (gold() < price) return say("金币不足!");
 
-    if (zhuangbei::add_zb(itext(piece_of(gm_int)))) {
-        wupin::add_wp(kGold, -price);
+    if (zhuangbei::add_zb(itext(+offer.piece))) {
+        wupin::add_wp(+Wid::gold, -price);
         wupin::wupin_dis();
         platform::host().audio().play(platform::Sound::purchase);
         say("购买成功!");
@@ -81,7 +82,7 @@ void shangdian::shangdian_goumai() {
 
 OfferReach shangdian::reach(int offer) {
     const shangdian_gouzao& o = shangdian_gouzao_sz.at(static_cast<size_t>(offer));
-    const std::string zid = itext(piece_of(offer));
+    const std::string zid = itext(+o.piece);
     const auto& d = globe::cundang_data;
     OfferReach r;
     r.cap = to_i(zhuangbei::catalogue_row(zid).max_level);
@@ -90,8 +91,8 @@ OfferReach shangdian::reach(int offer) {
             r.owned = to_i(p.level);
             break;
         }
-    r.locked = offer >= kFirstGated && to_i(d.jieduan) < 1;
-    r.gold_short = to_i(d.wp_sz.at(kGold)) < to_i(o.jiage);
+    r.locked = locked(o);
+    r.gold_short = gold() < to_i(o.jiage);
     r.bag_full = r.owned == 0 && d.zhuangbei_sz.size() > 5;
     return r;
 }

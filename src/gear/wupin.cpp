@@ -17,8 +17,6 @@
 namespace fz {
 
 namespace {
-constexpr int kGold = 0;
-
 Node* detail_panel() {
     return globe::g_arry_but.at(+but::item_detail);
 }
@@ -43,7 +41,7 @@ std::string& count_of(int id) {
 }  // namespace
 
 void wupin::chushihua_wupin() {
-    wp_sy_sz = {2, 3, 4, 5};
+    wp_sy_sz = {+Wid::attack_fruit, +Wid::hp_fruit, +Wid::defence_fruit, +Wid::exp_fruit};
 }
 
 void wupin::add_wp(int wid, int add_sz) {
@@ -86,7 +84,7 @@ void wupin::wupin_dis() {
         text_of(b, item_text::count)->set_text("X" + counts.at(static_cast<size_t>(id)));
         b->set_active(true);
     }
-    globe::g_arry_text.at(+text::gold)->set_text("金币:" + counts.at(kGold));
+    globe::g_arry_text.at(+text::gold)->set_text("金币:" + counts.at(+Wid::gold));
     Changes::shelves_changed();
 }
 
@@ -111,32 +109,32 @@ void wupin::wupin_sy() {
     auto& d = globe::cundang_data;
     auto& bonus = d.add_sx;
     switch (id) {
-        case 2: {
+        case +Wid::attack_fruit: {
             std::string eaten = itext(saturated(int64_t{to_i(bonus.at(0))} + a));
-            add_wp(2, -a);
+            add_wp(+Wid::attack_fruit, -a);
             bonus.at(0) = eaten;
             globe::text_dis_f("恭喜!攻击:+" + itext(int64_t{2} * a), 80);
             break;
         }
-        case 3: {
+        case +Wid::hp_fruit: {
             std::string eaten = itext(saturated(int64_t{to_i(bonus.at(1))} + a));
-            add_wp(3, -a);
+            add_wp(+Wid::hp_fruit, -a);
             bonus.at(1) = eaten;
             globe::text_dis_f("恭喜!血量:+" + itext(int64_t{10} * a), 80);
             break;
         }
-        case 4: {
+        case +Wid::defence_fruit: {
             std::string eaten = gen(to_f(bonus.at(2)) + static_cast<float>(a));
-            add_wp(4, -a);
+            add_wp(+Wid::defence_fruit, -a);
             bonus.at(2) = eaten;
             globe::text_dis_f("恭喜!防御:+" + gen(0.5f * static_cast<float>(a)), 80);
             break;
         }
-        case 5: {
+        case +Wid::exp_fruit: {
             auto& j = d.juese();
             float x = to_f(jy_threshold(to_i(j.level))) * static_cast<float>(a) * 0.01f;
             std::string jy = gen(to_f(j.jy) + x);
-            add_wp(5, -a);
+            add_wp(+Wid::exp_fruit, -a);
             j.jy = jy;
             bump(d.away().exp_fruit, a);
             globe::text_dis_f("恭喜!经验:+" + gen(x), 80);

@@ -120,12 +120,12 @@ void zhuangbei::zhuangbei_cs() {
     }
     auto at = bag.begin() + int_zhuangbei;
     int32_t price = sale_price(*at);
-    if (wupin::room(0) < price) {
+    if (wupin::room(+Wid::gold) < price) {
         // The purse cannot take the price: the piece is kept rather than sold for less.
         globe::text_dis_f("金币已满,无法出售!", 80);
         return;
     }
-    wupin::add_wp(0, price);
+    wupin::add_wp(+Wid::gold, price);
     globe::text_dis_f("获得金币:+" + itext(price), 80);
     bag.erase(at);
     Changes::strength_changed();

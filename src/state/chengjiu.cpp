@@ -12,6 +12,7 @@
 #include "state/numtext.h"
 #include "state/slots.h"
 #include "state/tables/ditu_table.h"
+#include "state/tables/hecheng_table.h"
 #include "state/tables/zhuangbei_table.h"
 #include "state/tally.h"
 
@@ -21,27 +22,24 @@ namespace {
 constexpr int kTicksPerSecond = 50;
 constexpr float kAnnounceAt = -300;
 // What a piece in the bag tells of the past: the bosses whose drops (or whose drops' crafts)
-// it took, and the forge work it shows.
+// it took. The forge work it shows comes from the recipes (forge_work).
 struct Evidence {
     int zid;
     std::array<int, 4> bosses;  // -1: none
-    int crafts;
-    int fusions;
 };
 constexpr Evidence kEvidence[] = {
-    {3, {30, -1, -1, -1}, 0, 0},   // 泣血
-    {4, {30, -1, -1, -1}, 1, 0},   // 吞虹剑
-    {5, {31, -1, -1, -1}, 0, 0},   // 狂骨
-    {6, {31, -1, -1, -1}, 1, 0},   // 磐石
-    {7, {32, -1, -1, -1}, 0, 0},   // 迅捷
-    {8, {32, -1, -1, -1}, 1, 0},   // 追月弓
-    {9, {30, 31, 32, 33}, 4, 0},   // 遇强则强: three crafts and its own, with 龙魂晶石
-    {10, {30, 31, 32, 33}, 1, 0},  // 龙胆
-    {14, {35, -1, -1, -1}, 0, 0},  // 方天戟
-    {15, {35, -1, -1, -1}, 1, 0},  // 绝世好剑
-    {16, {35, 36, -1, -1}, 1, 1},  // 绝世好剑Ⅱ, with 融合石
-    {17, {35, 36, -1, -1}, 1, 2}, {18, {35, 36, -1, -1}, 1, 3},
-    {19, {35, 36, -1, -1}, 1, 4}, {20, {35, 36, -1, -1}, 1, 5},
+    {3, {30, -1, -1, -1}},   // 泣血
+    {4, {30, -1, -1, -1}},   // 吞虹剑
+    {5, {31, -1, -1, -1}},   // 狂骨
+    {6, {31, -1, -1, -1}},   // 磐石
+    {7, {32, -1, -1, -1}},   // 迅捷
+    {8, {32, -1, -1, -1}},   // 追月弓
+    {9, {30, 31, 32, 33}},   // 遇强则强, with 龙魂晶石
+    {10, {30, 31, 32, 33}},  // 龙胆
+    {14, {35, -1, -1, -1}},  // 方天戟
+    {15, {35, -1, -1, -1}},  // 绝世好剑
+    {16, {35, 36, -1, -1}},  // 绝世好剑Ⅱ, with 融合石
+    {17, {35, 36, -1, -1}}, {18, {35, 36, -1, -1}}, {19, {35, 36, -1, -1}}, {20, {35, 36, -1, -1}},
 };
 
 std::vector<size_t> g_pending;
@@ -156,6 +154,43 @@ MapSet beaten_bosses(const dang& d) {
     return out;
 }
 
+// What a piece in the bag proves of the forge: the crafts that made it and its parts, and
+// the fusions its family took to reach it. An upgrade's piece is the one it raised, so the
+// craft that made that piece is all it proves.
+struct ForgeWork {
+    int64_t crafts = 0;
+    int64_t fusions = 0;
+};
+
+ForgeWork work_behind(Zid zid, int depth) {
+    ForgeWork w;
+    // Every recipe makes a piece of pieces made before it: no chain is longer than the table.
+    if (zid == Zid::none || depth > +Recipe::count) return w;
+    for (const hecheng_gouzao& r : kHechengTable) {
+        if (r.result != zid || r.kind == RecipeKind::upgrade) continue;
+        for (Zid part : r.parts) {
+            ForgeWork p = work_behind(part, depth + 1);
+            w.crafts += p.crafts;
+            w.fusions += p.fusions;
+        }
+        ForgeWork held = work_behind(r.stage, depth + 1);
+        w.crafts += held.crafts + (r.kind == RecipeKind::craft ? 1 : 0);
+        w.fusions += held.fusions + (r.kind == RecipeKind::fusion ? 1 : 0);
+        break;
+    }
+    return w;
+}
+
+ForgeWork forge_work(int zid) {
+    static const auto kWork = [] {
+        std::array<ForgeWork, +Zid::count> out;
+        for (int z = 0; z < +Zid::count; ++z)
+            out[static_cast<size_t>(z)] = work_behind(static_cast<Zid>(z), 0);
+        return out;
+    }();
+    return zid >= 0 && zid < +Zid::count ? kWork[static_cast<size_t>(zid)] : ForgeWork{};
+}
+
 struct Figures {
     int64_t level = 0, maps = 0, crafts = 0, fusions = 0, fruit = 0, capped = 0;
     MapSet bosses;
@@ -173,11 +208,9 @@ Figures figures(const dang& d, const MapSet& implied) {
     for (const class_zb& p : d.zhuangbei_sz) {
         if (!is_int(p.zid)) continue;
         int zid = to_i(p.zid);
-        for (const Evidence& e : kEvidence)
-            if (e.zid == zid) {
-                crafts += e.crafts;
-                fusions = std::max<int64_t>(fusions, e.fusions);
-            }
+        const ForgeWork w = forge_work(zid);
+        crafts += w.crafts;
+        fusions = std::max(fusions, w.fusions);
         if (zid >= 0 && static_cast<size_t>(zid) < kZhuangbeiTable.size() &&
             whole(p.level) >= whole(kZhuangbeiTable[static_cast<size_t>(zid)].max_level))
             ++f.capped;
