@@ -4,6 +4,8 @@
 #include "state/chengjiu.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
 
 #include "game_fixture.h"
 #include "gear/wupin.h"
@@ -92,6 +94,13 @@ json listed(const std::string& reply, const std::string& id) {
     return json();
 }
 
+// The catalogue's row with this id: the rows' order may change, an id never does.
+const chengjiu_gouzao& row_of(std::string_view id) {
+    for (const chengjiu_gouzao& r : kChengjiuTable)
+        if (id == r.id) return r;
+    throw std::out_of_range("no achievement " + std::string(id));
+}
+
 size_t times_earned(const std::string& id) {
     const auto& x = globe::cundang_data.lixian;
     if (!x || !x->earned) return 0;
@@ -169,10 +178,11 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     EXPECT_EQ(times_earned("unbeaten_24"), 0u);
     ticks(50);
     EXPECT_EQ(times_earned("unbeaten_24"), 1u) << "judged once a second, without a save";
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 24);
     Tally::defeat();
     EXPECT_EQ(d.lixian->unbeaten_since, d.tt);
     EXPECT_EQ(listed(cmd("achievements"), "unbeaten_24")["earned"], true) << "earned stays";
-    EXPECT_EQ(chengjiu::progress(kChengjiuTable[41]), 0);
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
     // A record from before the achievements, with defeats, counts from its first start.
     d.lixian->unbeaten_since.reset();
     d.lixian->defeats = 3;
@@ -182,7 +192,7 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
 
 TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
     start();
-    set_figure(kChengjiuTable[10], 10);  // level 10
+    set_figure(row_of("level_10"), 10);
     globe::cundang_data.away().kills = 1000;
     chengjiu::judge();
     json list = json::parse(cmd("achievements"));
@@ -206,13 +216,13 @@ TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
 
 TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
     start();
-    const size_t k = 42;  // defeats_100
-    ASSERT_TRUE(kChengjiuTable[k].hidden);
-    json a = listed(cmd("achievements"), kChengjiuTable[k].id);
+    const chengjiu_gouzao& row = row_of("defeats_100");
+    ASSERT_TRUE(row.hidden);
+    json a = listed(cmd("achievements"), row.id);
     EXPECT_EQ(a["hidden"], true);
     EXPECT_EQ(a["name"], "？？？");
     for (const auto& l : chengjiu::lines()) {
-        if (l.row == &kChengjiuTable[k]) {
+        if (l.row == &row) {
             EXPECT_EQ(l.miaoshu(), "隐藏成就,达成后揭晓");
         }
     }
@@ -226,13 +236,13 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
         if (r.back->active_self() && r.name->text() == "？？？") seen = true;
     EXPECT_TRUE(seen);
 
-    set_figure(kChengjiuTable[k], 100);
+    set_figure(row, 100);
     ticks(50);
     // The open panel follows: its first row is now the one just earned.
     ChengjiuPanel::turn(-10);
     EXPECT_EQ(layout.chengjiu.rows.front().name->text(), "屡败屡战");
     EXPECT_EQ(layout.chengjiu.rows.front().progress->text(), "已达成");
-    a = listed(cmd("achievements"), kChengjiuTable[k].id);
+    a = listed(cmd("achievements"), row.id);
     EXPECT_EQ(a["name"], "屡败屡战");
     EXPECT_EQ(a["hidden"], true);
 }
@@ -309,7 +319,7 @@ TEST_F(Chengjiu, PlayCountsTheForgeTheFruitTheBossesAndTheMaps) {
         cmd("click but[11]");
     }
     EXPECT_EQ(d.lixian->exp_fruit, 4);
-    EXPECT_EQ(chengjiu::progress(kChengjiuTable[32]), 10);  // fruit_10
+    EXPECT_EQ(chengjiu::progress(row_of("fruit_10")), 10);
     EXPECT_EQ(listed(cmd("achievements"), "fruit_10")["earned"], true);
     // A walk to map 1 and back keeps map 1.
     cmd("click but[5]");
