@@ -180,6 +180,7 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     EXPECT_EQ(times_earned("unbeaten_24"), 0u);
     ticks(50);
     EXPECT_EQ(times_earned("unbeaten_24"), 1u) << "judged once a second, without a save";
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 24);
     Tally::defeat();
     EXPECT_EQ(d.lixian->unbeaten_since, d.tt);
     EXPECT_EQ(listed(cmd("achievements"), "unbeaten_24")["earned"], true) << "earned stays";

@@ -32,13 +32,26 @@ class Keys : public GameTest {
         ticks(1);
         return done;
     }
-    // The ring stands on the focused button, a little larger.
+    // The ring stands on the focused button, where the button is drawn, a little larger.
     void expect_ring_on(ui::Node* b) {
         ASSERT_EQ(keys->focused(), b)
             << (keys->focused() ? keys->focused()->name : "none") << " instead of " << b->name;
         ASSERT_TRUE(keys->ring()->active_self());
         EXPECT_GT(keys->ring()->w(), b->w());
         EXPECT_GT(keys->ring()->h(), b->h());
+        // The ring hangs off the root: the button's place is its parents' places and scales.
+        float x = 0, y = 0;
+        for (const ui::Node* n = b; n && n->parent(); n = n->parent()) {
+            float sx = 1, sy = 1;
+            for (const ui::Node* p = n->parent(); p && p->parent(); p = p->parent()) {
+                sx *= p->scale().x;
+                sy *= p->scale().y;
+            }
+            x += sx * n->pos().x;
+            y += sy * n->pos().y;
+        }
+        EXPECT_NEAR(keys->ring()->pos().x, x, 1e-3) << b->name;
+        EXPECT_NEAR(keys->ring()->pos().y, y, 1e-3) << b->name;
     }
 };
 }  // namespace
@@ -137,6 +150,22 @@ TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
         EXPECT_EQ(keys->top_layer(), host->root().children().front().get()) << c;
     }
     EXPECT_FALSE(key(Key::letter, 'q'));
+}
+
+// Before any key, Shift+Tab goes round backwards from the start: to the last button.
+TEST_F(Keys, TheFirstShiftTabTakesTheLastButtonAndTheFirstTabTheFirst) {
+    start();
+    host->press(layout.arry_but[+but::start]);
+    ticks(1);
+    ASSERT_EQ(keys->focused(), nullptr) << "the mouse started the game";
+    const auto order = keys->order();
+    ASSERT_GE(order.size(), 2u);
+    key(Key::back_tab);
+    expect_ring_on(order.back());
+    // A keyboard new to the screen, the same with Tab.
+    keys = std::make_unique<layout::Keyboard>(*host, layout);
+    key(Key::tab);
+    expect_ring_on(order.front());
 }
 
 TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {

@@ -2,6 +2,7 @@
 // alone, and the console gives it for the four directions and the boss.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -175,6 +176,80 @@ TEST_F(Reckon, AgreesWithFightingThere) {
 }  // namespace
 
 namespace {
+
+// A character without critical hits fells its enemies in the same number of hits whatever
+// the rolls, so a wave's length is fixed by the fight's clock alone: the entry of the
+// monster row, the character's timer, the lunge, the fade of a felled card and the
+// director's round every fifth tick. The reckoned wave time is what the screen takes from
+// one lay-out to the next.
+struct Timed {
+    const char* id;
+    int map;
+    int level;
+    int sword, helm, armour, swift;  // levels of 铁剑, 头盔, 铠甲 and 迅捷 (speed); 0: none
+};
+constexpr Timed kTimed[] = {
+    {"first_map_sword", 0, 10, 9, 0, 0, 0},       {"road_set", 2, 40, 25, 25, 25, 0},
+    {"road_set_swift3", 2, 40, 25, 25, 25, 3},    {"map4_swift7", 4, 50, 25, 25, 25, 7},
+    {"map1_swift10", 1, 30, 25, 25, 25, 10},      {"map6_swift5", 6, 70, 25, 25, 25, 5},
+    {"first_boss_swift2", 30, 80, 25, 25, 25, 2},
+};
+
+class ReckonTiming : public Reckon, public ::testing::WithParamInterface<Timed> {
+  protected:
+    void wear(const Timed& c) {
+        juse().level = itext(c.level);
+        auto& bag = globe::cundang_data.zhuangbei_sz;
+        bag.clear();
+        for (auto [zid, lv] : {std::pair{0, c.sword}, {1, c.helm}, {2, c.armour}, {7, c.swift}})
+            if (lv > 0)
+                bag.push_back({itext(zid), itext(lv),
+                               zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(zid)).name,
+                               "0"});
+    }
+    // The mean seconds of `n` waves on `map`, from one lay-out to the next, played as the
+    // reckoning plays them: from a lay-out by the director (one by hand falls off its
+    // round), with every card's timer at nought.
+    double waves_there(int map, int n) {
+        juse().ditu_in = itext(map);
+        if (to_i(ditu::ditu_gouzao_sz.at(static_cast<size_t>(map)).gw_nandu) < 0)
+            zhuye::cz_battle_boss();
+        else
+            zhuye::cz_battle();
+        std::vector<int> layouts;
+        bool entering = Changes::row_entering;
+        const int limit = (n + 2) * static_cast<int>(kReckonWaveLimit * 50);
+        for (int t = 1; t <= limit && layouts.size() < static_cast<size_t>(n) + 1; ++t) {
+            host->tick();
+            if (Changes::row_entering && !entering) {
+                layouts.push_back(t);
+                if (layouts.size() == 1)
+                    for (const auto& side : globe::battle_sz)
+                        for (Node* card : side) card_fighter(card)->f_jc = 0;
+            }
+            entering = Changes::row_entering;
+        }
+        if (layouts.size() != static_cast<size_t>(n) + 1) return -1;
+        return (layouts.back() - layouts.front()) / 50.0 / n;
+    }
+};
+
+TEST_P(ReckonTiming, AWaveLastsAsLongAsOnTheScreen) {
+    const Timed& c = GetParam();
+    start();
+    wear(c);
+    ASSERT_EQ(to_f(zhuye::chushihua_juese().cri), 0.0f) << "a critical roll would change the hits";
+    Reckoning r = Reckonings::of_map(c.map);
+    ASSERT_TRUE(r.wins);
+    ASSERT_EQ(r.won, r.waves) << "every wave is won";
+    ASSERT_TRUE(r.wave_seconds);
+    // The reckoning gives its mean to a tenth of a second.
+    double real = std::round(waves_there(c.map, r.waves) * 10) / 10;
+    EXPECT_NEAR(real, *r.wave_seconds, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, ReckonTiming, ::testing::ValuesIn(kTimed),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 // The same seed and the same presses give the same game, reckoned or not: the reckoning
 // draws nothing from the game's random source.
