@@ -217,6 +217,24 @@ TEST_F(Items, UsingWhatIsNoLongerThereChangesAndSavesNothing) {
     EXPECT_EQ(cmd("alpha but[10]"), "1") << "the panel stays open";
 }
 
+// The forge spent the last of the item the panel shows, and the refreshed list ends before
+// the panel's position: 使用 closes the panel and changes nothing.
+TEST_F(Items, UseAfterTheListEndedBeforeThePanelsItemClosesThePanel) {
+    set_count(2, 1);
+    set_count(3, 2);
+    ASSERT_EQ(click("box[1]/button[1]"), "ok");  // 血量果实, the second entry
+    set_count(3, 0);                             // spent, and the list refreshed
+    dang before = rec();
+    forget_file();
+    log->lines.clear();
+    ASSERT_EQ(click("but[11]"), "ok");
+    EXPECT_EQ(cmd("alpha but[10]"), "0") << "the panel closed";
+    EXPECT_EQ(rec(), before);
+    EXPECT_FALSE(file_written());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(log->lines, std::vector<std::string>{});
+}
+
 TEST_F(Items, UseActsOnWhateverItemHoldsThePositionNow) {
     set_count(3, 2);
     ASSERT_EQ(click("box[1]/button[0]"), "ok");  // 血量果实 at position 0

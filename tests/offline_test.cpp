@@ -296,10 +296,11 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
     EXPECT_EQ(fz::Offline::armed_seconds(), 0);
 }
 
-// A time page that says a century ahead on one start and the true time on the next: the
-// cap is paid once, then only the real time between starts, however often it flips. A
-// start without network time in between does not forget how far the record was paid.
-TEST_F(Offline, ATimePageThatJumpsBackAndForthPaysTheCapOnce) {
+// A time page that says a century ahead on one start and the true time on the next: a
+// time so far ahead of the machine's clock and of the record's estimate is paid nothing,
+// however often it flips, and only the real time between starts counts after it. A start
+// without network time in between does not forget how far the record was paid.
+TEST_F(Offline, ATimePageThatJumpsBackAndForthIsNeverPaidForTheJump) {
     constexpr int64_t T = 1800000000;
     constexpr int64_t kCentury = int64_t{100} * 365 * 86400;
     settings.offline_hours = 1;
@@ -313,13 +314,62 @@ TEST_F(Offline, ATimePageThatJumpsBackAndForthPaysTheCapOnce) {
         if (start != 5) {  // the sixth start gets no network time at all
             fz::Offline::network_time_arrived(start % 2 == 0 ? real + kCentury : real);
         }
+        if (start % 2 == 0) {
+            EXPECT_EQ(fz::Offline::armed_seconds(), 0);
+        }
         cmd("click but[24]");
         ticks(50);
         globe::save();
     }
     const int64_t paid = stored().lixian->away_seconds;
-    EXPECT_GE(paid, 3600) << "the first jump ahead is paid, up to the cap";
-    EXPECT_LE(paid, 3600 + 7 * 120) << "and then no more than the real time between starts";
+    EXPECT_LE(paid, 7 * 120) << "no more than the real time between starts";
+}
+
+// A time page that once said 9999-12-31 (or a record an older build saved from one) holds
+// back no later start: the first start after it pays nothing (how long it lasted is
+// unknown), and from then on the time between starts is paid again.
+TEST_F(Offline, ATimePageFarAheadOnceBlocksNoLaterTimeAway) {
+    constexpr int64_t T = 1800000000;
+    struct Case {
+        const char* id;
+        std::function<void()> first;  // the start with the page far ahead, or its record
+    };
+    const Case cases[] = {
+        {"page_said_9999",
+         [&] {
+             boot();
+             fz::Offline::network_time_arrived(kLatestSavedAt);
+             EXPECT_EQ(fz::Offline::armed_seconds(), 0) << "the page's jump is not paid";
+             cmd("click but[24]");
+             ticks(50);
+             globe::save();
+         }},
+        {"record_marked_9999",
+         [&] {
+             boot();
+             globe::cundang_data.away().saved_at = T;
+             globe::cundang_data.away().paid_to = kLatestSavedAt;
+             JsonSaveLoadModule::SaveData(globe::cundang_data);
+         }},
+    };
+    settings.offline_hours = 2;
+    settings.offline_progress = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        store_saved_at(T);
+        c.first();
+        boot();
+        fz::Offline::network_time_arrived(T + 600);
+        EXPECT_EQ(fz::Offline::armed_seconds(), 0);
+        cmd("click but[24]");
+        globe::save();
+        EXPECT_EQ(stored().lixian->saved_at, T + 600);
+        EXPECT_EQ(stored().lixian->paid_to, 0) << "the far mark is gone";
+
+        boot();
+        fz::Offline::network_time_arrived(T + 600 + 3600);
+        EXPECT_EQ(fz::Offline::armed_seconds(), 3600) << "an hour away is paid again";
+    }
 }
 
 // Saves keep this session's estimate, which moves with the game time played since the

@@ -42,6 +42,7 @@ using Seconds = std::chrono::duration<double>;
 constexpr int kStillFrames = 25;      // half a second without change ...
 constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
 constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
+constexpr int kEventsPerPass = 1000;  // far more than hands give a frame
 
 int no_window(const app::Settings& settings, const char* why) {
     std::cerr << "fangzhi: cannot open a window (" << why << "); run `" << settings.command
@@ -438,8 +439,14 @@ void Session::run() {
             stirred_ = true;
         }
         // The wait above pumped the display's events already: take the rest of the queue
-        // without another round trip to it.
-        while (running_ && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        // without another round trip to it. A flood of input (a program typing into the
+        // window) must hold back neither a quit nor the ticks: a quit (SIGTERM comes as
+        // one, behind everything queued) is taken first, and a pass handles at most
+        // kEventsPerPass events; the rest wait for the next pass, after the ticks.
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) running_ = false;
+        for (int n = 0; running_ && n < kEventsPerPass &&
+                        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+             ++n) {
             handle(e);
             stirred_ = true;
         }

@@ -97,8 +97,13 @@ void wupin::wupin_xq(int xx) {
 }
 
 void wupin::wupin_sy() {
-    // The position is read now: whatever item the list holds there is the one used.
-    int id = wp_list.at(static_cast<size_t>(wp_int));
+    // The position is read now: whatever item the list holds there is the one used. The
+    // forge may have spent the last item the panel shows, and the list ends before it.
+    if (wp_int < 0 || static_cast<size_t>(wp_int) >= wp_list.size()) {
+        globe::CanvasGroup_Transform_dis(detail_panel(), 0);
+        return;
+    }
+    int id = wp_list[static_cast<size_t>(wp_int)];
     int32_t a = to_i(count_of(id));
     if (a <= 0) {
         globe::text_dis_f("此物品数量不够!", 80);

@@ -142,7 +142,18 @@ bool FolderLock::saves_allowed(const std::string& folder) {
                            [&](const FolderLock* l) { return l->folder_ == folder; });
     if (it == locks.end()) return true;
     FolderLock& lock = **it;
+    if (lock.lost_) return false;
     if (lock.still_named()) return true;
+    // Another lock file in its place was made by a game that found the folder free: that
+    // game's progress may be on disk now, whether it still runs or has ended since, and
+    // nothing tells which. A name with nothing there (deleted, the folder made anew) was
+    // taken by no game, or its file would stand there. Links and other files no game would
+    // lock are refused below as before.
+    struct stat st {};
+    if (::lstat(lock.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        lock.lost_ = true;
+        return false;
+    }
     const int old = lock.fd_;
     const uint64_t old_device = lock.device_, old_inode = lock.inode_;
     lock.fd_ = -1;
@@ -155,6 +166,7 @@ bool FolderLock::saves_allowed(const std::string& folder) {
     }
     // The old lock stays: where nothing can be locked now, no other game can start either.
     const bool busy = lock.busy();
+    lock.lost_ = busy;
     if (!busy && !lock.warned_)
         log_warning("the lock file {} was gone or replaced and cannot be taken again: {}",
                     lock.path(), lock.problem());

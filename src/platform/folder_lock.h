@@ -38,10 +38,12 @@ class FolderLock {
     const std::string& folder() const { return folder_; }
 
     // Before a save into `folder`: the lock file's name still names the file this
-    // process's lock on the folder holds. When it does not (the file was deleted or
-    // replaced, the folder made anew), the lock is taken again on what is there now. False
-    // only when another game holds the folder now: this process must not write over its
-    // progress. True when this process holds no lock on the folder at all.
+    // process's lock on the folder holds. When nothing stands at the name (the file was
+    // deleted, the folder made anew), the lock is taken again on a new file. False when
+    // another game holds the folder or made the lock file that stands there now (it may
+    // have saved and ended since): this process must not write over its progress, and it
+    // stays false for the life of the lock. True when this process holds no lock on the
+    // folder at all.
     static bool saves_allowed(const std::string& folder);
 
   private:
@@ -57,6 +59,7 @@ class FolderLock {
     bool refused_ = false;
     pid_t holder_ = 0;
     bool warned_ = false;  // that the lock cannot be taken again
+    bool lost_ = false;    // another game took the folder: this process writes no more
     std::string problem_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "state/chengjiu.h"
+#include "state/save_fit.h"
 #include "state/save_store.h"
 #include "state/slots.h"
 #include "state/tally.h"
@@ -76,7 +77,16 @@ void globe::save() {
     // A save that fails must not end the operation that made the progress: the record
     // stays in memory, the old file stays whole, and the next save tries again.
     try {
-        JsonSaveLoadModule::SaveData(cundang_data);
+        save_fitted(cundang_data);
+    } catch (const UnreadableSave& e) {
+        // Nothing the player does next is likely to shrink the record: one word is enough,
+        // and the later saves keep trying quietly.
+        if (SaveFit::told) return;
+        SaveFit::told = true;
+        platform::log_error("save not written, it would not read back ({}); the last save is kept",
+                            e.what());
+        if (g_arry_text.size() > +text::message_template && g_funqin_sz.size() > +box::messages)
+            text_dis_f("存档超出上限,未能保存,已保留上一次的存档", 80);
     } catch (const std::exception& e) {
         platform::log_error("save failed, progress kept in memory only: {}", e.what());
         if (g_arry_text.size() > +text::message_template && g_funqin_sz.size() > +box::messages)
@@ -92,6 +102,7 @@ HeldSaves::~HeldSaves() {
 void globe::reset() {
     save_holds = 0;
     saves_stopped = false;
+    SaveFit::told = false;
     battle_bool = false;
     battle_sz.clear();
     g_arry_but.clear();

@@ -1,5 +1,7 @@
 // globe's panel switch and the floating message pool: a message reuses an idle copy of the
 // template label or adds one, and floats by the floating-text behaviour (widgets).
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -37,18 +39,35 @@ void globe::text_dis_f(const std::string& str, float yy) {
     platform::log_debug("{}", yy);
     // Time away is played unwatched: its messages would only pile up unseen.
     if (AwayClock::catching_up) return;
-    for (Node* copy : texts_list) {
-        if (copy->alpha() == 0.0f) {
-            place_message(copy, str, yy);
-            copy->edit_group()->alpha = 1;
-            copy->edit_group()->interactable = false;
-            copy->edit_group()->blocks = false;
-            return;
-        }
+    // When each copy was last given a message, to find the one shown longest.
+    static std::vector<uint64_t> shown;
+    static uint64_t shows = 0;
+    if (texts_list.empty()) shown.clear();  // a reset dropped the pool
+    shown.resize(texts_list.size());
+    auto show = [&](size_t i) {
+        Node* copy = texts_list[i];
+        place_message(copy, str, yy);
+        copy->edit_group()->alpha = 1;
+        copy->edit_group()->interactable = false;
+        copy->edit_group()->blocks = false;
+        shown[i] = ++shows;
+    };
+    for (size_t i = 0; i < texts_list.size(); ++i) {
+        if (texts_list[i]->alpha() == 0.0f) return show(i);
+    }
+    // Every copy is in use: a flood of messages (a refused purchase pressed thousands of
+    // times) must not grow the pool that every tick moves, nor its walk above.
+    if (texts_list.size() >= kMostMessages) {
+        auto oldest =
+            static_cast<size_t>(std::min_element(shown.begin(), shown.end()) - shown.begin());
+        // Its motion starts again, as a copy hidden by its own tick would.
+        if (auto* td = texts_list[oldest]->get<text_dis>()) td->jc = 0;
+        return show(oldest);
     }
     Node* copy =
         ui::instantiate(*g_arry_text.at(+text::message_template), g_funqin_sz.at(+box::messages));
     texts_list.push_back(copy);
+    shown.push_back(++shows);
     place_message(copy, str, yy);
 }
 

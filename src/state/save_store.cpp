@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "state/globe.h"
 #include "state/save_bounds.h"
+#include "state/save_fit.h"
 
 namespace fz {
 
@@ -59,7 +60,10 @@ void JsonSaveLoadModule::trust_current() {
 
 void JsonSaveLoadModule::SaveData(const dang& record) {
     auto& data = platform::host().data();
-    std::string content = encode(record);
+    std::string text = to_text(record);
+    std::string content = globe::cunjia_jiami == "1" ? Encrypt(text) : text;
+    // A file the next start would refuse costs the player the game: the old one stays.
+    check_reads_back(text, content);
     auto now = data.stamp(kSaveName);
     if (now && now->regular && !(trusted_path == data.path() && trusted == now)) {
         // Not the file we last wrote or read: someone else put it there. Read it once; it is

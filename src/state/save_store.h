@@ -22,7 +22,8 @@ struct JsonSaveLoadModule {
 
     // Replaces the save durably; the save it replaces is kept as the backup when it is a
     // good one, and moved aside (never overwritten) when it is not. Throws on failure, and
-    // the old file is then left as it was.
+    // the old file is then left as it was: UnreadableSave (save_fit.h) when the file would
+    // not read back.
     static void SaveData(const dang& record);
     // The stored record, or none when the file is absent (logs "File not found: " + path).
     // Throws when the file cannot be decoded, decrypted or parsed.

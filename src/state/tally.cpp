@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "platform/host.h"
@@ -46,14 +47,24 @@ int64_t AwayClock::estimate() {
     return std::min(saturating_add(ntime, played), kLatestSavedAt);
 }
 
+bool AwayClock::far_ahead(int64_t t, int64_t last) {
+    constexpr int64_t kDay = 86400;
+    const auto machine = static_cast<int64_t>(std::time(nullptr));
+    return last > 0 && t > saturating_add(last, kDay) && t > saturating_add(machine, kDay);
+}
+
 void AwayClock::stamp(dang& d) {
     int64_t e = estimate();
     if (e <= 0 && !d.lixian) return;
     TimeAndTotals& x = d.away();
     // The highest estimate the record has ever held stays, a save without network time
     // included: time away is paid only beyond it, so a network time that jumps ahead and
-    // back again cannot pay the same span twice.
-    int64_t highest = std::max({x.saved_at, x.paid_to, e});
+    // back again cannot pay the same span twice. A time page that once answered years
+    // ahead (9999-12-31) must not stay that mark, or no later start would ever be paid:
+    // the first save with a believable estimate drops it.
+    int64_t before = std::max(x.saved_at, x.paid_to);
+    if (e > 0 && far_ahead(before, e)) before = 0;
+    int64_t highest = std::max(before, e);
     x.saved_at = e;
     x.paid_to = highest > e ? highest : 0;
 }
@@ -68,7 +79,7 @@ int64_t AwayClock::arrived(int64_t t) {
     if (ntime > 0) return 0;  // one network time per start
     ntime = t;
     arrival_tick = live_ticks;
-    if (last_saved_at <= 0 || t <= last_saved_at) return 0;
+    if (last_saved_at <= 0 || t <= last_saved_at || far_ahead(t, last_saved_at)) return 0;
     // The game time played before the answer came was not spent away.
     const uint64_t per_second = ticks_per_second();
     auto played = static_cast<int64_t>((live_ticks + per_second - 1) / per_second);

@@ -32,6 +32,10 @@ struct AwayClock {
     // Puts the estimate into the record about to be saved, and keeps the highest one
     // ever saved. A record without the key gets one only when there is something to keep.
     static void stamp(dang& d);
+    // More than a day ahead of both the machine's clock and the estimate `last` (> 0): a
+    // time page that ran ahead, not time that passed. It pays no time away, and a later
+    // estimate it is far ahead of does not keep it as the highest.
+    static bool far_ahead(int64_t t, int64_t last);
     // The record start-up runs on: time away is measured from its estimate.
     static void loaded(const dang& d);
     // This session's network time came; gives the time away it shows (0 when none).

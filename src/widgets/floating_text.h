@@ -1,9 +1,16 @@
 // Floating labels (combat numbers, messages) and the fade-out of fighter cards.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/ui.h"
 
 namespace fz {
+
+// Floating messages on screen at once: a message plate is 76 units tall and the screen
+// 1920, so more than 25 at a time are never all seen apart. Past this the one shown
+// longest ends early and its copy takes the new message.
+inline constexpr std::size_t kMostMessages = 25;
 
 // Moves a shown label up 1.5 a tick from its start and hides it after max_jc ticks.
 class text_dis : public ui::BehaviourOf<text_dis> {

@@ -3,8 +3,8 @@
 # folder or FIFO in the lock file's place is refused (exit 3) and left as it is, the file a
 # link points to untouched; a lock file deleted (or the folder made anew) under a running
 # game is taken again before its next save, and where a second game got it first, the
-# first stops saving instead of writing over the second's progress; the busy message names
-# a game in another PID namespace as this one sees it.
+# first stops saving instead of writing over the second's progress, even once the second
+# has ended; the busy message names a game in another PID namespace as this one sees it.
 set -u
 bin="$1"
 dir=$(mktemp -d)
@@ -83,6 +83,26 @@ check "it says that it saves no more" 'grep -q "another game holds the data fold
 check "and did not write over the second game's progress" '[ "$(stored)" = "$second" ]'
 printf 'quit\n' >&4
 exec 4>&-
+printf 'quit\n' >&3
+exec 3>&-
+wait
+pids=()
+
+# The same, but the second game saves and ends before the first saves again: the first
+# still saves no more, and the folder keeps the ended game's progress.
+game four 3
+printf 'click but[24]\ntick 1000\nrecord\n' >&3
+check "a game plays" 'replies "$dir/out.four" 3'
+rm "$lock"
+printf 'click but[24]\ntick 3000\nrecord\nquit\n' | "$bin" "${opts[@]}" --data-dir "$d" \
+    >"$dir/out.five" 2>/dev/null
+check "a second game starts, plays and ends" '[ "$(wc -l <"$dir/out.five")" -ge 3 ]'
+fifth=$(sed -n 3p "$dir/out.five" | strip_tt)
+check "its progress is in the folder" '[ "$(stored)" = "$fifth" ]'
+printf 'tick 6000\nrecord\n' >&3
+check "the first game plays on" 'replies "$dir/out.four" 5'
+check "it says that it saves no more" 'grep -q "another game holds the data folder .* this one saves no more" "$dir/err.four"'
+check "and did not write over the ended game's progress" '[ "$(stored)" = "$fifth" ]'
 printf 'quit\n' >&3
 exec 3>&-
 wait

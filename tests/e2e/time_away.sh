@@ -100,8 +100,9 @@ echo $((T + 90000)) >"$dir/clock"
 rec=$(start)
 check "and the next start pays nothing" '[ "$(echo "$rec" | field away_seconds)" = "$before" ]'
 
-# A time page a century ahead on every other start, the true time between: the cap is paid
-# once, then no more than the real time between starts.
+# A time page a century ahead on every other start, the true time between: so far ahead of
+# the machine's clock and of the last estimate, the jump is never paid, and no more than the
+# real time between starts is.
 century=$((100 * 365 * 86400))
 before=$(echo "$rec" | field away_seconds)
 now=$((T + 91000))
@@ -111,8 +112,8 @@ for n in 1 2 3 4 5 6; do
     rec=$(start --offline-progress on --offline-hours 1)
 done
 paid_now=$(( $(echo "$rec" | field away_seconds) - before ))
-check "a page that jumps back and forth pays the cap once ($paid_now s)" \
-    '[ $paid_now -ge 3600 ] && [ $paid_now -le $((3600 + 6 * 120)) ]'
+check "a page that jumps back and forth is never paid for the jump ($paid_now s)" \
+    '[ $paid_now -le $((6 * 120)) ]'
 echo $((now + 120)) >"$dir/clock"
 
 # Headless the default is off, and `away` answers with one JSON line.
