@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Gives every source file git tracks its licence in two lines at the top, as a comment in
-# the file's own syntax (after a #! line, and after a Python coding line):
-#   SPDX-FileCopyrightText: 2026 The fangzhi developers
-#   SPDX-License-Identifier: GPL-3.0-or-later
+# the file's own syntax (after a #! line, and after a Python coding line): the SPDX tags
+# FileCopyrightText, "2026 The fangzhi developers", and License-Identifier,
+# "GPL-3.0-or-later", the way `reuse annotate` writes them.
 # C and C++ take "//", CMake, shell, Python, YAML and the other "#"-comment files "#".
 # A file that names its licence already is left as it is, so a second run changes nothing.
 # Files without a comment syntax of their own (pictures, JSON, documents, data) are covered
@@ -13,14 +13,16 @@ cd "$(dirname "$0")/.."
 git ls-files -z | python3 - "$@" <<'PY'
 import os, re, sys
 
-LINES = ("SPDX-FileCopyrightText: 2026 The fangzhi developers",
-         "SPDX-License-Identifier: GPL-3.0-or-later")
+# Put together here so that no licence tool takes this program's text for its own tags.
+SPDX = "SPDX" + "-"
+LINES = (SPDX + "FileCopyrightText: 2026 The fangzhi developers",
+         SPDX + "License-Identifier: GPL-3.0-or-later")
 SLASH = {".cpp", ".cc", ".c", ".h", ".hpp"}
 HASH = {".sh", ".bash", ".py", ".cmake", ".supp", ".yml", ".yaml", ".toml"}
 HASH_NAMES = {"CMakeLists.txt", ".gitignore", ".clang-format", ".clang-tidy"}
 # Covered by .reuse/dep5: their readers take every line, or they have no comments.
 DEP5 = re.compile(r"^(debian/|docs/|data/|fuzz/corpus/|fuzz/save\.dict$|"
-                  r"scripts/layer_exceptions\.txt$|LICENSES?(/|$))|\.(md|json|png|svg)$")
+                  r"scripts/layer_exceptions\.txt$|\.reuse/|LICENSES?(/|$))|\.(md|json|png|svg)$")
 
 def syntax(path, text):
     name = os.path.basename(path)
@@ -44,7 +46,7 @@ for path in paths:
     except UnicodeDecodeError:
         unknown.append(path)
         continue
-    if "SPDX-License-Identifier:" in "\n".join(text.split("\n")[:12]):
+    if SPDX + "License-Identifier:" in "\n".join(text.split("\n")[:12]):
         continue
     mark = syntax(path, text)
     if mark is None:
