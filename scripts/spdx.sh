@@ -10,7 +10,7 @@
 #   scripts/spdx.sh [--check]    --check: change nothing, list the files that lack the lines
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files -z | python3 - "$@" <<'PY'
+program=$(cat <<'PY'
 import os, re, sys
 
 # Put together here so that no licence tool takes this program's text for its own tags.
@@ -70,3 +70,5 @@ verb = "lack" if check else "were given"
 print(f"spdx: {len(changed)} of {len(paths)} files {verb} the licence lines")
 sys.exit(1 if check and changed else 0)
 PY
+)
+git ls-files -z | python3 -c "$program" "$@"
