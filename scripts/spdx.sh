@@ -71,4 +71,5 @@ print(f"spdx: {len(changed)} of {len(paths)} files {verb} the licence lines")
 sys.exit(1 if check and changed else 0)
 PY
 )
-git ls-files -z | python3 -c "$program" "$@"
+# One line, so that bash has read it whole before the script itself is given its lines.
+git ls-files -z | python3 -c "$program" "$@"; exit $?
