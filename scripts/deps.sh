@@ -12,6 +12,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev debhelper)
 # The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.
 pkgs+=(clang-format jq)
+# The peak memory of a run (/usr/bin/time, the bounded-reads test).
+pkgs+=(time)
 # The package's library dependencies (dpkg-shlibdeps reads the binaries with file), and git
 # with the certificates to clone over https and to list the tracked files.
 pkgs+=(file git ca-certificates)

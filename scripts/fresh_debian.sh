@@ -48,6 +48,9 @@ minutes() { local s=$(($(date +%s) - $1)); printf '%d min %02d s' $((s / 60)) $(
 mounts=()
 mount_in() {  # mount_in SYSTEM: what apt, the compilers, Xvfb and the tests need
     local sys=$1
+    # Its root a mount point of its own, as a booted system's is: `unshare --mount-proc`
+    # (the lock test's game in a PID namespace) changes the root's propagation.
+    mount --bind "$sys" "$sys" && mounts+=("$sys")
     mount -t proc proc "$sys/proc" && mounts+=("$sys/proc")
     mount -t sysfs -o ro sysfs "$sys/sys" && mounts+=("$sys/sys")
     mount --bind /dev "$sys/dev" && mounts+=("$sys/dev")
