@@ -15,7 +15,7 @@
 #   FRESH_MIRROR=URL   the Debian mirror (default: the first Debian archive of apt's sources)
 #   FRESH_KEEP=1       keep the three systems after the run (about 7 GB)
 #
-# Needs root, network to the mirror, about 9 GB and 20 to 35 minutes; it installs debootstrap
+# Needs root, network to the mirror, about 9 GB and 10 to 30 minutes; it installs debootstrap
 # when that is missing. The commands inside use every processor they are given:
 # `taskset -c 0-5 scripts/fresh_debian.sh` gives them six. Not part of CI.
 set -uo pipefail
