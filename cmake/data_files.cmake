@@ -1,7 +1,7 @@
-# Files the game is installed with, made at build time from data/ and packaging/: the icon
+# Files the game is installed with, made at build time from data/ and debian/: the icon
 # in its sizes (and compiled into the window), the AppStream metadata, the manual page and
-# the Debian changelog. Every version and date in them comes from project() and the
-# newest entry of packaging/changelog.
+# the compressed changelog. Every version and date in them comes from project() and the
+# newest entry of debian/changelog.
 set(FZ_APP_ID io.github.fangzhi.Fangzhi)
 set(FANGZHI_HOMEPAGE "https://github.com/fangzhi/fangzhi" CACHE STRING "the game's home page")
 set(FANGZHI_SCREENSHOT_URL "https://raw.githubusercontent.com/fangzhi/fangzhi/main/docs/screenshot.png"
@@ -11,18 +11,19 @@ set(FZ_GENERATED ${CMAKE_BINARY_DIR}/generated)
 
 # The newest changelog entry names the release: it must be this version, and its date is
 # the release date of the metadata and the manual page.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/changelog)
-file(STRINGS packaging/changelog FZ_CHANGELOG_HEAD LIMIT_COUNT 1)
-if(NOT FZ_CHANGELOG_HEAD MATCHES "^fangzhi \\(([0-9.]+)-([0-9]+)\\)")
-  message(FATAL_ERROR "packaging/changelog must start with an entry: fangzhi (VERSION-REVISION) ...")
+# The source package is native (the game is its own upstream), so the version has no
+# Debian revision.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS debian/changelog)
+file(STRINGS debian/changelog FZ_CHANGELOG_HEAD LIMIT_COUNT 1)
+if(NOT FZ_CHANGELOG_HEAD MATCHES "^fangzhi \\(([0-9.]+)\\) ")
+  message(FATAL_ERROR "debian/changelog must start with an entry: fangzhi (VERSION) ...")
 endif()
-set(FZ_DEBIAN_REVISION ${CMAKE_MATCH_2})
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog's newest entry is ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}")
+  message(FATAL_ERROR "debian/changelog's newest entry is ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}")
 endif()
-file(STRINGS packaging/changelog FZ_CHANGELOG_SIGNED REGEX "^ -- " LIMIT_COUNT 1)
+file(STRINGS debian/changelog FZ_CHANGELOG_SIGNED REGEX "^ -- " LIMIT_COUNT 1)
 if(NOT FZ_CHANGELOG_SIGNED MATCHES ", ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "packaging/changelog: the newest entry has no date line")
+  message(FATAL_ERROR "debian/changelog: the newest entry has no date line")
 endif()
 set(FZ_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND FZ_MONTHS ${CMAKE_MATCH_2} month)
@@ -76,6 +77,6 @@ function(fz_gzip in out)
     DEPENDS ${in} VERBATIM)
 endfunction()
 fz_gzip(${FZ_GENERATED}/fangzhi.6 ${FZ_GENERATED}/fangzhi.6.gz)
-fz_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${FZ_GENERATED}/changelog.Debian.gz)
-list(APPEND FZ_DATA_OUTPUTS ${FZ_GENERATED}/fangzhi.6.gz ${FZ_GENERATED}/changelog.Debian.gz)
+fz_gzip(${PROJECT_SOURCE_DIR}/debian/changelog ${FZ_GENERATED}/changelog.gz)
+list(APPEND FZ_DATA_OUTPUTS ${FZ_GENERATED}/fangzhi.6.gz ${FZ_GENERATED}/changelog.gz)
 add_custom_target(fangzhi_data ALL DEPENDS ${FZ_DATA_OUTPUTS})

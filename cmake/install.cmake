@@ -1,9 +1,8 @@
-# What `cmake --install` puts where (GNU directories under any prefix), and the Debian
-# package CPack builds from the same rules (scripts/package.sh).
+# What `cmake --install` puts where (GNU directories under any prefix). The Debian package
+# (debian/, scripts/package.sh) installs the same through debhelper, the program in games/.
 install(TARGETS fangzhi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS fangzhi_front LIBRARY DESTINATION ${FZ_MODULE_DIR})
-# A stripped install (`cmake --install --strip`, and the package) strips as Debian's own
-# packages are: also the compiler's version notes (.comment, .note), which strip keeps.
+# A stripped install (`cmake --install --strip`) strips as Debian's own packages are: also the compiler's version notes (.comment, .note), which strip keeps.
 foreach(binary "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:fangzhi>"
                "${FZ_MODULE_DIR}/$<TARGET_FILE_NAME:fangzhi_front>")
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
@@ -24,29 +23,10 @@ foreach(size ${FZ_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${FZ_GENERATED}/fangzhi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright ${FZ_GENERATED}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(FANGZHI_MAINTAINER "fangzhi developers <fangzhi@users.noreply.github.com>" CACHE STRING "maintainer of the Debian package")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME fangzhi)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${FANGZHI_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle role-playing game of the Three Kingdoms")
-set(CPACK_PACKAGE_DESCRIPTION "Your hero fights on its own, without end, against groups of six monsters
-on the map where it stands, or against a single boss. Every monster felled
-pays gold and experience and may drop a fruit; levels rise, and four growth
-weapons level up by kills. Around the fights you travel a world of 38 maps,
-keep a six-slot equipment bag, buy in the shop, craft and fuse at the forge,
-and eat fruit for permanent bonuses. The game is in Chinese; it plays in a
-window or headless on the console.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${FZ_DEBIAN_REVISION})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FANGZHI_HOMEPAGE})
-# The libraries come from dpkg-shlibdeps; the font is opened at run time, so it is named.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-wqy-microhei")
-include(CPack)
+# The documents: README, console reference, licence and changelog. A Debian build leaves
+# them to debhelper, which installs them as Debian's documentation folder has them.
+option(FANGZHI_INSTALL_DOCS "Install the README, the console reference, the licence and the changelog" ON)
+if(FANGZHI_INSTALL_DOCS)
+  install(FILES README.md docs/console.md LICENSE ${FZ_GENERATED}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -9,12 +9,16 @@ pkgs=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-zenhei fonts-wqy-microhei
   python3 xvfb xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev)
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev debhelper)
 # The format check (scripts/check_format.sh), and the JSON edits of the end-to-end tests.
 pkgs+=(clang-format jq)
+# The peak memory of a run (/usr/bin/time, the bounded-reads test).
+pkgs+=(time)
 # The package's library dependencies (dpkg-shlibdeps reads the binaries with file), and git
 # with the certificates to clone over https and to list the tracked files.
 pkgs+=(file git ca-certificates)
+# The licence check of every file (`reuse lint`).
+pkgs+=(reuse)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

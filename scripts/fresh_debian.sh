@@ -3,15 +3,19 @@
 # system made with `debootstrap --variant=minbase` from the apt mirror this machine is
 # configured with, the tree copied in without .git, and every command run as root from a
 # clean login environment (no DISPLAY, no XDG_RUNTIME_DIR, no LANG): the test run, the game
-# without a display and headless, the package. The package is then installed into a second
-# fresh system and played there by a user, and purged. One line per promise (ok or FAIL),
-# then a summary; the exit status is 1 when a promise is broken. The logs stay in WORK/logs.
+# without a display and headless, the package script. In a second fresh system the Debian
+# source package is built (`apt-get build-dep ./`, `dpkg-buildpackage -us -uc -S`), unpacked
+# and built into the binary package with nothing installed but its Build-Depends, and both
+# are checked by lintian --pedantic. That package is then installed into a third fresh
+# system, started there by a user (headless --version and a short console run), and purged.
+# One line per promise (ok or FAIL), then a summary; the exit status is 1 when a promise is
+# broken. The logs stay in WORK/logs.
 #
 #   sudo scripts/fresh_debian.sh [WORK]      WORK: an empty folder (default: a new one in /var/tmp)
 #   FRESH_MIRROR=URL   the Debian mirror (default: the first Debian archive of apt's sources)
-#   FRESH_KEEP=1       keep the two systems after the run (about 6 GB)
+#   FRESH_KEEP=1       keep the three systems after the run (about 7 GB)
 #
-# Needs root, network to the mirror, about 8 GB and 15 to 25 minutes; it installs debootstrap
+# Needs root, network to the mirror, about 9 GB and 10 to 30 minutes; it installs debootstrap
 # when that is missing. The commands inside use every processor they are given:
 # `taskset -c 0-5 scripts/fresh_debian.sh` gives them six. Not part of CI.
 set -uo pipefail
@@ -23,6 +27,7 @@ work=$(cd "$work" && pwd)
 logs=$work/logs
 build_sys=$work/build-system
 play_sys=$work/play-system
+source_sys=$work/source-system
 start=$(date +%s)
 
 kept=0
@@ -43,6 +48,9 @@ minutes() { local s=$(($(date +%s) - $1)); printf '%d min %02d s' $((s / 60)) $(
 mounts=()
 mount_in() {  # mount_in SYSTEM: what apt, the compilers, Xvfb and the tests need
     local sys=$1
+    # Its root a mount point of its own, as a booted system's is: `unshare --mount-proc`
+    # (the lock test's game in a PID namespace) changes the root's propagation.
+    mount --bind "$sys" "$sys" && mounts+=("$sys")
     mount -t proc proc "$sys/proc" && mounts+=("$sys/proc")
     mount -t sysfs -o ro sysfs "$sys/sys" && mounts+=("$sys/sys")
     mount --bind /dev "$sys/dev" && mounts+=("$sys/dev")
@@ -60,14 +68,14 @@ stop_inside() {
 }
 cleanup() {
     local i
-    for sys in "$build_sys" "$play_sys"; do [ -d "$sys" ] && stop_inside "$sys"; done
+    for sys in "$build_sys" "$source_sys" "$play_sys"; do [ -d "$sys" ] && stop_inside "$sys"; done
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount "${mounts[$i]}" 2>/dev/null || umount -l "${mounts[$i]}"
     done
     mounts=()
     # Never delete while anything is mounted below the folder.
     if [ "${FRESH_KEEP:-0}" != 1 ] && ! awk -v w="$work/" 'index($2 "/", w) == 1 { f = 1 } END { exit !f }' /proc/mounts; then
-        rm -rf --one-file-system "$build_sys" "$play_sys"
+        rm -rf --one-file-system "$build_sys" "$source_sys" "$play_sys"
     fi
 }
 trap cleanup EXIT
@@ -129,14 +137,18 @@ t=$(date +%s)
 debootstrap --variant=minbase bookworm "$build_sys" "$mirror" >"$logs/debootstrap.log" 2>&1
 promise $? "debootstrap --variant=minbase makes a fresh Debian 12" "$(minutes "$t")"
 [ -x "$build_sys/bin/bash" ] || { echo "fresh_debian: no system to try in" >&2; exit 1; }
-# The second system is the same fresh one, copied before anything is installed in the first.
+# The other systems are the same fresh one, copied before anything is installed in the first.
+cp -a "$build_sys" "$source_sys"
 cp -a "$build_sys" "$play_sys"
 mount_in "$build_sys"
+mount_in "$source_sys"
 mount_in "$play_sys"
 
 # The tree as a tarball would give it: no .git, no build folders.
-mkdir -p "$build_sys/root/fangzhi"
-tar -C "$repo" --exclude=./.git --exclude=./build -cf - . | tar -C "$build_sys/root/fangzhi" -xf -
+for sys in "$build_sys" "$source_sys"; do
+    mkdir -p "$sys/root/fangzhi"
+    tar -C "$repo" --exclude=./.git --exclude=./build -cf - . | tar -C "$sys/root/fangzhi" -xf -
+done
 [ ! -e "$build_sys/root/fangzhi/.git" ] && [ -f "$build_sys/root/fangzhi/README.md" ]
 promise $? "the tree is copied in without .git" "$(du -sh "$build_sys/root/fangzhi" | cut -f1)"
 
@@ -188,17 +200,44 @@ rc=$?
 [ $rc -eq 0 ] && [ ! -s "$logs/man.err" ] && grep -q "^ *fangzhi - idle role-playing game" "$logs/man.log"
 promise $? "LANG=C man reads cleanly: the name line, no warnings" "$(wc -l <"$logs/man.err") warning line(s)"
 
-# What lintian says beyond its errors (package.sh fails on those when lintian is there).
-as_root "$build_sys" "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian &&
-    lintian -I --pedantic /root/fangzhi/$deb" >"$logs/lintian.log" 2>&1
-note "lintian -I --pedantic: $(grep -E '^[EWIPX]: fangzhi' "$logs/lintian.log" | cut -d' ' -f1,3 | sort | uniq -c |
-    awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $3 }')"
+# --- the source package, on a second fresh system with only its Build-Depends ---
+version=$(sed -n '1s/^fangzhi (\([^)]*\)).*/\1/p' "$repo/debian/changelog")
+arch=$(dpkg --print-architecture)
+note "apt-get build-dep ./ on a second fresh system (log: $logs/build-dep.log)"
+t=$(date +%s)
+as_root "$source_sys" 'cd /root/fangzhi && apt-get update -q &&
+    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q ./' >"$logs/build-dep.log" 2>&1
+promise $? "apt-get build-dep ./ installs what debian/control names" \
+    "$(minutes "$t"); $(sed -n 's/.* \([0-9]*\) newly installed.*/\1 packages/p' "$logs/build-dep.log")"
+as_root "$source_sys" 'cd /root/fangzhi && dpkg-buildpackage -us -uc -S' >"$logs/source.log" 2>&1
+rc=$?
+[ $rc -eq 0 ] && [ -f "$source_sys/root/fangzhi_$version.dsc" ]
+promise $? "dpkg-buildpackage -us -uc -S builds the source package" "fangzhi_$version.dsc"
+note "the source package unpacked and built (log: $logs/binary.log)"
+t=$(date +%s)
+as_root "$source_sys" "cd /root && dpkg-source -x fangzhi_$version.dsc unpacked &&
+    cd unpacked && dpkg-buildpackage -us -uc -b" >"$logs/binary.log" 2>&1
+rc=$?
+debname=fangzhi_${version}_$arch.deb
+[ $rc -eq 0 ] && [ -f "$source_sys/root/$debname" ]
+promise $? "dpkg-buildpackage -us -uc -b builds it from the unpacked source package" "$(minutes "$t"); $debname"
+grep -q "^headless: .* starts, plays, saves and reads its save back" "$logs/binary.log"
+promise $? "the build checks the built game headless" "$(grep -c '^headless: ' "$logs/binary.log") line(s)"
+as_root "$source_sys" "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian" \
+    >"$logs/lintian-install.log" 2>&1 &&
+    as_root "$source_sys" "cd /root && lintian -I --pedantic --fail-on error,warning fangzhi_$version.dsc \
+        fangzhi_${version}_$arch.changes" >"$logs/lintian.log" 2>&1
+rc=$?
+tags=$(grep -E '^[EWIPX]: fangzhi' "$logs/lintian.log" | cut -d' ' -f1,3 | sort | uniq -c |
+    awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $3 }')
+[ $rc -eq 0 ]
+promise $? "lintian --pedantic on the source and binary packages: no error, no warning" "${tags:-no tags}"
 
-# --- installed on the second fresh system ---
-if [ -f "$build_sys/root/fangzhi/$deb" ]; then
-    cp "$build_sys/root/fangzhi/$deb" "$play_sys/root/"
-    name=${deb##*/}
-    note "apt install ./$name on a second fresh system (log: $logs/install.log)"
+# --- installed on a third fresh system ---
+if [ -f "$source_sys/root/$debname" ]; then
+    cp "$source_sys/root/$debname" "$play_sys/root/"
+    name=$debname
+    note "apt install ./$name on a third fresh system (log: $logs/install.log)"
     as_root "$play_sys" "cd /root && apt-get install --assume-no ./$name" >"$logs/install-plan.log" 2>&1
     plan=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1 packages/p; s/^Need to get \([^ ]* [kMG]*B\).*/\1/p' \
         "$logs/install-plan.log" | paste -sd, - | sed 's/,/, /g')
@@ -231,6 +270,11 @@ if [ -f "$build_sys/root/fangzhi/$deb" ]; then
         "$(wc -l <"$logs/installed-window.err") line(s)"
     as_player "$play_sys" 'fangzhi save show' >"$logs/installed-save.log" 2>&1
     promise $? "the user's save is there and reads back" "$(wc -c <"$logs/installed-save.log") bytes of JSON"
+    docs="README.md.gz console.md.gz changelog.gz copyright"
+    missing=$(for f in $docs; do [ -s "$play_sys/usr/share/doc/fangzhi/$f" ] || echo "$f"; done)
+    [ -z "$missing" ]
+    promise $? "the README, the console reference, the changelog and the copyright are in /usr/share/doc/fangzhi" \
+        "${missing:+missing: $missing}"
     as_root "$play_sys" "dpkg -L fangzhi" | sort >"$logs/installed-files.log"
     as_root "$play_sys" "DEBIAN_FRONTEND=noninteractive apt-get purge -y fangzhi" >"$logs/purge.log" 2>&1
     rc=$?
@@ -241,7 +285,7 @@ if [ -f "$build_sys/root/fangzhi/$deb" ]; then
     promise $? "apt-get purge takes every file away, the user's save stays" \
         "$(wc -l <"$logs/installed-files.log") paths listed${left:+; left: $left}"
 else
-    promise 1 "the package installs on a second fresh system" "no package was built"
+    promise 1 "the package installs on a third fresh system" "no package was built from the source package"
 fi
 
 echo "fresh_debian: $kept of $((kept + broken)) promises kept in $(minutes "$start"); logs in $logs"

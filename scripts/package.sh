@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Debian package fangzhi_VERSION-REVISION_ARCH.deb: a release build with Debian's
-# hardening flags, laid out under /usr by CPack (the program in /usr/games, as Debian keeps
-# its games), its library dependencies found by dpkg-shlibdeps. Checks it with lintian when
-# lintian is installed (errors fail the run). The package's path is the last line.
-#   FZ_PACKAGE_DIR=DIR  the build folder (default build/package)
+# Builds the Debian packages with dpkg-buildpackage from the files in debian/: the source
+# package (fangzhi_VERSION.dsc and its tarball, native) and the binary package
+# fangzhi_VERSION_ARCH.deb (with its debug symbols in fangzhi-dbgsym), a build with Debian's
+# flags and hardening, the program in /usr/games. The build runs on a copy of the tree
+# (without .git and build folders) in the package folder, where the results land too.
+# Checks them with lintian --pedantic when lintian is installed (errors and warnings fail
+# the run). The binary package's path is the last line.
+#   FZ_PACKAGE_DIR=DIR  the package folder (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-build=${FZ_PACKAGE_DIR:-build/package}
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_INSTALL_BINDIR=games -DFANGZHI_TESTS=OFF -DFANGZHI_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-rm -f "$build"/fangzhi_*.deb
-(cd "$build" && cpack -G DEB >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
-deb=$(ls "$build"/fangzhi_*.deb)
+out=${FZ_PACKAGE_DIR:-build/package}
+version=$(sed -n '1s/^fangzhi (\([^)]*\)).*/\1/p' debian/changelog)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+tree=$out/fangzhi-$version
+rm -rf "$tree" "$out"/fangzhi_* "$out"/fangzhi-dbgsym_*
+mkdir -p "$tree"
+tar --exclude=./.git --exclude=./build -cf - . | tar -C "$tree" -xf -
+(cd "$tree" && dpkg-buildpackage -us -uc -j"$(nproc)") >"$out/build.log" 2>&1 ||
+    { tail -40 "$out/build.log" >&2; echo "package: dpkg-buildpackage failed (log: $out/build.log)" >&2; exit 1; }
+rm -rf "$tree"
+deb=$out/fangzhi_${version}_$arch.deb
+[ -f "$deb" ] || { echo "package: no $deb (log: $out/build.log)" >&2; exit 1; }
 if command -v lintian >/dev/null; then
-    lintian --fail-on error "$deb" >&2
+    lintian --pedantic --info --fail-on error,warning "$out/fangzhi_${version}_$arch.changes" >&2
 else
-    echo "lintian is not installed: the package is unchecked (apt-get install lintian)" >&2
+    echo "lintian is not installed: the packages are unchecked (apt-get install lintian)" >&2
 fi
 echo "$deb"

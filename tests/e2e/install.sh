@@ -35,8 +35,10 @@ share="$root/share"
 expected="LIB/fangzhi/fangzhi_front.so
 bin/fangzhi
 share/applications/$id.desktop
-share/doc/fangzhi/changelog.Debian.gz
-share/doc/fangzhi/copyright
+share/doc/fangzhi/LICENSE
+share/doc/fangzhi/README.md
+share/doc/fangzhi/changelog.gz
+share/doc/fangzhi/console.md
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/256x256/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
@@ -56,7 +58,7 @@ check "the metadata's release is this version, with a date" \
 check "the manual page is of this version" \
     'zcat "$share/man/man6/fangzhi.6.gz" | grep -Eq "^\.TH FANGZHI 6 \"[0-9-]{10}\" \"fangzhi $version\""'
 check "the changelog's newest entry is this version" \
-    'zcat "$share/doc/fangzhi/changelog.Debian.gz" | head -1 | grep -q "^fangzhi ($version-[0-9]*) "'
+    'zcat "$share/doc/fangzhi/changelog.gz" | head -1 | grep -q "^fangzhi ($version) "'
 
 # The installed game plays as the built one does: same seed, same commands, same replies
 # and the same picture, drawn by the installed module.
