@@ -9,7 +9,7 @@
 # scripts/test.sh --quick is the loop between two edits: it builds the asan preset (PRESET=
 # another), checks the format of the files changed since git's HEAD only, checks the layers,
 # fuzzes nothing, and runs CTest without the long tests, as many at once as there are cores
-# (QUICK_JOBS=N) and with the crash test's budget cut to 10 s (CRASH_SECONDS=S).
+# (QUICK_JOBS=N) and with the crash test cut to 12 kills (CRASH_KILLS=N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --quick ]; then
@@ -21,7 +21,7 @@ if [ "${1:-}" = --quick ]; then
     bash scripts/check_layers.sh "build/$preset"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export CRASH_SECONDS=${CRASH_SECONDS:-10}
+    export CRASH_KILLS=${CRASH_KILLS:-12}
     rc=0
     ctest --test-dir "build/$preset" -LE long -j "${QUICK_JOBS:-$(nproc)}" --output-on-failure 2>&1 |
         awk '/tests passed, [0-9]+ tests failed out of/ { summary = $0; next }

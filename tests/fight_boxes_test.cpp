@@ -1,11 +1,16 @@
-// The fight as `boxes` reports it, read after every tick of thousands: an ordinary fight, a
-// late-game one, a boss and the last stage boss, at the small and the large screen. No two
-// numbers overlap, none lies on a name plate, level badge or hit-point line, every text
-// lies inside its panel at the size it was designed for, and none is under 14 pixels on
-// the small screen.
+// The fight as `boxes` reports it: an ordinary fight, a late-game one, a boss and the last
+// stage boss, at the small and the large screen, read at each fight's busiest moments (and,
+// in the long scan, after every tick of thousands). No two numbers overlap, none lies on a
+// name plate, level badge or hit-point line, every text lies inside its panel at the size it
+// was designed for, and none is under 14 pixels on the small screen.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "game_fixture.h"
 #include "save_fixtures.h"
@@ -54,10 +59,85 @@ std::vector<Box> parse_boxes(const std::string& reply) {
 }
 
 struct Fight {
-    const char* name;
-    std::optional<std::string> late_map;  // none: a new game's first fight
+    const char* test;      // the test's name, which keys the table of moments
+    const char* name;      // the fight, for the messages
+    const char* late_map;  // null: a new game's first fight
     int ticks;
 };
+
+constexpr Fight kFights[] = {
+    {"AnOrdinaryFight", "a new game's fights", nullptr, 3000},
+    {"ALateGameFight", "a late-game fight", "29", 3000},
+    {"ABossFight", "the boss 赵云", "33", 2500},
+    // 魂·诸葛亮 strikes back with critical hits, life steal and reflection.
+    {"TheLastStageBoss", "the stage boss 魂·诸葛亮", "37", 2500},
+};
+
+const Fight& fight(const std::string& test) {
+    for (const Fight& f : kFights)
+        if (test == f.test) return f;
+    throw std::invalid_argument("no fight " + test);
+}
+
+// A fight is seeded and headless time moves only by ticks, so the same ticks of it are the
+// busiest on every run: the ones with the most numbers on the screen at once, and the first
+// with a critical hit and with life steal. The quick tests read `boxes` there only (a read
+// after each of thousands of ticks takes minutes under the sanitizers); the every-tick scan
+// (FightBoxesScan, labelled long) checks every tick, finds these moments again and fails
+// with the row to put here when the fight has changed under them.
+struct Moments {
+    const char* test;
+    int w;
+    std::vector<int> ticks;
+};
+
+const std::vector<Moments> kMoments = {
+    {"AnOrdinaryFight", 540, {528, 1028, 1528, 1548, 1578, 2028, 2528, 2548}},
+    {"AnOrdinaryFight", 1080, {528, 1028, 1528, 1548, 1578, 2028, 2528, 2548}},
+    {"ALateGameFight", 540, {69, 151, 192, 356, 504, 524, 545, 586, 668, 750}},
+    {"ALateGameFight", 1080, {69, 151, 192, 356, 504, 524, 545, 586, 668, 750}},
+    {"ABossFight", 540, {69, 89, 135, 155, 245, 265, 308, 328, 679, 1767}},
+    {"ABossFight", 1080, {69, 89, 135, 155, 245, 265, 308, 328, 679, 1767}},
+    {"TheLastStageBoss", 540, {69, 123, 143, 252, 293, 334, 354, 476, 517, 553}},
+    {"TheLastStageBoss", 1080, {69, 123, 143, 252, 293, 334, 354, 476, 517, 553}},
+};
+
+// What one tick showed, as far as choosing the moments goes.
+struct Shown {
+    int numbers = 0;
+    bool critical = false, steal = false;
+};
+
+// The first critical and life steal, then the busiest ticks; each tick taken keeps its
+// neighbours out, where the same numbers have only drifted.
+std::vector<int> busiest(const std::vector<Shown>& shown) {
+    constexpr size_t kMost = 8;
+    constexpr int kApart = 20;
+    std::vector<int> out;
+    for (bool Shown::*first : {&Shown::critical, &Shown::steal})
+        for (size_t t = 0; t < shown.size(); ++t)
+            if (shown[t].*first) {
+                out.push_back(static_cast<int>(t));
+                break;
+            }
+    std::vector<int> order(shown.size());
+    for (size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int>(t);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return shown[static_cast<size_t>(a)].numbers > shown[static_cast<size_t>(b)].numbers;
+    });
+    size_t taken = 0;
+    for (int t : order) {
+        if (taken == kMost || shown[static_cast<size_t>(t)].numbers == 0) break;
+        bool near = false;
+        for (int o : out) near = near || std::abs(o - t) < kApart;
+        if (near) continue;
+        out.push_back(t);
+        ++taken;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
 
 struct Screen {
     int w, h;
@@ -85,7 +165,7 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
         return static_cast<int>(std::lround(size * scale * std::abs(sy)));
     }
 
-    void check(int tick) {
+    Shown check(int tick) {
         auto boxes = parse_boxes(cmd("boxes"));
         std::string when = " at tick " + std::to_string(tick);
         std::vector<const Box*> numbers, marks, panels;
@@ -95,12 +175,16 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
                 marks.push_back(&b);
             if (b.kind == "panel") panels.push_back(&b);
         }
-        for (const Box* n : numbers)
-            ++seen[n->text->find("暴击") != std::string::npos   ? "critical"
-                   : n->text->find("吸血") != std::string::npos ? "life steal"
-                                                                : "number"];
-        seen["most numbers at once"] =
-            std::max(seen["most numbers at once"], static_cast<int>(numbers.size()));
+        Shown shown;
+        shown.numbers = static_cast<int>(numbers.size());
+        for (const Box* n : numbers) {
+            bool critical = n->text->find("暴击") != std::string::npos;
+            bool steal = n->text->find("吸血") != std::string::npos;
+            shown.critical = shown.critical || critical;
+            shown.steal = shown.steal || steal;
+            ++seen[critical ? "critical" : steal ? "life steal" : "number"];
+        }
+        seen["most numbers at once"] = std::max(seen["most numbers at once"], shown.numbers);
         for (size_t i = 0; i < numbers.size(); ++i)
             for (size_t j = i + 1; j < numbers.size(); ++j)
                 if (numbers[i]->overlaps(*numbers[j]))
@@ -125,22 +209,30 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
                           " px to fit its box" + when);
             }
         }
+        return shown;
     }
 
-    void play(const Fight& f) {
+    const Fight& start() {
+        const Fight& f = fight(test_name());
         settings.screen_w = GetParam().w;
         settings.screen_h = GetParam().h;
         boot();
         if (f.late_map) {
-            make_late_game_record(*f.late_map);
+            make_late_game_record(f.late_map);
             globe::save();
             boot();
         }
         cmd("click but[24]");
-        for (int t = 0; t < f.ticks; ++t) {
-            ticks(1);
-            check(t);
-        }
+        return f;
+    }
+
+    // The test's own name without the screen size: the fight it plays.
+    static std::string test_name() {
+        std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return n.substr(0, n.find('/'));
+    }
+
+    void report(const Fight& f) {
         std::string shown;
         for (auto& [k, n] : seen) shown += " " + k + "=" + std::to_string(n);
         std::string all;
@@ -148,33 +240,96 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
         EXPECT_TRUE(faults.empty()) << f.name << ":\n" << all << "seen:" << shown;
         EXPECT_GT(seen["number"] + seen["critical"], 0) << f.name << ": no number shown";
     }
+
+    // The quick run: the fight played through its busiest moments, `boxes` read at those.
+    void play() {
+        const Fight& f = start();
+        const Moments* row = nullptr;
+        for (const Moments& m : kMoments)
+            if (m.test == test_name() && m.w == GetParam().w) row = &m;
+        ASSERT_NE(row, nullptr) << "no moments of " << f.name << " at this size: run "
+                                << "`ctest --preset asan -R FightBoxesScan` for them";
+        int at = -1;
+        for (int t : row->ticks) {
+            ticks(t - at);
+            at = t;
+            if (check(t).numbers == 0)
+                fault("no number shown at tick " + std::to_string(t) +
+                      ", one of the busiest: the fight has changed; `ctest --preset asan -R "
+                      "FightBoxesScan` finds its moments again");
+        }
+        report(f);
+    }
+
+    // Every tick of the fight, and its moments found again.
+    void scan() {
+        const Fight& f = start();
+        std::vector<Shown> shown;
+        for (int t = 0; t < f.ticks; ++t) {
+            ticks(1);
+            shown.push_back(check(t));
+        }
+        report(f);
+        auto found = busiest(shown);
+        std::vector<int> kept;
+        for (const Moments& m : kMoments)
+            if (m.test == test_name() && m.w == GetParam().w) kept = m.ticks;
+        std::string row = "    {\"" + test_name() + "\", " + std::to_string(GetParam().w) + ", {";
+        for (size_t i = 0; i < found.size(); ++i) row += (i ? ", " : "") + std::to_string(found[i]);
+        row += "}},";
+        EXPECT_EQ(found, kept) << "the busiest moments of " << f.name
+                               << " have moved; their row in kMoments is now\n"
+                               << row;
+    }
 };
+
+class FightBoxesScan : public FightBoxes {};
+
+std::string size_name(const ::testing::TestParamInfo<Screen>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
 }  // namespace
 
 TEST_P(FightBoxes, AnOrdinaryFight) {
-    play({"a new game's fights", std::nullopt, 3000});
+    play();
 }
 
 TEST_P(FightBoxes, ALateGameFight) {
-    play({"a late-game fight", "29", 3000});
+    play();
     EXPECT_GT(seen["critical"], 0);
     EXPECT_GT(seen["life steal"], 0);
 }
 
 TEST_P(FightBoxes, ABossFight) {
-    play({"the boss 赵云", "33", 2500});
+    play();
 }
 
 TEST_P(FightBoxes, TheLastStageBoss) {
-    // 魂·诸葛亮 strikes back with critical hits, life steal and reflection.
-    play({"the stage boss 魂·诸葛亮", "37", 2500});
+    play();
+}
+
+TEST_P(FightBoxesScan, AnOrdinaryFight) {
+    scan();
+}
+
+TEST_P(FightBoxesScan, ALateGameFight) {
+    scan();
+    EXPECT_GT(seen["critical"], 0);
+    EXPECT_GT(seen["life steal"], 0);
+}
+
+TEST_P(FightBoxesScan, ABossFight) {
+    scan();
+}
+
+TEST_P(FightBoxesScan, TheLastStageBoss) {
+    scan();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FightBoxes, ::testing::Values(Screen{540, 960}, Screen{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" +
-                                    std::to_string(info.param.h);
-                         });
+                         size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, FightBoxesScan,
+                         ::testing::Values(Screen{540, 960}, Screen{1080, 1920}), size_name);
 
 }  // namespace fz::test
 

@@ -9,7 +9,6 @@
 #include "layout/retreat.h"
 #include "layout/settings_panel.h"
 #include "screen/offline.h"
-#include "state/globe.h"
 #include "state/prefs.h"
 #include "state/slots.h"
 

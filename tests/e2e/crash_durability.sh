@@ -3,15 +3,13 @@
 # times over. After every kill the save must load, be exactly a record the game wrote (never
 # torn), and hold either the state before the run or a later one; so must the backup.
 # Usage: crash_durability.sh FANGZHI
-#   CRASH_KILLS=N      at most N kills (default 200)
-#   CRASH_SECONDS=S    stop starting new runs after S seconds (default 30, the quick run)
-#   CRASH_ALL_KILLS=1  fail unless all N kills happen within the time (the full run, which
-#                      CTest labels long)
+#   CRASH_KILLS=N  kills (default 24; the full run, which CTest labels long, 200)
+# The moment of each kill is counted in the game's replies (a random number of the
+# hundred-tick steps it has answered, then a few milliseconds), not in seconds, so that a
+# busy machine changes how long the run takes and not what it checks.
 set -euo pipefail
 BIN=${1:?usage: crash_durability.sh FANGZHI}
-KILLS=${CRASH_KILLS:-200}
-BUDGET=${CRASH_SECONDS:-30}
-ALL=${CRASH_ALL_KILLS:-0}
+KILLS=${CRASH_KILLS:-24}
 
 D=$(mktemp -d)   # the game's data folder
 W=$(mktemp -d)   # scratch
@@ -52,7 +50,8 @@ changed=0
 new_games=0
 had_save=0
 mid_save=0
-while ((kill < KILLS && SECONDS - start < BUDGET)); do
+mkfifo "$W/out"
+while ((kill < KILLS)); do
     kill=$((kill + 1))
     # Now and then a new game, whose start-up writes the record once per map.
     if ((kill % 8 == 1)); then
@@ -68,12 +67,20 @@ while ((kill < KILLS && SECONDS - start < BUDGET)); do
     fi
 
     touch "$W/launch"
-    "$BIN" --headless --seed "$kill" --data-dir "$D" "${OPTS[@]}" <"$W/commands" >/dev/null \
+    "$BIN" --headless --seed "$kill" --data-dir "$D" "${OPTS[@]}" <"$W/commands" >"$W/out" \
         2>"$W/game.err" &
     pid=$!
-    sleep "0.$(printf %03d $((RANDOM % 400)))"
+    # None of its replies: somewhere in its start-up. Else after the first reply (the fight
+    # has begun) up to 30 steps of a hundred ticks in, where it saves at each victory.
+    replies=$((RANDOM % 8 == 0 ? 0 : 1 + RANDOM % 30))
+    exec 4<"$W/out"
+    for ((r = 0; r < replies; r++)); do
+        read -r -u 4 _ || fail "the game ended by itself after $r replies: $(tail -3 "$W/game.err")"
+    done
+    if ((replies == 0)); then sleep "0.$(printf %03d $((RANDOM % 300)))"; else sleep "0.00$((RANDOM % 10))"; fi
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    exec 4<&-
 
     if [[ -n $(find "$D" -name '*.tmp.*' -newer "$W/launch") ]]; then mid_save=$((mid_save + 1)); fi
     if grep -q "save failed" "$W/game.err"; then fail "a save failed: $(grep "save failed" "$W/game.err")"; fi
@@ -98,8 +105,4 @@ done
 
 echo "crash_durability: $kill kills in $((SECONDS - start)) s, $new_games new games," \
     "$changed runs that saved before the kill, $mid_save kills in the middle of a save"
-# Enough kills for the time given (the full run: every one), so a stalled game cannot pass.
-if ((ALL)); then least=$KILLS; else least=$((BUDGET * 50 / 120 > 10 ? BUDGET * 50 / 120 : 10)); fi
-((least <= KILLS)) || least=$KILLS
-((kill >= least)) || { echo "crash_durability: $kill kills, fewer than $least" >&2; exit 1; }
 ((changed >= kill / 4)) || { echo "crash_durability: too few runs saved anything" >&2; exit 1; }

@@ -127,14 +127,17 @@ fi
 
 # The window: SDL turns SIGTERM into the same quit event as the window's close button.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    # Xvfb picks a free display itself, so tests started together never share one.
-    Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself, so tests started together never share one, and writes
+    # its number once it takes connections: the read waits for that, or for its end. Without
+    # -noreset it would reset when the first game leaves, and refuse the second game's
+    # connection if that came during the reset.
+    mkfifo "$dir/display"
+    Xvfb -displayfd 3 -noreset -screen 0 800x1000x24 -nolisten tcp 3>"$dir/display" \
+        >"$dir/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$dir/display" ] && break
-        sleep 0.1
-    done
-    disp=$(tr -dc 0-9 <"$dir/display")
+    disp=""
+    read -r disp <"$dir/display" || true
+    check "Xvfb up" '[[ $disp =~ ^[0-9]+$ ]]'
     export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
     export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     close_window() {
@@ -146,8 +149,9 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
             >/dev/null 2>"$dir/werr" &
         local game=$!
         pids+=($game)
+        # For as long as the game runs: a busy machine may take its time over the start-up.
         local wid=""
-        for _ in $(seq 300); do
+        while kill -0 "$game" 2>/dev/null; do
             wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | tail -1)
             [ -n "$wid" ] && break
             sleep 0.05

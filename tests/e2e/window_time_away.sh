@@ -75,8 +75,9 @@ xdotool click 1 || fail "cannot click"
 
 # The hour is played: the log says so, and the one save holds it.
 away() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("lixian",{}).get("away_seconds",0))' "$DATA/cundang.json" 2>/dev/null || echo 0; }
+# However long a busy machine takes over the hour: the wait ends with the save or the game.
 PAID=0
-for _ in $(seq 1 600); do
+while :; do
     PAID=$(away)
     [ "${PAID:-0}" -gt 0 ] && break
     kill -0 "$GPID" 2>/dev/null || fail "the game ended during the time away"

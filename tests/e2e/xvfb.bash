@@ -19,35 +19,37 @@ fail() {
 }
 
 # Starts Xvfb and exports DISPLAY, with no sound device and the sanitizer's view of leaks.
+# Xvfb writes its display number once it takes connections; the read waits for that (or for
+# its end, should it fail), however long a busy machine makes it. -noreset keeps the server
+# as it is when its last client leaves: by default it resets then, and a game that connects
+# during the reset (after one of xdotool's probes, say) is refused and finds no display.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    mkfifo "$WORK/display"
+    Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
-    for _ in $(seq 1 100); do
-        [ -s "$WORK/display" ] && break
-        kill -0 "$XPID" 2>/dev/null || break
-        sleep 0.1
-    done
-    local disp
-    disp=$(tr -dc 0-9 <"$WORK/display")
-    [ -n "$disp" ] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
+    local disp=""
+    read -r disp <"$WORK/display" || true
+    [[ $disp =~ ^[0-9]+$ ]] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(tail -3 "$WORK/xvfb.log")"
     # Under the address sanitizer, leaks of the system libraries are not ours (see the file).
     export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
-# Waits for the window of the game GPID and sets WID and GEOMETRY (xdotool's shell form).
+# Waits for the window of the game GPID and sets WID and GEOMETRY (xdotool's shell form):
+# for as long as the game runs, since a busy machine may take its time over the start-up.
 # SDL may replace its first window while it sets up the renderer: it waits for one that stays.
 wait_window() {
     WID=""
     GEOMETRY=""
-    for _ in $(seq 1 300); do
+    while [ -z "$GEOMETRY" ]; do
         kill -0 "$GPID" 2>/dev/null || fail "the game ended before its window showed"
         WID=$(xdotool search --onlyvisible --pid "$GPID" 2>/dev/null | tail -1)
         if [ -n "$WID" ]; then
             sleep 0.5
-            GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) && break
+            GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null) || GEOMETRY=""
         fi
-        sleep 0.1
+        [ -n "$GEOMETRY" ] || sleep 0.1
     done
-    [ -n "$GEOMETRY" ] || fail "no window of the game found"
 }

@@ -1,0 +1,46 @@
+# Run after each link of the test program (cmake -P): writes OUT, the CTest file that
+# registers one test per gtest suite, `SUITE` running `BIN --gtest_filter=SUITE.*`, and one
+# per case of the long suites.
+#   BIN   the test program
+#   OUT   the file to write
+#   DIR   the working directory of the tests
+#   LONG  suites (a list) labelled long, which `ctest -LE long` leaves out; each of their
+#         cases is a test of its own
+# One process a suite, not one a case: under the sanitizers a process costs a tenth of a
+# second to start and end, as much as most cases take to run, and there are hundreds of them.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+execute_process(COMMAND "${BIN}" --gtest_list_tests
+  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${BIN} --gtest_list_tests failed (${rc}):\n${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(text "")
+set(count 0)
+# Registers a test NAME running the cases FILTER.
+macro(fz_add name filter)
+  string(APPEND text "add_test([==[${name}]==] [==[${BIN}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${DIR}]==] ${props})\n")
+  math(EXPR count "${count} + 1")
+endmacro()
+set(suite "")
+foreach(line IN LISTS lines)
+  # A suite's line starts in the first column and ends its name with a dot; its cases are
+  # indented below it. Parameterised ones carry a comment after the name.
+  if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+    if(suite IN_LIST LONG)
+      set(props "TIMEOUT 1800 LABELS long")
+    else()
+      set(props "TIMEOUT 600")
+      fz_add("${suite}" "${suite}.*")
+    endif()
+  elseif(line MATCHES "^  ([^ ]+)" AND suite IN_LIST LONG)
+    # The long suites' cases run one a process, side by side.
+    fz_add("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${BIN} lists no test suite")
+endif()
+file(WRITE "${OUT}" "${text}")
