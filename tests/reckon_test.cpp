@@ -280,7 +280,7 @@ TEST_F(Reckon, LeavesTheGamesDrawsAlone) {
 
 TEST_F(Reckon, ConsoleAnswersForEachDirectionAndTheBoss) {
     start();
-    EXPECT_EQ(cmd("reckon north"), R"({"map":1,"wins":false,"wave_seconds":null})");
+    EXPECT_EQ(cmd("reckon north"), R"({"map":1,"wins":false,"wave_seconds":null,"needs_level":8})");
     EXPECT_EQ(cmd("reckon east"), "error: no map there: east");
     EXPECT_EQ(cmd("reckon boss"), "error: no map there: boss");
     EXPECT_EQ(cmd("reckon up"), "error: reckon needs north, east, south, west or boss: up");
@@ -314,7 +314,7 @@ TEST_F(Reckon, MarkOnTheMapButtonFollowsTheCharacter) {
     start();
     const std::string mark = "but[" + std::to_string(+but::map_north) + "]/text[3]";
     ticks(1);
-    EXPECT_EQ(cmd("text " + mark), "\"打不过\"");
+    EXPECT_EQ(cmd("text " + mark), "\"需Lv8\"") << "lost now: the level it would need";
     globe::cundang_data.zhuangbei_sz.push_back({"0", "25", "铁剑", "0"});
     juse().level = "20";
     Changes::strength_changed();  // as the code that changes the character tells it

@@ -29,6 +29,8 @@ std::string reckon_command(const std::string& dir) {
     o["map"] = r.map;
     o["wins"] = r.wins;
     o["wave_seconds"] = r.wave_seconds ? nlohmann::ordered_json(*r.wave_seconds) : nullptr;
+    std::optional<int> need = Reckonings::needs_level(*map);
+    o["needs_level"] = need ? nlohmann::ordered_json(*need) : nullptr;
     return o.dump();
 }
 

@@ -5,6 +5,7 @@
 // fight's (battle/hit_math.h), with rolls from a source of the reckoning's own.
 #include "battle/reckon.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -216,6 +217,31 @@ Reckoning reckon_map(int map, const shuxing_obj& hero) {
                                                                       : ReckonMark::close;
     }
     return out;
+}
+
+std::optional<int> reckon_needs_level(int from, const std::function<bool(int)>& wins_at) {
+    if (from < 1) from = 1;
+    if (from > kReckonLevelCap) return wins_at(from) ? std::optional<int>(from) : std::nullopt;
+    if (wins_at(from)) return from;
+    // lo loses; look for a level that wins, at aligned points ever further away.
+    int lo = from, hi = 0;
+    for (int step = 1;; step *= 2) {
+        int at = std::min(kReckonLevelCap, (lo / step + 1) * step);
+        if (wins_at(at)) {
+            hi = at;
+            break;
+        }
+        if (at == kReckonLevelCap) return std::nullopt;
+        lo = at;
+    }
+    while (hi - lo > 1) {
+        int mid = lo + (hi - lo) / 2;
+        if (wins_at(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
 }
 
 const char* reckon_word(ReckonMark m) {

@@ -4,6 +4,7 @@
 // the board, not the cards, not the game's random source (it draws from its own).
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "state/shuxing_obj.h"
@@ -42,6 +43,17 @@ inline constexpr float kReckonThinMargin = 0.25f;
 // The fight on map `map` for the character `hero` (the record the character computation
 // gives, before the enemies' share is added). `map` must name a row of the map table.
 Reckoning reckon_map(int map, const shuxing_obj& hero);
+
+// The highest level the reach is looked for up to.
+inline constexpr int kReckonLevelCap = 10000;
+
+// The level the character needs: `from` when `wins_at(from)` holds; else the lowest level
+// above it, up to the cap, at which `wins_at` holds, found by steps that double and then by
+// halving; none when the cap itself does not win. Winning is taken to grow with the level,
+// but the answer stays true either way: it wins, and the level under it (from, at least)
+// was played and lost. The steps fall on multiples of their own size, so searches from
+// neighbouring levels ask mostly the same levels and a kept answer serves them.
+std::optional<int> reckon_needs_level(int from, const std::function<bool(int)>& wins_at);
 
 // "能赢", "难赢", "打不过".
 const char* reckon_word(ReckonMark m);

@@ -56,7 +56,8 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
     }
     c.summary_close = key(summary, "away_summary_close", 0, -408, 320, 104, kRed, "知道了", 40);
 
-    // Statistics: a table of this session, all time and per hour, then the time away.
+    // Statistics: a table of this session, all time and per hour, the pace of the last hour,
+    // then the time away.
     Node* stats = card_on_shade(&root, "stats", 920, 1040, c.stats);
     c.stats->button = ui::Button{};  // a tap beside the card closes it
     label(stats, "stats_title", 0, 442, 800, 70, "战斗统计", 50, kGold, Align::center, true);
@@ -77,7 +78,10 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
                                           "stats_cell" + std::to_string(r) + std::to_string(k),
                                           col_x[k], y, 200, 48, "0", 32, kText));
     }
-    const float line_y[] = {-90, -190, -270};
+    // Under the table: the rate's window, then the pace of the last hour in two rows (the
+    // experience and gold an hour; the time to the next level and the hour's own window),
+    // then this session's time away and all of it, with the switch beside the last.
+    const float line_y[] = {-62, -270, -345};
     for (int i = 0; i < 3; ++i) {
         Node* line =
             label(stats, "stats_line" + std::to_string(i), 0, line_y[i], 820, 60, "",
@@ -85,8 +89,19 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
         line->edit_label()->wrap = true;
         c.stats_lines.push_back(line);
     }
-    c.choice = key(stats, "stats_choice", 270, -270, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);
-    c.stats_close = key(stats, "stats_close", 0, -424, 300, 100, kBlue, "关闭", 38);
+    for (int r = 0; r < 2; ++r) {
+        float y = -130.0f - 70.0f * static_cast<float>(r);
+        image(stats, "pace_row" + std::to_string(r), 0, y, 840, 62, r % 2 ? kPanel : kRow,
+              Shape::rounded, 14);
+        for (int k = 0; k < 2; ++k) {
+            const bool note = r == 1 && k == 1;
+            c.pace_cells.push_back(label(stats, "pace_cell" + std::to_string(r) + std::to_string(k),
+                                         k == 0 ? -205.0f : 205.0f, y, 390, 48, "—", note ? 24 : 30,
+                                         note ? kMuted : kText, note ? Align::right : Align::left));
+        }
+    }
+    c.choice = key(stats, "stats_choice", 270, -345, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);
+    c.stats_close = key(stats, "stats_close", 0, -446, 300, 100, kBlue, "关闭", 38);
     label(c.stats, "stats_close_hint", 0, -566, 920, 44, "点击空白处关闭", 28, kMuted);
     return c;
 }

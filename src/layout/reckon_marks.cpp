@@ -18,11 +18,15 @@ using namespace kit;
 constexpr Color kWinFill = rgb(36, 110, 58);
 constexpr Color kCloseFill = rgb(150, 96, 16);
 constexpr Color kLoseFill = rgb(196, 58, 48);
+// As wide as the compass's corners allow: "需Lv999" at the screen's smallest text size.
+constexpr float kPillW = 116;
+// Four digits would not fit; the boss panel, where nearly all such needs are, says them.
+constexpr int kMarkNeedBelow = 1000;
 
 Node* pill(Node* parent, const std::string& name, float x, float y, float w, float h, float size) {
     Node* p = image(parent, name, x, y, w, h, kLoseFill, Shape::rounded, h / 2);
     image(p, name + "_edge", 0, 0, w, h, rgb(255, 255, 255, 0.55f), Shape::frame, 2);
-    label(p, name + "_word", 0, 0, w - 6, h - 4, "", size, rgb(255, 255, 255), Align::center, true);
+    label(p, name + "_word", 0, 0, w - 8, h - 4, "", size, rgb(255, 255, 255), Align::center, true);
     p->set_active(false);
     return p;
 }
@@ -47,7 +51,7 @@ std::string wave_time_text(double seconds) {
     return itext(s / 60) + "分" + (s % 60 ? itext(s % 60) + "秒" : "");
 }
 
-std::string reckon_line(const Reckoning& r) {
+std::string reckon_line(const Reckoning& r, std::optional<int> needs_level) {
     switch (r.mark) {
         case ReckonMark::wins:
             return "每波约" + wave_time_text(*r.wave_seconds);
@@ -56,22 +60,31 @@ std::string reckon_line(const Reckoning& r) {
         case ReckonMark::loses:
             break;
     }
-    return "现在的角色还打不过";
+    if (!needs_level) return "升到 Lv " + itext(kReckonLevelCap) + " 也打不过";
+    return "还打不过,需 Lv " + itext(*needs_level);
+}
+
+std::string mark_word(const Reckoning& r, std::optional<int> needs_level) {
+    if (r.mark != ReckonMark::loses || !needs_level || *needs_level >= kMarkNeedBelow)
+        return reckon_word(r.mark);
+    return "需Lv" + itext(*needs_level);
 }
 
 ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     ReckonMarks m;
     // Each where it clears the key's name and its neighbours: north's wide key holds it at its
     // upper right; south's stands at its left, in the compass's empty corner; west's and
-    // east's under their outer halves, above south's and the world map's key.
+    // east's under their outer halves, above south's and the world map's key. A lost map's
+    // mark says the level it needs ("需Lv300") instead of its word: the compass has no room
+    // for a second label at a readable size, and the red already says the character loses.
     for (size_t k = 0; k < 4; ++k) {
         Node* b = s.arry_but.at(+but::map_north + k);
         const float w = b->w(), h = b->h();
-        const float at[4][2] = {{w / 2 - 56, h / 2 - 20},
-                                {-w / 2 - 56, -20},
-                                {-w / 2 + 58, -h / 2 - 21},
-                                {w / 2 - 58, -h / 2 - 21}};
-        m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], 96, 36, 28);
+        const float at[4][2] = {{w / 2 - 62, h / 2 - 20},
+                                {-w / 2 - 61, -20},
+                                {-w / 2 + 56, -h / 2 - 21},
+                                {w / 2 - 56, -h / 2 - 21}};
+        m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
     }
     Node* boss = s.arry_but.at(+but::boss_panel);
     // Between the description and the boss's figures.
@@ -80,7 +93,7 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     return m;
 }
 
-void show_reckon_mark(Node* mark, int map) {
+void show_reckon_mark(Node* mark, int map, bool with_need) {
     if (!mark) return;
     if (map < 0 || static_cast<size_t>(map) >= ditu::ditu_gouzao_sz.size()) {
         mark->set_active(false);
@@ -89,17 +102,22 @@ void show_reckon_mark(Node* mark, int map) {
     Reckoning r = Reckonings::of_map(map);
     mark->set_active(true);
     mark->set_color(reckon_colour(r.mark));
-    mark->labels().at(0)->set_text(reckon_word(r.mark));
+    std::optional<int> need;
+    if (with_need && !r.wins) need = Reckonings::needs_level(map);
+    mark->labels().at(0)->set_text(mark_word(r, need));
 }
 
 void show_reckon_marks(const ReckonMarks& m, const ScreenLayout& s) {
     for (size_t k = 0; k < 4; ++k) {
         auto t = Reckonings::neighbour(static_cast<int>(k));
-        show_reckon_mark(m.neighbours[k], t ? *t : -1);
+        show_reckon_mark(m.neighbours[k], t ? *t : -1, true);
     }
     if (m.boss && s.arry_but.at(+but::boss_panel)->alpha() > 0) {
-        show_reckon_mark(m.boss, zhuye::next_in);
-        m.boss_line->set_text(reckon_line(Reckonings::of_map(zhuye::next_in)));
+        // The panel has room for both: the word on the mark, the level beside it.
+        show_reckon_mark(m.boss, zhuye::next_in, false);
+        const Reckoning r = Reckonings::of_map(zhuye::next_in);
+        m.boss_line->set_text(
+            reckon_line(r, r.wins ? std::nullopt : Reckonings::needs_level(zhuye::next_in)));
     }
 }
 

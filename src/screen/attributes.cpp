@@ -11,8 +11,11 @@
 namespace fz {
 
 shuxing_obj zhuye::chushihua_juese() {
+    return juese_at_level(to_f(globe::cundang_data.juse.value().level));
+}
+
+shuxing_obj zhuye::juese_at_level(float L) {
     const dang& d = globe::cundang_data;
-    const float L = to_f(d.juse.value().level);
     // Single precision throughout, summed in this order, so the texts match to the digit.
     float atk = globe::xishu[0] * L;
     float hp = globe::xishu[2] * L;

@@ -2,7 +2,9 @@
 // with the saves of its victories held to one at the end.
 #include "screen/offline.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -292,6 +294,16 @@ void Offline::show_statistics() {
     show(g_controls.stats, true);
 }
 
+namespace {
+// Experience still to earn before the next level; negative when the record cannot say.
+double exp_to_go() {
+    const auto& j = globe::cundang_data.juse;
+    if (!j || !is_int(j->level) || !is_num(j->jy) || to_i(j->level) < 1) return -1;
+    const double need = static_cast<double>(to_f(jy_threshold(to_i(j->level))));
+    return std::max(0.0, need - static_cast<double>(to_f(j->jy)));
+}
+}  // namespace
+
 void Offline::refresh_statistics() {
     const auto& c = g_controls;
     const TimeAndTotals all = globe::cundang_data.lixian.value_or(TimeAndTotals{});
@@ -323,8 +335,40 @@ void Offline::refresh_statistics() {
     lines.push_back("离线累计:" + duration_text(all.away_seconds));
     if (c.choice)
         text_of(c.choice, key_text::caption)->set_text(enabled ? "离线收益:开" : "离线收益:关");
+    const FightFigures pace = Tally::pace();
+    const auto pace_lines = pace_texts(pace.exp, pace.gold, Tally::pace_seconds(), exp_to_go());
+    for (size_t i = 0; i < c.pace_cells.size() && i < pace_lines.size(); ++i)
+        set_text(c.pace_cells[i], pace_lines[i]);
     for (size_t i = 0; i < c.stats_lines.size(); ++i)
         set_text(c.stats_lines[i], i < lines.size() ? lines[i] : "");
+}
+
+std::vector<std::string> Offline::pace_texts(int64_t exp_per_hour, int64_t gold_per_hour,
+                                             double window, double exp_to_go) {
+    const bool rated = window >= kRateFrom;
+    const std::string none = "—";
+    std::vector<std::string> out;
+    out.push_back("每小时经验 " + (rated ? grouped(exp_per_hour) : none));
+    out.push_back("每小时金币 " + (rated ? grouped(gold_per_hour) : none));
+    std::string to_go = none;
+    if (rated && exp_per_hour > 0 && exp_to_go >= 0) {
+        const double hours = exp_to_go / static_cast<double>(exp_per_hour);
+        if (hours < 1) {
+            // Whole minutes, rounded up: "about 0 minutes" would promise a level now.
+            const auto minutes = static_cast<int64_t>(std::ceil(hours * 60));
+            to_go = itext(std::max<int64_t>(minutes, 1)) + " 分钟";
+        } else if (hours < 1e6) {
+            to_go = f1(static_cast<float>(hours)) + " 小时";
+        } else {
+            to_go = "100万小时以上";
+        }
+    }
+    out.push_back("升级约需 " + to_go);
+    const bool full = window >= static_cast<double>(Tally::kPaceBuckets) * Tally::kPaceBucketTicks /
+                                    static_cast<double>(kTicksPerSecond);
+    const std::string span = full ? "1小时" : duration_text(static_cast<int64_t>(window));
+    out.push_back(rated ? "按最近" + span + "游戏时间" : "战斗一分钟后显示");
+    return out;
 }
 
 std::string Offline::duration_text(int64_t s) {

@@ -27,6 +27,9 @@ struct OfflineControls {
     // Rows kills, defeats, gold, experience; columns this session, all time, per hour.
     std::vector<ui::Node*> stats_cells;
     std::vector<ui::Node*> stats_lines;  // the rate's window, the time away of this session, in all
+    // The pace over the last hour: experience an hour, gold an hour, the time to the next
+    // level at that pace, and the window it was measured over.
+    std::vector<ui::Node*> pace_cells;
     ui::Node* stats_close = nullptr;
     ui::Node* choice = nullptr;  // switches time away on or off for the starts to come
 };
@@ -80,6 +83,12 @@ struct Offline {
 
     // "2小时5分", "59秒".
     static std::string duration_text(int64_t seconds);
+    // The pace panel's texts for `exp_per_hour` and `gold_per_hour` measured over `window`
+    // game seconds, for a character needing `exp_to_go` more experience to its next level:
+    // "每小时经验 12,345", "每小时金币 6,789", "升级约需 3.2 小时", "按最近1小时游戏时间".
+    // "—" for the figures until a minute is played, and for the time while nothing is earned.
+    static std::vector<std::string> pace_texts(int64_t exp_per_hour, int64_t gold_per_hour,
+                                               double window, double exp_to_go);
     static void reset();
 };
 

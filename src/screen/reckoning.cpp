@@ -20,6 +20,24 @@ struct Kept {
 };
 std::map<int, Kept> g_kept;
 
+// The levels tried on a map for one set of gear and fruit, won or not.
+struct Tried {
+    std::string gear;
+    std::map<int, bool> wins;
+};
+std::map<int, Tried> g_tried;
+// A search asks some thirty levels; a map's record of them is dropped past this many, so
+// a long session of level-ups cannot grow it without end.
+constexpr size_t kTriedMost = 1024;
+
+// Everything of the record the character's strength is computed from, its level aside.
+std::string gear_of(const dang& d) {
+    std::string g;
+    for (const class_zb& p : d.zhuangbei_sz) g += p.zid + ":" + p.level + ",";
+    for (const std::string& b : d.add_sx) g += "/" + b;
+    return g;
+}
+
 // Everything of the character's record a fight reads.
 std::string strength_of(const shuxing_obj& me) {
     return me.atk + "/" + me.hp + "/" + me.def + "/" + me.sudu + "/" + me.cri + "/" + me.crish +
@@ -55,6 +73,25 @@ Reckoning Reckonings::of_map(int map) {
     return r;
 }
 
+std::optional<int> Reckonings::needs_level(int map) {
+    const std::string& level = juse().level;
+    if (!is_map(map) || !is_int(level)) return std::nullopt;
+    const int now = to_i(level);
+    Tried& tried = g_tried[map];
+    std::string gear = gear_of(globe::cundang_data);
+    if (tried.gear != gear || tried.wins.size() > kTriedMost) tried = {std::move(gear), {}};
+    auto wins_at = [&](int at) {
+        // The level it stands at is the reckoning the screen shows.
+        if (at == now) return of_map(map).wins;
+        auto it = tried.wins.find(at);
+        if (it != tried.wins.end()) return it->second;
+        bool w = reckon_map(map, zhuye::juese_at_level(static_cast<float>(at))).wins;
+        tried.wins.emplace(at, w);
+        return w;
+    };
+    return reckon_needs_level(now, wins_at);
+}
+
 std::optional<int> Reckonings::neighbour(int direction) {
     int here = current_map();
     if (!is_map(here) || direction < 0 || direction > 3) return std::nullopt;
@@ -77,6 +114,7 @@ std::optional<int> Reckonings::boss() {
 
 void Reckonings::reset() {
     g_kept.clear();
+    g_tried.clear();
 }
 
 }  // namespace fz

@@ -62,6 +62,9 @@ struct zhuye {
 
     // Character attributes (attributes.cpp).
     static shuxing_obj chushihua_juese();
+    // The same at level L, the record's own level aside: what the character would be with
+    // everything else as it is. Reads the record, changes nothing.
+    static shuxing_obj juese_at_level(float L);
     static void juese_xinxi(const shuxing_obj& record);
 
     // Battle director (battle/setup.cpp, handed the controls and the character).

@@ -30,6 +30,17 @@ void add(FightFigures& f, const FightFigures& d) {
     f.exp = saturating_add(f.exp, d.exp);
 }
 
+// Per hour over `s` seconds, held at the largest value: a sum near the top of its range
+// would not fit once scaled up.
+FightFigures rates(const FightFigures& sum, double s) {
+    auto rate = [s](int64_t v) {
+        const double r = std::round(static_cast<double>(v) * 3600.0 / s);
+        if (r >= 9.2e18) return std::numeric_limits<int64_t>::max();
+        return static_cast<int64_t>(r);
+    };
+    return {rate(sum.kills), rate(sum.defeats), rate(sum.gold), rate(sum.exp)};
+}
+
 // One event into the session (or the catch-up), the window and the record's all-time key.
 void count(const FightFigures& d) {
     add(AwayClock::catching_up ? Tally::away : Tally::session, d);
@@ -99,16 +110,26 @@ FightFigures& Tally::now() {
     return buckets_[static_cast<size_t>((ticks_ / kBucketTicks) % kBuckets)];
 }
 
+// The hour's bucket of the tick being played: the ticks so far, this one included, less one.
+FightFigures& Tally::pace_now() {
+    const uint64_t t = ticks_ > 0 ? ticks_ - 1 : 0;
+    return pace_buckets_[static_cast<size_t>((t / kPaceBucketTicks) % kPaceBuckets)];
+}
+
 void Tally::tick() {
     if (!AwayClock::catching_up) ++AwayClock::live_ticks;
     ++ticks_;
     if (ticks_ % kBucketTicks == 0) now() = {};
+    // A bucket is emptied as its first tick begins, so the hour holds whole ticks: those
+    // from the oldest bucket's first to this one.
+    if ((ticks_ - 1) % kPaceBucketTicks == 0) pace_now() = {};
 }
 
 void Tally::kill(int64_t gold, int64_t exp) {
     FightFigures d{1, 0, gold, exp};
     count(d);
     add(now(), d);
+    add(pace_now(), d);
 }
 
 void Tally::defeat() {
@@ -117,6 +138,7 @@ void Tally::defeat() {
     FightFigures d{0, 1, 0, 0};
     count(d);
     add(now(), d);
+    add(pace_now(), d);
 }
 
 void Tally::stage_cleared() {
@@ -134,8 +156,23 @@ FightFigures Tally::per_hour() {
     if (s <= 0) return {};
     FightFigures sum;
     for (const auto& b : buckets_) add(sum, b);
-    auto rate = [s](int64_t v) { return static_cast<int64_t>(std::llround(v * 3600.0 / s)); };
-    return {rate(sum.kills), rate(sum.defeats), rate(sum.gold), rate(sum.exp)};
+    return rates(sum, s);
+}
+
+double Tally::pace_seconds() {
+    if (ticks_ == 0) return 0;
+    const uint64_t older = static_cast<uint64_t>(kPaceBuckets - 1) * kPaceBucketTicks;
+    const uint64_t covered =
+        std::min<uint64_t>(ticks_, older + (ticks_ - 1) % kPaceBucketTicks + 1);
+    return static_cast<double>(covered) / static_cast<double>(ticks_per_second());
+}
+
+FightFigures Tally::pace() {
+    double s = pace_seconds();
+    if (s <= 0) return {};
+    FightFigures sum;
+    for (const auto& b : pace_buckets_) add(sum, b);
+    return rates(sum, s);
 }
 
 void Tally::reset() {
@@ -144,6 +181,7 @@ void Tally::reset() {
     away_seconds = 0;
     stage_clears = 0;
     buckets_ = {};
+    pace_buckets_ = {};
     ticks_ = 0;
 }
 

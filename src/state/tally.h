@@ -1,6 +1,6 @@
 // Fight statistics (this session, this session's time away, rates over the last ten minutes
-// of game time; the all-time figures live in the record) and the clock time away is
-// measured by: network time only, never the device's.
+// and over the last hour of game time; the all-time figures live in the record) and the
+// clock time away is measured by: network time only, never the device's.
 #pragma once
 
 #include <array>
@@ -58,14 +58,22 @@ struct Tally {
     // Figures per hour over the last ten minutes of game time (less at the start).
     static FightFigures per_hour();
     static double window_seconds();
+    // The pace: figures per hour over the last hour of game time (less at the start), and
+    // the game seconds it covers. Time away counts: the character fought it too.
+    static FightFigures pace();
+    static double pace_seconds();
     static void reset();
 
-    static constexpr int kBucketTicks = 250;  // 5 s
-    static constexpr int kBuckets = 120;      // 10 min
+    static constexpr int kBucketTicks = 250;       // 5 s
+    static constexpr int kBuckets = 120;           // 10 min
+    static constexpr int kPaceBucketTicks = 1500;  // 30 s
+    static constexpr int kPaceBuckets = 120;       // 1 h: the oldest bucket leaves as one begins
 
   private:
     static FightFigures& now();
+    static FightFigures& pace_now();
     static inline std::array<FightFigures, kBuckets> buckets_{};
+    static inline std::array<FightFigures, kPaceBuckets> pace_buckets_{};
     static inline uint64_t ticks_ = 0;
 };
 
