@@ -439,7 +439,7 @@ TEST_F(Offline, TheKeyReadsLenientlyAndOldRecordsStayAsTheyWere) {
         log->lines.clear();
         CheckedRecord r = read_checked(doc.dump(2));  // never a damaged save
         EXPECT_EQ(r.record.lixian, k.expect);
-        EXPECT_FALSE(log->lines.empty()) << "the bad value is logged";
+        EXPECT_FALSE(r.repaired.empty()) << "the bad value is named, and the file kept as it was";
     }
     dang bad = d;
     bad.lixian->saved_at = -1;

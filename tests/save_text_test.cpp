@@ -71,7 +71,11 @@ TEST(SaveText, IsTheJsonLibrarysPrettyDumpByteForByte) {
         SCOPED_TRACE(c.name);
         std::string text = to_text(c.record);
         EXPECT_EQ(text, to_json(c.record).dump(2));
-        EXPECT_EQ(from_text(text), c.record);
+        // An id that names no achievement is written as it is and dropped on reading.
+        dang want = c.record;
+        if (want.lixian && want.lixian->earned)
+            std::erase_if(*want.lixian->earned, [](const EarnedAt& e) { return e.id == "x\"y"; });
+        EXPECT_EQ(from_text(text), want);
     }
 }
 

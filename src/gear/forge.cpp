@@ -147,7 +147,7 @@ void want_count(std::vector<std::string>& out, Wid wid, int need) {
     int have = count(wid);
     if (have >= need) return;
     const std::string& name = wupin::wupin_gouzao_sz.at(static_cast<size_t>(+wid)).name;
-    out.push_back(name + "差" + itext(need - have));
+    out.push_back(name + "差" + itext(int64_t{need} - have));
 }
 
 // A piece not held by its name; one held below the level wanted with its level.

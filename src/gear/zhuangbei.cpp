@@ -74,6 +74,25 @@ bool zhuangbei::add_zb(const std::string& zid) {
     return true;
 }
 
+std::optional<std::string> zhuangbei::refuses_back(const std::string& zid) {
+    const std::string& kind = catalogue_row(zid).leixing;
+    for (const class_zb& p : globe::cundang_data.zhuangbei_sz)
+        if (catalogue_row(p.zid).leixing == kind) return "已经拥有" + p.name + ",不能回购";
+    if (globe::cundang_data.zhuangbei_sz.size() > kSlots - 1) return "装备满了!";
+    return std::nullopt;
+}
+
+bool zhuangbei::put_back(const class_zb& piece) {
+    if (auto no = refuses_back(piece.zid)) {
+        globe::text_dis_f(*no, 80);
+        return false;
+    }
+    globe::cundang_data.zhuangbei_sz.push_back(piece);
+    Changes::strength_changed();
+    zhuangbei_dis();
+    return true;
+}
+
 void zhuangbei::zhuangbei_dis() {
     auto slots = globe::g_arry_image.at(+image::bag)->buttons();
     auto paint = [&](size_t k, int pz, const std::string& name, const std::string& level) {

@@ -346,22 +346,17 @@ std::string forge_status_text(int recipe) {
 bool buy_back() {
     if (!g_sold) return false;
     auto& d = globe::cundang_data;
-    for (const class_zb& p : d.zhuangbei_sz)
-        if (p.zid == g_sold->zid) {
-            globe::text_dis_f("已经拥有" + g_sold->name + ",不能回购", 80);
-            return false;
-        }
-    if (d.zhuangbei_sz.size() > 5) {
-        globe::text_dis_f("装备满了!", 80);
+    // The bag's own rules first: a sold 绝世好剑 must not come back beside one made since.
+    if (auto no = zhuangbei::refuses_back(g_sold->zid)) {
+        globe::text_dis_f(*no, 80);
         return false;
     }
     if (to_i(d.wp_sz.at(0)) < g_sold->price) {
         globe::text_dis_f("金币不足!", 80);
         return false;
     }
+    if (!zhuangbei::put_back({g_sold->zid, g_sold->level, g_sold->name, g_sold->jy})) return false;
     wupin::add_wp(0, -g_sold->price);
-    d.zhuangbei_sz.push_back({g_sold->zid, g_sold->level, g_sold->name, g_sold->jy});
-    Changes::strength_changed();
     globe::text_dis_f("回购成功!" + g_sold->name + " Lv" + g_sold->level, 80);
     g_sold.reset();
     zhuangbei::zhuangbei_dis();

@@ -45,9 +45,11 @@ constexpr Evidence kEvidence[] = {
 std::vector<size_t> g_pending;
 int g_ticks = 0;
 
+// A count the record keeps as text, none below 0: a hand-edited "-5" is nothing done, and a
+// float past every integer is the most there can be.
 int64_t whole(const std::string& s) {
-    if (is_int(s)) return to_i64(s);
-    if (is_num(s)) return static_cast<int64_t>(std::max(0.0f, std::floor(to_f(s))));
+    if (is_int(s)) return std::max<int64_t>(0, to_i64(s));
+    if (is_num(s)) return saturating_i64(std::max(0.0f, std::floor(to_f(s))));
     return 0;
 }
 
@@ -245,8 +247,12 @@ int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
             return f.capped;
         case Measure::away_hours:
             return x.away_seconds / 3600;
-        case Measure::unbeaten:
-            return std::max<int64_t>(0, d.tt - x.unbeaten_since.value_or(0)) / 3600;
+        case Measure::unbeaten: {
+            // A last defeat after the clock (a record from elsewhere) is no time unbeaten.
+            int64_t since = x.unbeaten_since.value_or(0), span = 0;
+            if (__builtin_sub_overflow(int64_t{d.tt}, since, &span) || span < 0) return 0;
+            return span / 3600;
+        }
         case Measure::defeats:
             return x.defeats;
         case Measure::forge_fails:
@@ -350,7 +356,7 @@ std::vector<chengjiu::Line> chengjiu::lines() {
         Line l;
         l.row = &row;
         l.goal = row.goal;
-        l.progress = std::min(measure(row, d, f), row.goal);
+        l.progress = std::clamp<int64_t>(measure(row, d, f), 0, row.goal);
         if (const EarnedAt* e = earned[i]) {
             l.earned = true;
             l.when = *e;
@@ -389,7 +395,9 @@ void chengjiu::reset() {
 }
 
 std::string grouped(int64_t v) {
-    std::string digits = itext(v < 0 ? -v : v);
+    // The size of the lowest value is no int64_t: its digits come from the unsigned one.
+    const uint64_t size = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    std::string digits = std::to_string(size);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';

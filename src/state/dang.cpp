@@ -61,7 +61,8 @@ juese_data blank<juese_data>() {
 // the right type.
 class RecordReader {
   public:
-    RecordReader(const ojson& o, std::string where) : o_(o), where_(std::move(where)) {
+    RecordReader(const ojson& o, std::string where, std::vector<std::string>* set_right)
+        : o_(o), where_(std::move(where)), set_right_(set_right) {
         if (!o.is_object()) throw RecordError(where_ + " is not an object");
     }
     const ojson* find(const char* key) const {
@@ -106,23 +107,24 @@ class RecordReader {
     }
     template <class T>
     void object(const char* key, std::optional<T>& out) const {
-        if (auto* v = find(key); v && !v->is_null()) out = read<T>(*v, where_ + key + ".");
+        if (auto* v = find(key); v && !v->is_null())
+            out = read<T>(*v, where_ + key + ".", set_right_);
     }
     template <class T>
     void objects(const char* key, std::vector<T>& out) const {
         if (auto* v = find(key); v && !v->is_null()) {
             if (!v->is_array()) throw RecordError(where_ + key + " is not a list");
-            for (auto& e : *v) out.push_back(read<T>(e, where_ + key + "[]."));
+            for (auto& e : *v) out.push_back(read<T>(e, where_ + key + "[].", set_right_));
         }
     }
     // Records of earlier games have no such key: they simply give no time away.
     void tail(const char* key, std::optional<TimeAndTotals>& out) const {
-        if (auto it = o_.find(key); it != o_.end()) out = lixian_from_json(*it);
+        if (auto it = o_.find(key); it != o_.end()) out = lixian_from_json(*it, set_right_);
     }
 
     template <class T>
-    static T read(const ojson& o, std::string where) {
-        RecordReader r(o, std::move(where));
+    static T read(const ojson& o, std::string where, std::vector<std::string>* set_right) {
+        RecordReader r(o, std::move(where), set_right);
         T v = blank<T>();
         record_fields::visit(r, v);
         return v;
@@ -131,6 +133,7 @@ class RecordReader {
   private:
     const ojson& o_;
     std::string where_;
+    std::vector<std::string>* set_right_;
 };
 }  // namespace
 
@@ -138,8 +141,8 @@ ojson to_json(const dang& d) {
     return JsonWriter::tree(d);
 }
 
-dang from_json(const ojson& j) {
-    return RecordReader::read<dang>(j, "");
+dang from_json(const ojson& j, std::vector<std::string>* set_right) {
+    return RecordReader::read<dang>(j, "", set_right);
 }
 
 dang from_text(const std::string& text) {

@@ -74,8 +74,9 @@ struct dang {
 
 ojson to_json(const dang& d);
 // Reads a stored record. Missing keys keep the record's defaults (each one logged as a
-// warning); a key of the wrong JSON type throws record_error.
-dang from_json(const ojson& j);
+// warning); a key of the wrong JSON type throws record_error. What reading sets right in
+// the lenient lixian key goes into `set_right` when given, else to the log.
+dang from_json(const ojson& j, std::vector<std::string>* set_right = nullptr);
 // Pretty-printed JSON text of the record, exactly as the save file holds it.
 std::string to_text(const dang& d);
 dang from_text(const std::string& text);

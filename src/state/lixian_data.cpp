@@ -1,10 +1,13 @@
 // JSON form of the time-away key.
 #include "state/lixian_data.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "state/tables/chengjiu_table.h"
 
 namespace fz {
 
@@ -23,6 +26,12 @@ std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
     auto n = v.get<int64_t>();
     if (n < 0 || n > most) return std::nullopt;
     return n;
+}
+
+// A value as the file writes it, cut short: enough to find it in the file.
+std::string shown(const nlohmann::ordered_json& v) {
+    std::string s = v.dump();
+    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
 }
 }  // namespace
 
@@ -56,9 +65,18 @@ nlohmann::ordered_json to_json(const TimeAndTotals& x) {
     return o;
 }
 
-std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
+                                              std::vector<std::string>* set_right) {
+    // Each value read otherwise than it stands is one sentence: to the caller, which keeps
+    // the file as it was, or else to the log.
+    auto say = [set_right](std::string what) {
+        if (set_right)
+            set_right->push_back(std::move(what));
+        else
+            platform::log_warning("save record: {}", what);
+    };
     if (!j.is_object()) {
-        platform::log_warning("save record: lixian is not an object, read as absent");
+        say("lixian " + shown(j) + " is not an object, read as absent");
         return std::nullopt;
     }
     TimeAndTotals x;
@@ -69,12 +87,18 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
                 platform::log_warning("save record: missing key lixian.{}, 0 kept", f.key);
             continue;
         }
-        if (auto v = bounded(*it, f.most))
+        if (auto v = bounded(*it, f.most)) {
             x.*f.member = *v;
-        else
-            platform::log_warning(
-                "save record: lixian.{} is not a whole number from 0 to {}, read as 0", f.key,
-                f.most);
+        } else if (f.member == &TimeAndTotals::won_maps && it->is_number_unsigned() &&
+                   it->get<uint64_t>() <= static_cast<uint64_t>(kAny)) {
+            // A bit a map a won wave: the bits that name no map go, the maps' own stay.
+            x.won_maps = static_cast<int64_t>(it->get<uint64_t>() & uint64_t{kAllMapsWon});
+            say(fmt::format("lixian.won_maps {} holds bits past the {} maps; {} kept", shown(*it),
+                            kDituCount, x.won_maps));
+        } else {
+            say(fmt::format("lixian.{} {} is not a whole number from 0 to {}, read as 0", f.key,
+                            shown(*it), f.most));
+        }
     }
     // paid_to counts only above the save's own estimate.
     if (x.paid_to <= x.saved_at) x.paid_to = 0;
@@ -85,42 +109,61 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
         if (auto v = bounded(*it, kAny))
             x.*f.member = *v;
         else
-            platform::log_warning("save record: lixian.{} is not a whole number, dropped", f.key);
+            say(fmt::format("lixian.{} {} is not a whole number, dropped", f.key, shown(*it)));
     }
+    // The lists lose only their bad entries, one by one: the rest is progress that the
+    // figures cannot always show again (a map walked back from, a boss beaten long ago).
     for (const auto& f : kGoalLists) {
         auto it = j.find(f.key);
         if (it == j.end()) continue;
-        std::vector<int64_t> v;
-        bool ok = it->is_array() && it->size() <= kMostInList;
-        for (size_t i = 0; ok && i < it->size(); ++i) {
-            auto n = bounded((*it)[i], static_cast<int64_t>(kMostInList));
-            ok = n.has_value();
-            if (ok) v.push_back(*n);
+        if (!it->is_array() || it->size() > kMostInList) {
+            say(fmt::format("lixian.{} {} is not a list of map numbers, dropped", f.key,
+                            shown(*it)));
+            continue;
         }
-        if (ok)
-            x.*f.member = std::move(v);
-        else
-            platform::log_warning("save record: lixian.{} is not a list of map numbers, dropped",
-                                  f.key);
+        std::vector<int64_t> v;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const auto& e = (*it)[i];
+            const std::string at = fmt::format("lixian.{}[{}] {}", f.key, i, shown(e));
+            auto n = bounded(e, kDituLast);
+            if (!n)
+                say(fmt::format("{} names no map (0 to {}), dropped", at, kDituLast));
+            else if (std::find(v.begin(), v.end(), *n) != v.end())
+                say(at + " is listed already, dropped");
+            else
+                v.push_back(*n);
+        }
+        x.*f.member = std::move(v);
     }
     if (auto it = j.find("earned"); it != j.end()) {
-        std::vector<EarnedAt> v;
-        bool ok = it->is_array() && it->size() <= kMostInList;
-        for (size_t i = 0; ok && i < it->size(); ++i) {
-            const auto& e = (*it)[i];
-            ok = e.is_object() && e.contains(kEarnedKeys[0]) && e[kEarnedKeys[0]].is_string();
-            std::optional<int64_t> at, tt;
-            if (ok && e.contains(kEarnedKeys[1])) at = bounded(e[kEarnedKeys[1]], kLatestSavedAt);
-            if (ok && e.contains(kEarnedKeys[2])) tt = bounded(e[kEarnedKeys[2]], kAny);
-            ok = ok && at && tt;
-            if (ok) v.push_back({e[kEarnedKeys[0]].get<std::string>(), *at, *tt});
+        if (!it->is_array() || it->size() > kMostInList) {
+            say("lixian.earned " + shown(*it) + " is not a list of achievements, dropped");
+            return x;
         }
-        if (ok)
-            x.earned = std::move(v);
-        else
-            platform::log_warning(
-                "save record: lixian.earned is not a list of achievements, "
-                "dropped");
+        std::vector<EarnedAt> v;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const auto& e = (*it)[i];
+            const std::string at = fmt::format("lixian.earned[{}] {}", i, shown(e));
+            const char* id_key = kEarnedKeys[0];
+            bool shaped = e.is_object() && e.contains(id_key) && e[id_key].is_string();
+            std::optional<int64_t> when, tt;
+            if (shaped && e.contains(kEarnedKeys[1]))
+                when = bounded(e[kEarnedKeys[1]], kLatestSavedAt);
+            if (shaped && e.contains(kEarnedKeys[2])) tt = bounded(e[kEarnedKeys[2]], kAny);
+            if (!shaped || !when || !tt) {
+                say(at + " is not an achievement earned (an id, a time and a game time), dropped");
+                continue;
+            }
+            std::string id = e[id_key].get<std::string>();
+            if (std::none_of(kChengjiuTable.begin(), kChengjiuTable.end(),
+                             [&](const chengjiu_gouzao& r) { return id == r.id; }))
+                say(at + " names no achievement, dropped");
+            else if (std::any_of(v.begin(), v.end(), [&](const EarnedAt& a) { return a.id == id; }))
+                say(at + " is earned already, dropped");
+            else
+                v.push_back({std::move(id), *when, *tt});
+        }
+        x.earned = std::move(v);
     }
     return x;
 }

@@ -114,7 +114,12 @@ inline constexpr const char* kEarnedKeys[] = {"id", "at", "tt"};
 nlohmann::ordered_json to_json(const TimeAndTotals& x);
 // Lenient on purpose: a hand-edited or damaged value must not cost the player the save. A
 // value that is not an object gives none; a field that is missing, not a whole number,
-// negative or out of bounds reads as 0; each is logged as a warning.
-std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j);
+// negative or out of bounds reads as 0 (the bits of won_maps that name no map go alone); a
+// bad entry of maps or earned (no map, no achievement, not its shape, twice) is dropped
+// alone. Each value read otherwise than it stands is a sentence put into `set_right` when
+// given (the caller keeps the file as it was), else a warning logged; a missing key is
+// always a warning.
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
+                                              std::vector<std::string>* set_right = nullptr);
 
 }  // namespace fz

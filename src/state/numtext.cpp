@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "state/fight_number.h"
 
@@ -103,6 +104,15 @@ std::string itext(int64_t v) {
     return std::to_string(v);
 }
 
+int64_t saturating_i64(double v) {
+    // 2^63 is exact as a double; every double below it and at or above -2^63 fits.
+    constexpr double kEnd = 9223372036854775808.0;
+    if (std::isnan(v)) return 0;
+    if (v >= kEnd) return std::numeric_limits<int64_t>::max();
+    if (v < -kEnd) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
 std::string number_text(const FightNumber& n) {
     const auto v = static_cast<float>(n.value);
     switch (n.kind) {
@@ -117,12 +127,12 @@ std::string number_text(const FightNumber& n) {
         case NumberKind::reflection:
             return "-" + f0(v) + "反弹";
         case NumberKind::gold:
-            return "金币:+" + itext(static_cast<int64_t>(n.value));
+            return "金币:+" + itext(saturating_i64(n.value));
         case NumberKind::experience:
             return "经验:+" + gen(v);
         case NumberKind::weapon_kill:
         case NumberKind::item_drop:
-            return n.name + "+" + itext(static_cast<int64_t>(n.value));
+            return n.name + "+" + itext(saturating_i64(n.value));
         case NumberKind::drops_full:
             break;
     }
@@ -142,7 +152,7 @@ float shown_value(const FightNumber& n) {
         case NumberKind::gold:
         case NumberKind::weapon_kill:
         case NumberKind::item_drop:
-            return static_cast<float>(static_cast<int64_t>(n.value));
+            return static_cast<float>(saturating_i64(n.value));
         case NumberKind::experience:
         case NumberKind::drops_full:
             break;

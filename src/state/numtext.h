@@ -21,6 +21,12 @@ std::string gen(float v);      // general shortest form: 50, 0.5, 19.9, 3.456789
 std::string gen(double v);     // same rule for 64-bit values
 std::string itext(int64_t v);  // integer text
 
+// A float turned whole, toward zero, as a cast would, but held at the ends of the 64-bit
+// range (a record's "3.4e38" is more than any count, not a wrapped one); NaN is 0. Every
+// float that becomes an integer goes through it: the plain cast of one out of range is
+// undefined.
+int64_t saturating_i64(double v);
+
 // The words a fight's number shows: "-60.0", "-240.0暴击", "+35吸血", "金币:+3", ...
 std::string number_text(const FightNumber& n);
 // Its value as those words write it (60.04 as "-60.0" is 60), so that what is decided on it

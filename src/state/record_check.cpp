@@ -74,6 +74,42 @@ void repair_map(CheckedRecord& c) {
     in = "0";
 }
 
+// The game's clock only counts up from 0, and the last defeat is a time of it: a clock
+// below 0 or a defeat after it came from outside. The clock starts again from 0, and the
+// time without a defeat from now, so neither counts toward an achievement.
+void repair_clock(CheckedRecord& c) {
+    dang& d = c.record;
+    if (d.tt < 0) {
+        c.repaired.push_back("tt " + std::to_string(d.tt) + " is below 0; set to 0");
+        d.tt = 0;
+    }
+    if (!d.lixian || !d.lixian->unbeaten_since || *d.lixian->unbeaten_since <= d.tt) return;
+    c.repaired.push_back("lixian.unbeaten_since " + std::to_string(*d.lixian->unbeaten_since) +
+                         " is after the game time " + std::to_string(d.tt) + "; set to it");
+    d.lixian->unbeaten_since = d.tt;
+}
+
+// Counts of items held, fruits eaten and fruits dropped are never below 0 in play; one that
+// is came from outside, and counts as none rather than as a debt every sum must carry.
+void repair_counts(CheckedRecord& c) {
+    dang& d = c.record;
+    auto at_least_zero = [&](const std::string& where, std::string& count) {
+        // What is no number, or no finite one, is the check's to refuse.
+        if (!is_num(count) || !std::isfinite(to_f(count)) || to_f(count) >= 0) return;
+        const std::string was = count;
+        c.repaired.push_back(where + " " + quoted(was) + " is below 0; set to \"0\"");
+        count = "0";
+    };
+    for (size_t i = 0; i < d.wp_sz.size(); ++i)
+        at_least_zero("wp_sz[" + std::to_string(i) + "]", d.wp_sz[i]);
+    for (size_t i = 0; i < d.add_sx.size(); ++i)
+        at_least_zero("add_sx[" + std::to_string(i) + "]", d.add_sx[i]);
+    for (size_t m = 0; m < d.diaoluo.size(); ++m)
+        for (size_t k = 0; k < d.diaoluo[m].ls_sz.size(); ++k)
+            at_least_zero("diaoluo[" + std::to_string(m) + "].ls_sz[" + std::to_string(k) + "]",
+                          d.diaoluo[m].ls_sz[k]);
+}
+
 // Reading already turned bad values into 0; a record built otherwise must hold no estimate
 // a start could take for hours away.
 void check_away(const TimeAndTotals& x) {
@@ -152,8 +188,11 @@ CheckedRecord read_checked(const std::string& text) {
     } catch (const nlohmann::json::exception& e) {
         fault(std::string("not JSON: ") + e.what());
     }
-    CheckedRecord c{from_json(j), {}, {}};
+    CheckedRecord c;
+    c.record = from_json(j, &c.repaired);
     repair_map(c);
+    repair_clock(c);
+    repair_counts(c);
     check_record(c.record);
     c.missing = missing_keys(j, c.record);
     return c;

@@ -25,7 +25,9 @@ struct CheckedRecord {
 
 // Plain JSON text to a checked record: throws record_error when the text passes the bounds
 // of save_bounds.h, is not UTF-8, not JSON, not a record, or a record that fails
-// check_record once a map index outside the table is repaired.
+// check_record once the values it can set right are (a map index outside the table, a
+// clock below 0, counts below 0, bad values and entries of lixian), each named in
+// `repaired`.
 CheckedRecord read_checked(const std::string& text);
 
 // Keys of the full record that the stored document lacks, as dotted paths ("juse.jy",
