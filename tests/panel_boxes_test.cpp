@@ -347,17 +347,30 @@ TEST_P(PanelBoxes, EveryPanelHoldsItsTexts) {
     EXPECT_TRUE(report.empty()) << "panels that show other faults than the table says:\n" << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, PanelBoxes,
-    ::testing::Values(Look{540, 960, false, false}, Look{540, 960, false, true},
-                      Look{540, 960, true, false}, Look{540, 960, true, true},
-                      Look{1080, 1920, false, false}, Look{1080, 1920, false, true},
-                      Look{1080, 1920, true, false}, Look{1080, 1920, true, true}),
-    [](const auto& info) {
-        std::string n = info.param.name();
-        std::replace(n.begin(), n.end(), ' ', '_');
-        return n;
-    });
+const Look kLooks[] = {{540, 960, false, false},   {540, 960, false, true},
+                       {540, 960, true, false},    {540, 960, true, true},
+                       {1080, 1920, false, false}, {1080, 1920, false, true},
+                       {1080, 1920, true, false},  {1080, 1920, true, true}};
+
+// A row that names no case the walk runs would never be checked.
+TEST(PanelBoxesTable, NamesOnlyCasesTheWalkRuns) {
+    std::set<std::string> cases;
+    for (const Look& look : kLooks)
+        for (const Panel& p : kPanels)
+            if (look.late || p.in_a_new_game) cases.insert(std::string(p.name) + " " + look.name());
+    std::set<std::string> seen;
+    for (const Known& k : kKnown) {
+        EXPECT_TRUE(cases.count(k.name)) << k.name;
+        EXPECT_TRUE(seen.insert(k.name).second) << k.name << " is listed twice";
+        EXPECT_NE(k.faults, 0) << k.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PanelBoxes, ::testing::ValuesIn(kLooks), [](const auto& info) {
+    std::string n = info.param.name();
+    std::replace(n.begin(), n.end(), ' ', '_');
+    return n;
+});
 
 }  // namespace
 }  // namespace fz::test
