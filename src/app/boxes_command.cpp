@@ -47,14 +47,22 @@ const Node* floating_root(const Node* n) {
     return nullptr;
 }
 
-// A panel: a backdrop laid straight on a layer of the screen (or a layer's card), not a
-// key and not the shade of the whole screen.
+bool holds_text(const Node& n) {
+    for (const auto& c : n.children())
+        if (c->active_self() && (c->label() || holds_text(*c))) return true;
+    return false;
+}
+
+// A panel: a backdrop laid straight on a layer of the screen (or a layer's card), not the
+// shade of the whole screen; and every row a panel holds, a key or an entry of a list or
+// grid with its texts on it, which is the panel those texts must keep to.
 bool is_panel(const Node& n, const Node& root) {
-    if (n.button || !n.parent()) return false;
-    const Node* p = n.parent();
-    bool on_layer = p == &root || p->parent() == &root;
+    if (!n.parent()) return false;
     bool whole = n.w() >= layout::kDesignW && n.h() >= layout::kDesignH;
-    return on_layer && !whole;
+    if (whole) return false;
+    if (n.button) return holds_text(n);
+    const Node* p = n.parent();
+    return p == &root || p->parent() == &root;
 }
 
 // Paths of the drawn controls: from the nearest slot on or above each, one step down by

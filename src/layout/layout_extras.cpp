@@ -24,6 +24,7 @@
 #include "state/panel_children.h"
 #include "state/slots.h"
 #include "state/tally.h"
+#include "widgets/grid_layout.h"
 #include "world/ditu.h"
 
 namespace fz::layout {
@@ -383,6 +384,7 @@ void wire_extras(const ScreenLayout& s) {
     wire_world_panel(s);
     wire_attribute_notes(s);
     platform::host().set_look([] {
+        GridLayout::arrange_shown();
         // Time away shows no numbers; the first look after it places what is left.
         if (NumberStacks::live && !AwayClock::catching_up) NumberStacks::live->arrange();
     });

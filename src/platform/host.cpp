@@ -161,9 +161,10 @@ void Host::tick() {
 }
 
 void Host::look() {
-    if (!look_due_) return;
+    if (!look_due_ && root_->change_stamp() <= looked_at_) return;
     look_due_ = false;
     if (look_) guard("look", look_);
+    looked_at_ = ui::seal_changes();
 }
 
 void Host::move_x(ui::Node* node, float to, float seconds, std::function<void()> done) {

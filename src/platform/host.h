@@ -61,7 +61,9 @@ class Host {
     // asks for it, the window before each frame, the console after each tick; time away,
     // which nobody watches, never does.
     void set_look(std::function<void()> fn) { look_ = std::move(fn); }
-    // Runs the look when a tick came since the last one.
+    // Runs the look when a tick came since the last one, or when anything in the scene
+    // changed since (a press opens a panel between two ticks, and its frame must show the
+    // panel laid out as the next tick would).
     void look();
 
     // One fixed tick: main tick, behaviours in hierarchy order, tweens, routines, outside
@@ -118,6 +120,7 @@ class Host {
     std::function<void()> main_tick_;
     std::function<void()> look_;
     bool look_due_ = false;
+    uint64_t looked_at_ = 0;  // the change clock sealed after the last look
     uint64_t ticks_ = 0;
     std::vector<Tween> tweens_;
     std::vector<Routine> routines_;

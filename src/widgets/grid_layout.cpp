@@ -1,7 +1,33 @@
 // Grid arrangement of a container's children.
 #include "widgets/grid_layout.h"
 
+#include <algorithm>
+
 namespace fz {
+
+std::vector<GridLayout*>& GridLayout::alive() {
+    static std::vector<GridLayout*> grids;
+    return grids;
+}
+
+GridLayout::GridLayout() {
+    alive().push_back(this);
+}
+
+GridLayout::GridLayout(const GridLayout& o)
+    : ui::BehaviourOf<GridLayout>(o),
+      columns(o.columns),
+      cell_w(o.cell_w),
+      cell_h(o.cell_h),
+      gap_x(o.gap_x),
+      gap_y(o.gap_y) {
+    // A copy sits on another node: it arranges that one from scratch.
+    alive().push_back(this);
+}
+
+GridLayout::~GridLayout() {
+    std::erase(alive(), this);
+}
 
 void GridLayout::arrange() {
     ui::Node* c = node();
@@ -25,6 +51,13 @@ void GridLayout::fixed_tick() {
     arrange();
     arranged_by_ = now;
     arranged_at_ = ui::seal_changes();
+}
+
+void GridLayout::arrange_shown() {
+    // As the tick would: only grids it reaches (awake, on a node active in the hierarchy).
+    for (GridLayout* g : alive())
+        if (g->enabled && g->awoken && !g->removed && g->node() && g->node()->active_in_hierarchy())
+            g->fixed_tick();
 }
 
 }  // namespace fz

@@ -1,0 +1,455 @@
+// Every panel a player opens, as `boxes` reports it: at the small and the large screen, at
+// both text sizes, in a new game and a late one. On the open panel no two texts overlap,
+// every text keeps to the smallest panel or row under its middle (the screen, for a text on
+// a panel's shade), and none is under 14 pixels on the small screen. One read of the screen
+// per panel: the panel is looked at as it stands once opened, not tick after tick.
+//
+// The screen does not hold all of that yet. The cases it fails today are listed below with
+// the faults they show; a listed case that shows other faults, or none, fails the test as an
+// unlisted case with faults does: mending a panel is deleting its row here.
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boxes.h"
+#include "front/canvas.h"
+#include "game_fixture.h"
+#include "layout/layout_extras.h"
+#include "layout/settings_panel.h"
+#include "layout/world_panel.h"
+#include "save_fixtures.h"
+#include "state/globe.h"
+#include "state/slots.h"
+#include "world/ditu.h"
+
+namespace fz::test {
+
+namespace {
+
+struct Look {
+    int w, h;
+    bool large;  // text size 大
+    bool late;   // a late game's record, else a new game's
+    std::string name() const {
+        return std::to_string(w) + "x" + std::to_string(h) + (large ? " large" : " standard") +
+               (late ? " late" : " new");
+    }
+};
+
+// What is wrong with a panel, by kind: the table below names the kinds a case shows.
+enum Fault { overlap = 1, leaves = 2, small = 4 };
+
+std::string kinds_of(int faults) {
+    std::string s;
+    for (auto [bit, word] : {std::pair{overlap, "overlap"}, {leaves, "leaves"}, {small, "small"}})
+        if (faults & bit) s += s.empty() ? word : std::string(" | ") + word;
+    return s.empty() ? "none" : s;
+}
+
+// The cases that fail today: "panel size text game" and the kinds of fault they show, with
+// one that shows each.
+struct Known {
+    const char* name;
+    int faults;
+    const char* why;
+};
+const std::vector<Known> kKnown = {
+    {"shop 540x960 standard new", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
+    {"forge 540x960 standard new", overlap,
+     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
+    {"world view 540x960 standard new", overlap | leaves | small,
+     "\"1\" overlaps \"当前\"; \"当前\" leaves its row; \"当前\" is drawn at 13 px"},
+    {"shop 540x960 standard late", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
+    {"forge 540x960 standard late", overlap,
+     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
+    {"world view 540x960 standard late", overlap | leaves | small,
+     "\"29\" overlaps \"能赢\"; \"能赢\" leaves its row; \"能赢\" is drawn at 13 px"},
+    {"time-away summary 540x960 standard late", small,
+     "\"装备:泣血 Lv7→Lv10  狂骨 Lv6→Lv10  迅捷 Lv9→Lv10  方天戟 Lv9→Lv10\" is drawn at 11 px"},
+    {"opening 540x960 large new", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
+    {"shop 540x960 large new", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
+    {"forge 540x960 large new", overlap | small,
+     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\"; "
+     "\"缺:金币差10000、龙魂晶石差10、吞虹剑、磐石、追月弓\" is drawn at 13 px"},
+    {"world view 540x960 large new", overlap | leaves | small,
+     "\"当前位置:新野荒原   已打赢地图 0/30   已击败首领 0/8\" overlaps \"点击相邻的地图前往 · "
+     "数字是地图的ID\"; \"1\" leaves its row; \"当前\" is drawn at 13 px"},
+    {"achievements 540x960 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
+    {"boss panel 540x960 large new", leaves, "\"打不过\" leaves its row"},
+    {"time-away summary 540x960 large new", overlap,
+     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
+    {"opening 540x960 large late", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
+    {"shop 540x960 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
+    {"forge 540x960 large late", overlap | small,
+     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
+    {"world view 540x960 large late", overlap | leaves | small,
+     "\"当前位置:弘农密道   已打赢地图 0/30   已击败首领 1/8\" overlaps \"点击相邻的地图前往 · "
+     "数字是地图的ID\"; \"1\" leaves its row; \"能赢\" is drawn at 13 px"},
+    {"achievements 540x960 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
+    {"boss panel 540x960 large late", leaves, "\"打不过\" leaves its row"},
+    {"time-away summary 540x960 large late", overlap | small,
+     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\"; \"装备:泣血 Lv7→Lv10  狂骨 Lv6→Lv10  "
+     "迅捷 Lv9→Lv10  方天戟 Lv9→Lv10\" is drawn at 11 px"},
+    {"shop 1080x1920 standard new", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
+    {"forge 1080x1920 standard new", overlap,
+     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
+    {"world view 1080x1920 standard new", overlap | leaves,
+     "\"1\" overlaps \"当前\"; \"当前\" leaves its row"},
+    {"shop 1080x1920 standard late", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
+    {"forge 1080x1920 standard late", overlap,
+     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
+    {"world view 1080x1920 standard late", overlap | leaves,
+     "\"29\" overlaps \"能赢\"; \"能赢\" leaves its row"},
+    {"opening 1080x1920 large new", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
+    {"shop 1080x1920 large new", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
+    {"forge 1080x1920 large new", overlap,
+     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
+    {"world view 1080x1920 large new", overlap | leaves,
+     "\"1\" overlaps \"当前\"; \"1\" leaves its row"},
+    {"achievements 1080x1920 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
+    {"boss panel 1080x1920 large new", leaves, "\"打不过\" leaves its row"},
+    {"time-away summary 1080x1920 large new", overlap,
+     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
+    {"opening 1080x1920 large late", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
+    {"shop 1080x1920 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
+    {"forge 1080x1920 large late", overlap,
+     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
+    {"world view 1080x1920 large late", overlap | leaves,
+     "\"15\" overlaps \"首领\"; \"1\" leaves its row"},
+    {"achievements 1080x1920 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
+    {"boss panel 1080x1920 large late", leaves, "\"打不过\" leaves its row"},
+    {"time-away summary 1080x1920 large late", overlap,
+     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
+};
+
+class PanelWalk : public GameTest {
+  public:
+    // The panels' openers below drive the game through these.
+    using GameTest::cmd;
+    using GameTest::host;
+    using GameTest::layout;
+    using GameTest::ticks;
+
+    // Starts the game the case looks at, up to the opening panel.
+    void prepare(const Look& look) {
+        settings.screen_w = look.w;
+        settings.screen_h = look.h;
+        boot();
+        if (look.late) {
+            make_late_game_record();
+            globe::save();
+            boot();
+        }
+        if (look.large) layout.extras->comforts->set_large_text(true);
+    }
+
+    void start() {
+        ASSERT_EQ(cmd("click but[24]"), "ok");
+        ticks(5);
+    }
+
+    // Stands the character next to a boss and turns towards it.
+    void face_a_boss(const std::string& map) {
+        juse().ditu_in = map;
+        ditu::ditu_dis();
+        const auto& row = ditu::ditu_gouzao_sz.at(static_cast<size_t>(std::stoi(map)));
+        for (size_t k = 0; k < 4; ++k) {
+            int t = row.id_sz[k];
+            if (t < 0 || std::stoi(ditu::ditu_gouzao_sz[static_cast<size_t>(t)].gw_nandu) >= 0)
+                continue;
+            EXPECT_EQ(cmd("click but[" + std::to_string(+but::map_north + k) + "]"), "ok");
+            return;
+        }
+        ADD_FAILURE() << "no boss beside map " << map;
+    }
+
+    // Plays an hour away strong enough to fell the first stage's last boss at once.
+    void beat_the_stage_boss() {
+        juse().ditu_in = "34";
+        globe::cundang_data.add_sx = {"2000000", "2000000", "0"};
+        start();
+        cmd("away 3600");
+    }
+
+    // The root's layer that holds `n`.
+    ui::Node* layer_of(ui::Node* n) {
+        while (n && n->parent() && n->parent() != &host->root()) n = n->parent();
+        return n;
+    }
+
+    // `boxes` with only `layer` on the screen: what the open panel shows, and nothing of the
+    // layers under or over it.
+    std::vector<Box> boxes_of(ui::Node* layer) {
+        std::vector<std::pair<ui::Node*, std::optional<ui::PanelGroup>>> kept;
+        for (auto& c : host->root().children()) {
+            if (c.get() == layer) continue;
+            kept.emplace_back(c.get(), c->group());
+            auto& g = c->edit_group();
+            if (!g) g = ui::PanelGroup{};
+            g->alpha = 0;
+        }
+        std::string reply = cmd("boxes");
+        for (auto& [n, g] : kept) n->edit_group() = g;
+        return parse_boxes(reply);
+    }
+
+    // The faults of the open panel, by kind, with a line for each.
+    int measure(ui::Node* layer, std::vector<std::string>& lines) {
+        const std::vector<Box> boxes = boxes_of(layer);
+        std::vector<const Box*> texts, panels;
+        for (const Box& b : boxes) {
+            if (b.kind == "panel") panels.push_back(&b);
+            if (b.is_text() && b.text->find_first_not_of(' ') != std::string::npos)
+                texts.push_back(&b);
+        }
+        int found = 0;
+        auto fault = [&](Fault f, const std::string& line) {
+            found |= f;
+            lines.push_back(line);
+        };
+        const Box screen{"screen",
+                         {},
+                         {},
+                         0,
+                         0,
+                         static_cast<float>(settings.screen_w),
+                         static_cast<float>(settings.screen_h)};
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                if (texts[i]->overlaps(*texts[j]))
+                    fault(overlap, texts[i]->str() + " overlaps " + texts[j]->str());
+        for (const Box* t : texts) {
+            const Box* home = &screen;
+            for (const Box* p : panels)
+                if (p->holds_centre_of(*t) && (home == &screen || p->area() < home->area()))
+                    home = p;
+            if (!t->inside(*home)) fault(leaves, t->str() + " leaves " + home->str());
+            if (settings.screen_w <= 540 && t->px < 14)
+                fault(small, t->str() + " is drawn at " + std::to_string(t->px) + " px");
+        }
+        if (texts.empty()) fault(leaves, "the panel shows no text at all");
+        return found;
+    }
+};
+
+struct Panel {
+    const char* name;
+    bool in_a_new_game;  // a new game has no item and no piece to look at
+    // Opens it and gives a control on it.
+    std::function<ui::Node*(PanelWalk&)> open;
+};
+
+const Panel kPanels[] = {
+    {"opening", true, [](PanelWalk& t) { return t.layout.arry_but[+but::opening]; }},
+    {"shop", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key S");
+         return t.layout.arry_but[+but::shop];
+     }},
+    {"forge", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key F");
+         return t.layout.arry_but[+but::forge];
+     }},
+    {"item detail", false,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("click box[1]/button[0]");
+         return t.layout.arry_but[+but::item_detail];
+     }},
+    {"bag detail", false,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("click image[3]/button[0]");
+         return t.layout.arry_but[+but::gear_detail];
+     }},
+    {"world view", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key W");
+         return layout::world_panel();
+     }},
+    {"settings", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key O");
+         return t.layout.extras->settings->panel;
+     }},
+    {"achievements", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key A");
+         return t.layout.chengjiu.panel;
+     }},
+    {"statistics", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key T");
+         return t.layout.offline.stats;
+     }},
+    {"help", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("key H");
+         return t.layout.arry_but[+but::help];
+     }},
+    {"boss panel", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.face_a_boss(globe::cundang_data.zhuangbei_sz.empty() ? "3" : "29");
+         return t.layout.arry_but[+but::boss_panel];
+     }},
+    {"stage message", true,
+     [](PanelWalk& t) {
+         t.beat_the_stage_boss();
+         t.host->press(t.layout.offline.summary_close);  // it waits behind the summary
+         return t.layout.arry_image[+image::stage_message];
+     }},
+    {"time-away summary", true,
+     [](PanelWalk& t) {
+         t.start();
+         t.cmd("away 600");
+         return t.layout.offline.summary;
+     }},
+};
+
+class PanelBoxes : public PanelWalk, public ::testing::WithParamInterface<Look> {};
+
+TEST_P(PanelBoxes, EveryPanelHoldsItsTexts) {
+    const Look look = GetParam();
+    std::map<std::string, const Known*> known;
+    for (const Known& k : kKnown) known[k.name] = &k;
+    std::string report;
+    for (const Panel& p : kPanels) {
+        if (!look.late && !p.in_a_new_game) continue;
+        const std::string name = std::string(p.name) + " " + look.name();
+        prepare(look);
+        ui::Node* on = p.open(*this);
+        ticks(2);
+        ASSERT_NE(on, nullptr) << name;
+        ASSERT_EQ(on->alpha(), 1.0f) << name << ": the panel did not open";
+        std::vector<std::string> lines;
+        const int found = measure(layer_of(on), lines);
+        auto k = known.find(name);
+        const int listed = k == known.end() ? 0 : k->second->faults;
+        if (found == listed) continue;
+        report +=
+            "  {\"" + name + "\", " + kinds_of(found) + "},  // listed: " + kinds_of(listed) + "\n";
+        for (size_t i = 0; i < lines.size() && i < 6; ++i) report += "      " + lines[i] + "\n";
+    }
+    EXPECT_TRUE(report.empty()) << "panels that show other faults than the table says:\n" << report;
+}
+
+const Look kLooks[] = {{540, 960, false, false},   {540, 960, false, true},
+                       {540, 960, true, false},    {540, 960, true, true},
+                       {1080, 1920, false, false}, {1080, 1920, false, true},
+                       {1080, 1920, true, false},  {1080, 1920, true, true}};
+
+// A row that names no case the walk runs would never be checked.
+TEST(PanelBoxesTable, NamesOnlyCasesTheWalkRuns) {
+    std::set<std::string> cases;
+    for (const Look& look : kLooks)
+        for (const Panel& p : kPanels)
+            if (look.late || p.in_a_new_game) cases.insert(std::string(p.name) + " " + look.name());
+    std::set<std::string> seen;
+    for (const Known& k : kKnown) {
+        EXPECT_TRUE(cases.count(k.name)) << k.name;
+        EXPECT_TRUE(seen.insert(k.name).second) << k.name << " is listed twice";
+        EXPECT_NE(k.faults, 0) << k.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PanelBoxes, ::testing::ValuesIn(kLooks), [](const auto& info) {
+    std::string n = info.param.name();
+    std::replace(n.begin(), n.end(), ' ', '_');
+    return n;
+});
+
+}  // namespace
+}  // namespace fz::test
+
+namespace fz::test {
+
+namespace {
+SDL_Color pixel_at(SDL_Surface* s, float x, float y) {
+    int px = std::clamp(static_cast<int>(x), 0, s->w - 1);
+    int py = std::clamp(static_cast<int>(y), 0, s->h - 1);
+    Uint32 p = static_cast<Uint32*>(s->pixels)[py * (s->pitch / 4) + px];
+    SDL_Color c;
+    SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+int distance(SDL_Color a, ui::Color b) {
+    auto d = [](Uint8 v, float w) { return std::abs(static_cast<int>(v) - std::lround(w * 255)); };
+    return static_cast<int>(std::max({d(a.r, b.r), d(a.g, b.g), d(a.b, b.b)}));
+}
+
+// Some pixel of the box is drawn in (nearly) the colour.
+bool inked(SDL_Surface* s, const Box& b, ui::Color c) {
+    for (float y = b.y0; y < b.y1; ++y)
+        for (float x = b.x0; x < b.x1; ++x)
+            if (distance(pixel_at(s, x, y), c) <= 24) return true;
+    return false;
+}
+}  // namespace
+
+// The reply and the picture agree, and a list filled by a press shows its entries in their
+// rows at once, before any tick: the shop's offers read straight after the key, then the
+// same scene drawn by the screenshot's renderer.
+TEST_F(PanelWalk, ThePictureShowsWhereTheBoxesSay) {
+    prepare(Look{540, 960, false, false});
+    start();
+    ASSERT_EQ(cmd("key S"), "ok");
+    const std::vector<Box> boxes = parse_boxes(cmd("boxes"));
+    front::Canvas canvas(settings.screen_w, settings.screen_h, front::find_cjk_font(settings.font));
+    host->look();
+    canvas.draw(host->root());
+    SDL_Surface* shot = canvas.surface();
+
+    std::vector<const Box*> rows;
+    const Box* card = nullptr;
+    for (const Box& b : boxes) {
+        if (b.kind != "panel" || !b.path) continue;
+        if (b.path->starts_with("box[3]/button[")) rows.push_back(&b);
+        if (*b.path == "but[" + std::to_string(+but::shop) + "]/image[1]") card = &b;
+    }
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(rows.size(), 6u) << "every offer is a row of its own";
+    const ui::Color card_fill = console->resolve(*card->path)->image()->color;
+    const float mid_y = (card->y0 + card->y1) / 2, mid_x = (card->x0 + card->x1) / 2;
+    EXPECT_LE(distance(pixel_at(shot, card->x0 + 4, mid_y), card_fill), 4);
+    EXPECT_GT(distance(pixel_at(shot, card->x0 - 2, mid_y), card_fill), 4);
+    EXPECT_GT(distance(pixel_at(shot, card->x1 + 1, mid_y), card_fill), 4);
+    EXPECT_GT(distance(pixel_at(shot, mid_x, card->y1 + 1), card_fill), 4);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Box& row = *rows[k];
+        if (k > 0) {
+            EXPECT_GE(row.y0, rows[k - 1]->y1) << "offer " << k << " under the one before";
+        }
+        const ui::Color fill = console->resolve(*row.path)->image()->color;
+        // Its top, clear of its texts, in its colour; the gap above it not.
+        EXPECT_LE(distance(pixel_at(shot, (row.x0 + row.x1) / 2, row.y0 + 3), fill), 4) << k;
+        EXPECT_GT(distance(pixel_at(shot, (row.x0 + row.x1) / 2, row.y0 - 3), fill), 4) << k;
+    }
+    // Every text of the shop shows ink of its own colour inside its box.
+    const std::string shop = "but[" + std::to_string(+but::shop) + "]/";
+    int looked = 0;
+    for (const Box& b : boxes) {
+        if (!b.is_text() || b.text->empty() || !b.path) continue;
+        if (!b.path->starts_with(shop) && !b.path->starts_with("box[3]/")) continue;
+        const ui::Node* n = console->resolve(*b.path);
+        EXPECT_TRUE(inked(shot, b, n->label()->color)) << b.str();
+        ++looked;
+    }
+    EXPECT_GT(looked, 20);
+}
+
+}  // namespace fz::test
