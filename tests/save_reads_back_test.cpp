@@ -98,7 +98,11 @@ TEST_F(SaveReadsBack, ListsGrownPastTheBoundAreTrimmedAndTheSaveReadsBack) {
             start_on(c.hostile);
             c.play();
             globe::save();
-            EXPECT_EQ(lines_with("would not read back"), 1) << "what was trimmed is logged";
+            // Entries that name nothing are dropped by the start that reads them (and kept
+            // aside in the repaired copy); whatever is left past the bound, the save trims.
+            // Either way what went is named, once.
+            EXPECT_EQ(lines_with("would not read back") + (lines_with("was repaired") > 0), 1)
+                << "what was dropped is logged";
             EXPECT_EQ(lines_with("save not written"), 0);
 
             boot();  // the next start
