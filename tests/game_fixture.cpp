@@ -40,6 +40,9 @@ void GameTest::SetUp() {
     settings.seed = 7;
     settings.age_check = false;
     settings.time_url = "http://127.0.0.1:9/";  // nothing listens there
+    // A machine clock never set, which the game takes for none: only the network times a
+    // test gives count, and when the page's failure comes changes no record.
+    settings.machine_clock = [] { return int64_t{0}; };
     platform::log_quiet(true);
     log = std::make_unique<platform::LogCapture>();
 }

@@ -14,6 +14,7 @@
 #include "outside/http_date.h"
 #include "platform/http.h"
 #include "state/globe.h"
+#include "state/prefs.h"
 #include "state/save_store.h"
 
 using namespace fz;
@@ -354,4 +355,30 @@ TEST_F(NetworkTime, ASilentServerDoesNotHoldUpStartUpAndIsGivenUp) {
     EXPECT_EQ(host->pending_requests(), 0);
     EXPECT_EQ(times(), shijian{});
     EXPECT_EQ(errors(), 1);
+}
+
+// The player switched the time page off: start-up sends nothing at all, whatever --time-url
+// names, and the record's network times stay as they were; switched on again, the next
+// start asks the page once more.
+TEST_F(NetworkTime, SwitchedOffThePageIsNeverAsked) {
+    PageServer server(page("Date: Sun, 06 Nov 1994 08:49:37 GMT\r\n"));
+    settings.offline_progress = true;  // the machine's clock is read instead
+    settings.machine_clock = [] { return int64_t{1800000000}; };
+    boot();
+    game_prefs().change("test", [](Prefs& p) { p.time_page = false; });
+    start_with(server);
+    EXPECT_EQ(host->pending_requests(), 0) << "no request left";
+    ASSERT_EQ(settle(), "ok");
+    EXPECT_EQ(cmd("tick 50"), "ok");
+    EXPECT_EQ(times().ntime, 0);
+    EXPECT_EQ(errors(), 0) << "nothing failed: nothing was asked";
+    EXPECT_EQ(log->count("[info] time away: no time page, the machine's clock is used"), 1);
+    EXPECT_EQ(server.connections(), 0);
+
+    game_prefs().change("test", [](Prefs& p) { p.time_page = true; });
+    start_with(server);
+    EXPECT_EQ(host->pending_requests(), 1);
+    ASSERT_EQ(settle(), "ok");
+    EXPECT_EQ(times().ntime, kSunday);
+    EXPECT_EQ(server.connections(), 1);
 }

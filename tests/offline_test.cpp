@@ -50,7 +50,10 @@ class Offline : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         settings.encrypt = false;
+        settings.machine_clock = [this] { return machine; };
     }
+    // The machine's clock the game reads; 0 as the fixture's, a clock never set.
+    int64_t machine = 0;
     std::string save_path() const { return settings.data_dir + "/cundang.json"; }
     std::string backup_path() const { return settings.data_dir + "/cundang.json.bak"; }
     dang stored() { return JsonSaveLoadModule::LoadData("cundang.json").value(); }
@@ -59,10 +62,12 @@ class Offline : public GameTest {
         EXPECT_EQ(reply.front(), '{') << reply;
         return json::parse(reply);
     }
-    // A stored record whose last save was at `saved_at` by network time.
+    // A stored record whose last save was at `saved_at` by network time, with no mark
+    // beyond it.
     void store_saved_at(int64_t saved_at) {
         boot();
         globe::cundang_data.away().saved_at = saved_at;
+        globe::cundang_data.away().paid_to = 0;
         JsonSaveLoadModule::SaveData(globe::cundang_data);
     }
 };
@@ -244,7 +249,7 @@ TEST_F(Offline, TheConsoleCommandAnswersOrRefuses) {
 
 // Time away = this start's network time − the last save's estimate − the time played before
 // the answer came; at least a minute, at most the cap; none without an estimate.
-TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
+TEST_F(Offline, TimeAwayIsMeasuredByTheNetworkTime) {
     constexpr int64_t T = 1800000000;
     struct Case {
         const char* name;
@@ -294,6 +299,118 @@ TEST_F(Offline, TimeAwayIsMeasuredByNetworkTimeOnly) {
     boot();
     fz::Offline::network_time_arrived(T + 3600);
     EXPECT_EQ(fz::Offline::armed_seconds(), 0);
+}
+
+// Without a time page (it does not answer, or the player switched it off) time away goes by
+// the machine's own clock, with the same rules: from the record's mark, at least a minute,
+// at most the cap, nothing for a clock behind the mark. Where time away is not played the
+// machine's clock is not read, and the saves claim no time as before.
+TEST_F(Offline, WithoutATimePageTheMachinesClockMeasuresTimeAway) {
+    constexpr int64_t T = 1800000000;
+    struct Case {
+        const char* id;
+        int64_t saved_at;  // 0: the record has no estimate
+        int64_t paid_to;   // the record's mark beyond it; 0 none
+        int64_t now;       // the machine's clock at this start
+        bool page;         // the time page is asked (and does not answer)
+        bool enabled;
+        int64_t expect;  // the time away, before the cap
+    };
+    const Case cases[] = {
+        {"page_silent_an_hour", T, 0, T + 3600, true, true, 3600},
+        {"page_off_an_hour", T, 0, T + 3600, false, true, 3600},
+        {"longer_than_the_cap", T, 0, T + 86400, false, true, 86400},
+        {"within_a_minute", T, 0, T + 59, true, true, 0},
+        {"clock_moved_back", T, 0, T - 3600, false, true, 0},
+        {"clock_before_the_mark", T, T + 7200, T + 3600, true, true, 0},
+        {"from_the_mark_not_the_save", T, T + 7200, T + 7200 + 600, false, true, 600},
+        {"no_estimate_in_the_record", 0, 0, T + 3600, false, true, 0},
+        {"clock_never_set", T, 0, 0, false, true, 0},
+        {"time_away_switched_off", T, 0, T + 3600, false, false, 0},
+    };
+    settings.offline_hours = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::filesystem::remove(dir.path + "/" + Prefs::file_name);
+        machine = c.now;
+        store_saved_at(c.saved_at);
+        globe::cundang_data.away().paid_to = c.paid_to;
+        JsonSaveLoadModule::SaveData(globe::cundang_data);
+        if (!c.page) game_prefs().change("test", [](Prefs& p) { p.time_page = false; });
+        settings.offline_progress = c.enabled;
+        boot();
+        ASSERT_EQ(host->pending_requests(), c.page ? 1 : 0);
+        ASSERT_EQ(cmd("settle"), "ok");  // the page's failure is in
+        EXPECT_EQ(fz::Offline::armed_seconds(), c.expect < 60 ? 0 : c.expect);
+        cmd("click but[24]");
+        const auto& last = fz::Offline::last();
+        if (c.expect < 60) {
+            EXPECT_FALSE(last.has_value());
+            globe::save();
+            if (!c.enabled || c.now <= 0) {
+                EXPECT_EQ(stored().lixian->saved_at, 0) << "no clock read: the save claims none";
+            }
+            continue;
+        }
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->seconds_away, c.expect);
+        EXPECT_EQ(last->seconds, std::min<int64_t>(c.expect, 2 * 3600));
+        // The end save holds the machine's time (and the tick settle ran), so the next
+        // start measures from it.
+        EXPECT_EQ(stored().lixian->saved_at, c.now);
+        EXPECT_EQ(stored().lixian->paid_to, 0);
+        EXPECT_EQ(globe::cundang_data.times().ntime, 0)
+            << "the record's network time is the page's only";
+    }
+}
+
+// Time away by the machine's clock is paid once: the next start pays only what passed since
+// the last save. One mark holds for both clocks, so a clock behind it, the machine's after
+// the page's or the machine's own moved back, pays nothing until it is passed.
+TEST_F(Offline, TheMachinesClockPaysEachSpanOnceWhicheverClockSetTheMark) {
+    constexpr int64_t T = 1800000000;
+    enum class By { page, machine };
+    // One start whose time comes by `by` at `t`, a fight, a save; the time away it paid.
+    auto start = [&](By by, int64_t t) {
+        machine = t;
+        boot();
+        if (by == By::page) fz::Offline::network_time_arrived(t);  // before the failure
+        EXPECT_EQ(cmd("settle"), "ok");
+        const int64_t before = globe::cundang_data.away().away_seconds;
+        cmd("click but[24]");
+        ticks(50);
+        globe::save();
+        return stored().lixian->away_seconds - before;
+    };
+    struct Case {
+        const char* id;
+        By first;
+        int64_t ahead;  // how far the first start's clock stood ahead of the last save
+    };
+    const Case cases[] = {
+        {"machine_then_machine", By::machine, 0},
+        {"page_then_machine", By::page, 0},
+        {"machine_moved_back", By::machine, 7200},
+        {"page_ahead_of_the_machine", By::page, 7200},
+    };
+    settings.offline_hours = 8;
+    settings.offline_progress = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        store_saved_at(T);
+        const int64_t first = T + 3600 + c.ahead;
+        EXPECT_EQ(start(c.first, first), 3600 + c.ahead);
+        const int64_t mark = stored().lixian->saved_at;
+        ASSERT_GE(mark, first);
+        EXPECT_EQ(start(By::machine, mark), 0) << "a second start pays nothing more";
+        EXPECT_EQ(start(By::machine, mark + 30), 0) << "nor one within a minute";
+        if (c.ahead > 0) {
+            EXPECT_EQ(start(By::machine, T + 3600 + 600), 0) << "a clock behind the mark";
+            EXPECT_GE(stored().lixian->paid_to, mark) << "the mark is kept";
+        }
+        const int64_t held = std::max(stored().lixian->saved_at, stored().lixian->paid_to);
+        EXPECT_EQ(start(By::machine, held + 600), 600) << "only what passed since";
+    }
 }
 
 // A time page that says a century ahead on one start and the true time on the next: a

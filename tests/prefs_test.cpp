@@ -92,7 +92,7 @@ const Chosen kChosen[] = {
     {"sound", "false"},        {"fullscreen", "true"},   {"offline_progress", "false"},
     {"volume", "40"},          {"large_text", "true"},   {"offline_hours", "12"},
     {"floating", "\"brief\""}, {"auto_retreat", "true"}, {"music", "false"},
-    {"music_volume", "25"},    {"frame_rate", "50"},
+    {"music_volume", "25"},    {"frame_rate", "50"},     {"time_page", "false"},
 };
 
 json chosen(const std::string& key) {
@@ -170,6 +170,7 @@ TEST(Prefs, AValueOutOfRangeFollowsTheOneRule) {
         {"music_volume below", "music_volume", "-1", "0"},
         {"frame_rate between", "frame_rate", "30", nullptr},
         {"frame_rate beyond", "frame_rate", "100", nullptr},
+        {"time_page a word", "time_page", "\"off\"", nullptr},
     };
     std::set<std::string> covered;
     for (const Case& c : cases) {

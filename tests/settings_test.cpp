@@ -44,6 +44,7 @@ enum Row : size_t {
     text_size,
     away,
     away_cap,
+    time_page,
     retreat,
     frame_rate
 };
@@ -59,6 +60,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     const bool away_was = Offline::enabled;
     EXPECT_EQ(value(away), away_was ? "开" : "关");
     EXPECT_EQ(value(away_cap), "8小时");
+    EXPECT_EQ(value(time_page), "开");
     EXPECT_EQ(value(retreat), "关");
     EXPECT_EQ(value(frame_rate), "省电 25帧");
 
@@ -116,6 +118,11 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
     EXPECT_EQ(kept()["offline_hours"], 12);
 
+    EXPECT_FALSE(kept().contains("time_page")) << "never chosen: not written";
+    EXPECT_EQ(press(time_page), "仅本机时钟");
+    EXPECT_FALSE(zhuye::time_page);
+    EXPECT_EQ(kept()["time_page"], false);
+
     EXPECT_EQ(press(retreat), "开");
     EXPECT_TRUE(layout::Retreat::on());
     EXPECT_EQ(kept()["auto_retreat"], true);
@@ -143,6 +150,8 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(text_size), "大");
     EXPECT_EQ(value(away), away_was ? "关" : "开");
     EXPECT_EQ(value(away_cap), "12小时");
+    EXPECT_EQ(value(time_page), "仅本机时钟");
+    EXPECT_EQ(host->pending_requests(), 0) << "this start asked no page";
     EXPECT_EQ(value(retreat), "开");
     EXPECT_EQ(value(frame_rate), "流畅 50帧");
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
@@ -193,6 +202,7 @@ TEST_F(Settings, EachChangeEitherWayIsKeptAcrossAStart) {
         {"text size", text_size, {{0, "大"}, {0, "标准"}}},
         {"away", away, {{0, "关"}, {0, "开"}}},
         {"away cap", away_cap, {{1, "12小时"}, {0, "8小时"}}},
+        {"time page", time_page, {{0, "仅本机时钟"}, {0, "开"}}},
         {"retreat", retreat, {{0, "开"}, {0, "关"}}},
         {"frame rate", frame_rate, {{0, "流畅 50帧"}, {0, "省电 25帧"}}},
     };
@@ -219,7 +229,8 @@ TEST_F(Settings, AChoicesFileNotTakenIsNeverWrittenOver) {
     open();
     EXPECT_EQ(value(away_cap), "12小时") << "what it holds rightly is taken";
     EXPECT_EQ(value(volume), "100%");
-    for (Row row : {sound, music, fullscreen, floating, text_size, away, retreat, frame_rate})
+    for (Row row :
+         {sound, music, fullscreen, floating, text_size, away, time_page, retreat, frame_rate})
         press(row);
     EXPECT_EQ(press(volume, 0), "90%");
     EXPECT_EQ(press(away_cap, 1), "24小时");

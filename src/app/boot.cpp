@@ -14,6 +14,7 @@
 #include "state/prefs.h"
 #include "state/save_store.h"
 #include "state/slots.h"
+#include "state/tally.h"
 
 namespace fz::app {
 
@@ -30,9 +31,12 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     globe::cunjia_jiami = s.encrypt ? "1" : "0";
     zhuye::url = s.time_url;
     zhuye::shiming = s.age_check;
+    AwayClock::machine_clock = s.machine_clock;
     // Read once a start, here: every panel reads and keeps its choice through these.
     open_game_prefs(folder);
     const Prefs& kept = game_prefs().choices();
+    // --time-url names the page; whether it is asked at all is the player's.
+    zhuye::time_page = kept.time_page.value_or(true);
     // The command line outranks the player's kept choices.
     Offline::enabled = s.offline_progress.value_or(kept.offline_progress.value_or(!s.headless));
     const int hours =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,9 @@ struct Settings {
     std::string time_url;
     // Not on the command line: tests shorten it to give up on a silent server sooner.
     platform::HttpTimeouts http_timeouts;
+    // Not on the command line: the machine's clock, seconds since 1970 (UTC), when a test
+    // sets its own; none: the system's.
+    std::function<int64_t()> machine_clock;
     std::string age_client_id;
     std::string login_client_id;
     bool age_check = true;

@@ -53,6 +53,14 @@ void step_away_cap(Ctx&, int step) {
     });
 }
 
+// The page is asked once a start, so the switch counts from the next one; this start keeps
+// the time it has.
+void toggle_time_page(Ctx&, int) {
+    zhuye::time_page = !zhuye::time_page;
+    game_prefs().change("the choice of the time page",
+                        [on = zhuye::time_page](Prefs& p) { p.time_page = on; });
+}
+
 // clang-format off
 constexpr SettingRow kRows[] = {
     {"sound", "音效", false,
@@ -86,6 +94,9 @@ constexpr SettingRow kRows[] = {
     {"away_cap", "离线上限", true,
      [](const Ctx&) { return itext(Offline::cap_seconds / 3600) + "小时"; },
      step_away_cap},
+    {"time_page", "网络时间", false,
+     [](const Ctx&) { return std::string(zhuye::time_page ? "开" : "仅本机时钟"); },
+     toggle_time_page},
     {"retreat", "自动撤退", false,
      [](const Ctx&) { return std::string(on_off(Retreat::on())); },
      [](Ctx&, int) { Retreat::set(!Retreat::on()); }},

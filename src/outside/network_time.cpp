@@ -20,16 +20,21 @@ std::string shown(std::string_view v) {
     return v.size() > kMax ? s + "..." : s;
 }
 
-void take_date(const platform::HttpResponse& r, const std::function<void(int64_t)>& arrived) {
+void take_date(const platform::HttpResponse& r, const std::function<void(int64_t)>& arrived,
+               const std::function<void()>& failed) {
     // The outcome of the transfer does not pick the path: an error page with a good Date
     // header is as good a clock as any.
     auto date = r.header("Date");
     if (!date) {
+        if (failed) failed();
         std::string why = r.completed ? "status " + std::to_string(r.status) : r.error;
         throw std::runtime_error("network time: no Date header (" + why + ")");
     }
     auto t = parse_http_date(*date);
-    if (!t) throw std::runtime_error("network time: Date header not understood: " + shown(*date));
+    if (!t) {
+        if (failed) failed();
+        throw std::runtime_error("network time: Date header not understood: " + shown(*date));
+    }
     auto& times = globe::cundang_data.times();
     times.ntime = *t;
     if (times.regtime == 0) {
@@ -40,10 +45,11 @@ void take_date(const platform::HttpResponse& r, const std::function<void(int64_t
 }
 }  // namespace
 
-void fetch_network_time(const std::string& url, std::function<void(int64_t)> arrived) {
+void fetch_network_time(const std::string& url, std::function<void(int64_t)> arrived,
+                        std::function<void()> failed) {
     platform::host().http().get(
-        url,
-        [arrived = std::move(arrived)](const platform::HttpResponse& r) { take_date(r, arrived); });
+        url, [arrived = std::move(arrived), failed = std::move(failed)](
+                 const platform::HttpResponse& r) { take_date(r, arrived, failed); });
 }
 
 }  // namespace fz::outside

@@ -8,7 +8,10 @@
 
 namespace fz::outside {
 
-// `arrived` is told the time read, after the record has taken it.
-void fetch_network_time(const std::string& url, std::function<void(int64_t)> arrived);
+// `arrived` is told the time read, after the record has taken it; `failed` is told that no
+// time came (no answer, no Date header or one not understood), before the failure is
+// reported.
+void fetch_network_time(const std::string& url, std::function<void(int64_t)> arrived,
+                        std::function<void()> failed = {});
 
 }  // namespace fz::outside

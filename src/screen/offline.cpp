@@ -227,11 +227,29 @@ class StatsRefresh : public ui::BehaviourOf<StatsRefresh> {
 };
 }  // namespace
 
-void Offline::network_time_arrived(int64_t t) {
-    int64_t away = AwayClock::arrived(t);
-    if (!enabled || cap_seconds <= 0 || away < kMinSeconds) return;
+namespace {
+void arm(int64_t away) {
+    if (!Offline::enabled || Offline::cap_seconds <= 0 || away < Offline::kMinSeconds) return;
     g_armed = away;
     platform::log_info("time away: {} s since the last save", away);
+}
+}  // namespace
+
+void Offline::network_time_arrived(int64_t t) {
+    // A page that says 1970 said nothing.
+    if (t <= 0) return without_time_page();
+    arm(AwayClock::arrived(t));
+}
+
+void Offline::without_time_page() {
+    // Where time away is not played the saves claim no time, as they always did: a start
+    // with it switched off (the console's default) writes the record it wrote before.
+    if (!enabled || AwayClock::ntime > 0) return;
+    const int64_t now = AwayClock::machine_now();
+    // A machine whose clock was never set says 1970; that is no time at all.
+    if (now <= 0) return;
+    platform::log_info("time away: no time page, the machine's clock is used");
+    arm(AwayClock::arrived(now));
 }
 
 int64_t Offline::armed_seconds() {

@@ -58,6 +58,9 @@ struct Offline {
     // This session's network time came: arms the start-up catch-up when it is on and the
     // time away is long enough. It begins when a fight is laid out.
     static void network_time_arrived(int64_t t);
+    // No time page this start (switched off, or it did not answer): where time away is
+    // played, the machine's own clock stands in for it, read now.
+    static void without_time_page();
     static int64_t armed_seconds();
     static bool running();
     // The front-end should hand over its time instead of ticking: a catch-up runs or can

@@ -68,6 +68,8 @@ void zhuye::start(const ScreenLayout&) {
     globe::g_attack = attack;
 
     reload_cundang();
+    // Time away is measured from the record just loaded.
+    if (!time_page) Offline::without_time_page();
     juese_xinxi(chushihua_juese());
     wupin::wupin_dis();
     ditu::ditu_dis();

@@ -40,6 +40,9 @@ struct zhuye {
     static inline platform::Sound anniu = platform::Sound::click;
     static inline platform::Sound attack = platform::Sound::attack;
     static inline std::string url;
+    // Whether start-up asks `url` for the time at all; off, time away goes by the machine's
+    // clock alone and nothing leaves the machine.
+    static inline bool time_page = true;
     // The screen's controls (state/controls.h).
     static inline std::vector<Node*>& arry_but = Controls::but;
     static inline std::vector<Node*>& arry_image = Controls::image;

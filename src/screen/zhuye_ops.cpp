@@ -64,7 +64,8 @@ void zhuye::wuqi_xiaohui(int zid) {
 }
 
 void zhuye::net_work() {
-    outside::fetch_network_time(url, Offline::network_time_arrived);
+    if (!time_page) return;  // start() reads the machine's clock once the record is in
+    outside::fetch_network_time(url, Offline::network_time_arrived, Offline::without_time_page);
 }
 void zhuye::shimingrenzheng() {
     if (!shiming) return;

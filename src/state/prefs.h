@@ -37,6 +37,9 @@ struct Prefs {
     std::optional<int> music_volume;  // 0 to 100
     // The window's frames a second, 25 or 50; none: never chosen (25).
     std::optional<int> frame_rate;
+    // Whether start-up asks the time page for the time; none: never chosen (it does). Off,
+    // time away goes by the machine's clock and no request is sent.
+    std::optional<bool> time_page;
 
     static constexpr const char* file_name = "fangzhi.prefs.json";
     // Far larger than any file this game writes; a bigger one is not ours to parse.

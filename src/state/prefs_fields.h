@@ -81,6 +81,7 @@ void visit(V& v) {
     v(Flag{"music", &Prefs::music, Written::off_default, true});
     v(Number{"music_volume", &Prefs::music_volume, Written::once_chosen, 40, 0, 100});
     v(Pick{"frame_rate", &Prefs::frame_rate, Written::off_default, 25, kFrameRates});
+    v(Flag{"time_page", &Prefs::time_page, Written::once_chosen, true});
 }
 
 }  // namespace fz::prefs_fields

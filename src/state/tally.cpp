@@ -52,6 +52,10 @@ void count(const FightFigures& d) {
 }
 }  // namespace
 
+int64_t AwayClock::machine_now() {
+    return machine_clock ? machine_clock() : static_cast<int64_t>(std::time(nullptr));
+}
+
 int64_t AwayClock::estimate() {
     if (ntime <= 0) return 0;
     auto played = static_cast<int64_t>((live_ticks - arrival_tick) / ticks_per_second());
@@ -60,7 +64,7 @@ int64_t AwayClock::estimate() {
 
 bool AwayClock::far_ahead(int64_t t, int64_t last) {
     constexpr int64_t kDay = 86400;
-    const auto machine = static_cast<int64_t>(std::time(nullptr));
+    const int64_t machine = machine_now();
     return last > 0 && t > saturating_add(last, kDay) && t > saturating_add(machine, kDay);
 }
 
@@ -81,13 +85,13 @@ void AwayClock::stamp(dang& d) {
 }
 
 void AwayClock::loaded(const dang& d) {
-    // A record saved without network time pays nothing: how long it was played is unknown.
+    // A record saved without a time pays nothing: how long it was played is unknown.
     last_saved_at =
         d.lixian && d.lixian->saved_at > 0 ? std::max(d.lixian->saved_at, d.lixian->paid_to) : 0;
 }
 
 int64_t AwayClock::arrived(int64_t t) {
-    if (ntime > 0) return 0;  // one network time per start
+    if (ntime > 0) return 0;  // one time per start
     ntime = t;
     arrival_tick = live_ticks;
     if (last_saved_at <= 0 || t <= last_saved_at || far_ahead(t, last_saved_at)) return 0;
@@ -104,6 +108,7 @@ void AwayClock::reset() {
     live_ticks = 0;
     arrival_tick = 0;
     catching_up = false;
+    machine_clock = nullptr;
 }
 
 FightFigures& Tally::now() {

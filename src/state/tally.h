@@ -1,10 +1,12 @@
 // Fight statistics (this session, this session's time away, rates over the last ten minutes
 // and over the last hour of game time; the all-time figures live in the record) and the
-// clock time away is measured by: network time only, never the device's.
+// clock time away is measured by: the time page's when it answers, else the machine's own,
+// read once a start.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "state/dang.h"
 
@@ -22,12 +24,18 @@ struct AwayClock {
     // What time away of this start is measured from: the highest estimate the record as
     // loaded has held; 0 none.
     static inline int64_t last_saved_at = 0;
-    static inline int64_t ntime = 0;          // this session's network time; 0 until it comes
+    // This session's time, by the time page or else by the machine's clock; 0 until one
+    // came. One a start: whichever came first is the one, and the record's mark is shared.
+    static inline int64_t ntime = 0;
     static inline uint64_t live_ticks = 0;    // ticks played this session, catch-ups aside
     static inline uint64_t arrival_tick = 0;  // live_ticks when the network time came
     static inline bool catching_up = false;
+    // The machine's own clock in seconds since 1970 (UTC); none: the system's. Start-up
+    // sets it from its settings, so a test can move the clock as it likes.
+    static inline std::function<int64_t()> machine_clock;
 
-    // Network time now: ntime plus the game time played since it came; 0 without it.
+    static int64_t machine_now();
+    // This session's time now: ntime plus the game time played since it came; 0 without it.
     static int64_t estimate();
     // Puts the estimate into the record about to be saved, and keeps the highest one
     // ever saved. A record without the key gets one only when there is something to keep.
@@ -38,7 +46,8 @@ struct AwayClock {
     static bool far_ahead(int64_t t, int64_t last);
     // The record start-up runs on: time away is measured from its estimate.
     static void loaded(const dang& d);
-    // This session's network time came; gives the time away it shows (0 when none).
+    // This session's time came (from the page or the machine); gives the time away it
+    // shows (0 when none, or when a time came before it).
     static int64_t arrived(int64_t t);
     static void reset();
 };

@@ -2,7 +2,9 @@
 # Time away through the real binary: a page server on 127.0.0.1 whose Date header the test
 # sets (a file holds the seconds it answers with). Two starts an hour apart pay about an
 # hour of fights, capped as set; a start within the same minute pays nothing; a start
-# without network time claims nothing; `away` answers on the console.
+# whose page does not answer goes by the machine's clock, which pays nothing while it is
+# behind the record's mark; with the page switched off in the choices file no request is
+# sent and the machine's clock pays the time away once; `away` answers on the console.
 set -u
 bin="$1"
 dir=$(mktemp -d)
@@ -17,12 +19,14 @@ check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 
 cat >"$dir/server.py" <<'PY'
 import email.utils, http.server, sys
-clock = sys.argv[1]
+clock, asked = sys.argv[1], sys.argv[2]
 class Page(http.server.BaseHTTPRequestHandler):
     def date_time_string(self, timestamp=None):
         with open(clock) as f:
             return email.utils.formatdate(int(f.read()), usegmt=True)
     def do_GET(self):
+        with open(asked, "a") as f:
+            f.write("GET\n")
         self.send_response(200)
         self.send_header("Content-Length", "2")
         self.end_headers()
@@ -33,9 +37,13 @@ s = http.server.HTTPServer(("127.0.0.1", 0), Page)
 print("port", s.server_address[1], flush=True)
 s.serve_forever()
 PY
-T=1800000000
+# The page's times lie months before the machine's clock, so a start that goes by the
+# machine's clock finds the page's last time long past.
+T=$(( $(date +%s) - 200 * 86400 ))
 echo $T >"$dir/clock"
-python3 -u "$dir/server.py" "$dir/clock" >"$dir/server.log" 2>&1 &
+: >"$dir/asked"
+asked() { wc -l <"$dir/asked"; }
+python3 -u "$dir/server.py" "$dir/clock" "$dir/asked" >"$dir/server.log" 2>&1 &
 server=$!
 port=""
 for _ in $(seq 100); do
@@ -90,16 +98,6 @@ rec=$(start --offline-progress off)
 check "the option outranks the file" '[ "$(echo "$rec" | field away_seconds)" = $((before + 3600)) ]'
 rm "$dir/d/fangzhi.prefs.json"
 
-# No network time now: the saves claim nothing, and the next start pays nothing either.
-printf 'click but[24]\ntick 2000\nrecord\n' | "$bin" --headless --no-age-check --seed 1 \
-    --data-dir "$dir/d" --time-url "http://127.0.0.1:9/" --offline-progress on 2>/dev/null |
-    tail -1 >"$dir/rec"
-check "a start without network time claims nothing" '[ "$(field saved_at <"$dir/rec")" = 0 ]'
-before=$(field away_seconds <"$dir/rec")
-echo $((T + 90000)) >"$dir/clock"
-rec=$(start)
-check "and the next start pays nothing" '[ "$(echo "$rec" | field away_seconds)" = "$before" ]'
-
 # A time page a century ahead on every other start, the true time between: so far ahead of
 # the machine's clock and of the last estimate, the jump is never paid, and no more than the
 # real time between starts is.
@@ -124,6 +122,53 @@ reply=$(echo "$out" | sed -n 3p)
 check "away replies: $reply" 'echo "$reply" | grep -q "^{\"seconds\":120,.*\"kills\":[0-9]*,\"defeats\":0,\"gold\":[0-9]*,\"exp\":[0-9]*,\"level_from\":[0-9]*,\"level_to\":[0-9]*"'
 check "headless plays no time away by itself" '[ "$(echo "$out" | sed -n 1,2p)" = "$(printf "ok\nok")" ]'
 check "a bad away is an error" '[ "$(echo "$out" | sed -n 4p | cut -c1-7)" = "error: " ]'
+
+# No page answers now: the machine's clock stands in, from the page's last time on, capped
+# and paid once.
+rec=$(start --offline-progress off)
+before=$(echo "$rec" | field away_seconds)
+noclock() {
+    printf 'settle\nclick but[24]\ntick 1500\nrecord\n' | "$bin" --headless --no-age-check \
+        --seed 1 --data-dir "$dir/d" --time-url "http://127.0.0.1:9/" --offline-progress on \
+        --offline-hours 1 2>"$dir/log" | tail -1
+}
+t0=$(date +%s)
+rec=$(noclock)
+check "no page: the machine's clock pays the time since the page's last time, capped" \
+    '[ "$(echo "$rec" | field away_seconds)" = $((before + 3600)) ]'
+check "  the log says which clock" 'grep -q "machine.s clock is used" "$dir/log"'
+check "  the saves keep the machine's time" '[ "$(echo "$rec" | field saved_at)" -ge $t0 ]'
+rec=$(noclock)
+check "  once: the next start pays nothing more" \
+    '[ "$(echo "$rec" | field away_seconds)" = $((before + 3600)) ]'
+
+# The time page switched off in the choices file: no request leaves, and the machine's
+# clock measures the time away, paid once.
+mkdir "$dir/m"
+printf '{"time_page": false, "offline_progress": true}\n' >"$dir/m/fangzhi.prefs.json"
+mstart() {
+    printf 'settle\nclick but[24]\ntick 1500\nrecord\n' |
+        "$bin" --headless --no-age-check --seed 1 --plain-save --data-dir "$dir/m" \
+            --time-url "http://127.0.0.1:$port/" 2>"$dir/log" | tail -1
+}
+n=$(asked)
+rec=$(mstart)
+check "page off: the first start keeps the machine's time" \
+    '[ "$(echo "$rec" | field saved_at)" -ge $(( $(date +%s) - 60 )) ]'
+python3 - "$dir/m/cundang.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+r = json.load(open(path, encoding="utf-8"))
+r["lixian"]["saved_at"] -= 3600
+open(path, "w", encoding="utf-8").write(json.dumps(r, ensure_ascii=False, indent=2))
+PY
+rec=$(mstart)
+paid=$(echo "$rec" | field away_seconds)
+check "  an hour by the machine's clock is paid ($paid s)" '[ "$paid" -ge 3500 ] && [ "$paid" -le 3700 ]'
+rec=$(mstart)
+check "  once: the next start pays nothing more" '[ "$(echo "$rec" | field away_seconds)" = "$paid" ]'
+check "  and the page was never asked" '[ "$(asked)" = "$n" ]'
+check "  the choice is kept as it was" 'grep -q "\"time_page\": false" "$dir/m/fangzhi.prefs.json"'
 
 [ $fail -eq 0 ] && echo "time away: all checks passed"
 exit $fail
