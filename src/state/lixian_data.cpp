@@ -9,8 +9,6 @@
 namespace fz {
 
 namespace {
-// No list of ours is longer than the map table or the catalogue; a longer one is not ours.
-constexpr size_t kMostInList = 1000;
 constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
 
 std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
@@ -36,6 +34,15 @@ bool note(std::optional<std::vector<int64_t>>& list, int64_t v) {
     if (!list) list.emplace();
     list->push_back(v);
     return true;
+}
+
+void note_boss_win(TimeAndTotals& x, int map) {
+    if (map < 0 || map >= kDituCount) return;
+    if (!x.boss_wins) x.boss_wins.emplace();
+    auto& wins = *x.boss_wins;
+    if (wins.size() <= static_cast<size_t>(map)) wins.resize(static_cast<size_t>(map) + 1, 0);
+    int64_t& n = wins[static_cast<size_t>(map)];
+    if (n < kAny) ++n;
 }
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x) {
@@ -91,17 +98,19 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j) {
         auto it = j.find(f.key);
         if (it == j.end()) continue;
         std::vector<int64_t> v;
-        bool ok = it->is_array() && it->size() <= kMostInList;
+        bool ok = it->is_array() && it->size() <= f.longest;
         for (size_t i = 0; ok && i < it->size(); ++i) {
-            auto n = bounded((*it)[i], static_cast<int64_t>(kMostInList));
+            auto n = bounded((*it)[i], f.most);
             ok = n.has_value();
             if (ok) v.push_back(*n);
         }
         if (ok)
             x.*f.member = std::move(v);
         else
-            platform::log_warning("save record: lixian.{} is not a list of map numbers, dropped",
-                                  f.key);
+            platform::log_warning(
+                "save record: lixian.{} is not a list of at most {} whole numbers from 0 to {}, "
+                "dropped",
+                f.key, f.longest, f.most);
     }
     if (auto it = j.find("earned"); it != j.end()) {
         std::vector<EarnedAt> v;
