@@ -77,8 +77,8 @@ constexpr std::array<chengjiu_gouzao, kChengjiuCount> kRows{{
     {"forge_fail_1", "功亏一篑", "融合或升级神器时失手", M::forge_fails, 1, -1, hidden},
     {"purse_1m", "富可敌国", "同时持有1,000,000金币", M::purse, 1'000'000, -1, hidden},
     // The long game: tiers that keep coming on a widening scale, so an idle player always
-    // has one within reach. The hours of play come every eight hours for the first three
-    // days, whatever map the character idles on.
+    // has one within reach. The hours of play come every six hours from the first day to
+    // the third, whatever map the character idles on, between the kills and the gold.
     {"kills_5k", "身经百战", "累计击败5,000个敌人", M::kills, 5'000},
     {"kills_20k", "杀伐果断", "累计击败20,000个敌人", M::kills, 20'000},
     {"kills_50k", "骁勇善战", "累计击败50,000个敌人", M::kills, 50'000},
@@ -107,11 +107,12 @@ constexpr std::array<chengjiu_gouzao, kChengjiuCount> kRows{{
     {"played_6", "废寝忘食", "累计游戏时间6小时", M::played_hours, 6},
     {"played_12", "夜以继日", "累计游戏时间12小时", M::played_hours, 12},
     {"played_24", "日夜兼程", "累计游戏时间24小时", M::played_hours, 24},
-    {"played_32", "孜孜不倦", "累计游戏时间32小时", M::played_hours, 32},
-    {"played_40", "持之以恒", "累计游戏时间40小时", M::played_hours, 40},
-    {"played_48", "锲而不舍", "累计游戏时间48小时", M::played_hours, 48},
-    {"played_56", "坚持不懈", "累计游戏时间56小时", M::played_hours, 56},
-    {"played_64", "久经沙场", "累计游戏时间64小时", M::played_hours, 64},
+    {"played_30", "孜孜不倦", "累计游戏时间30小时", M::played_hours, 30},
+    {"played_36", "持之以恒", "累计游戏时间36小时", M::played_hours, 36},
+    {"played_42", "锲而不舍", "累计游戏时间42小时", M::played_hours, 42},
+    {"played_48", "坚持不懈", "累计游戏时间48小时", M::played_hours, 48},
+    {"played_54", "久经沙场", "累计游戏时间54小时", M::played_hours, 54},
+    {"played_60", "百折不挠", "累计游戏时间60小时", M::played_hours, 60},
     {"played_72", "朝乾夕惕", "累计游戏时间72小时", M::played_hours, 72},
     {"played_96", "枕戈待旦", "累计游戏时间96小时", M::played_hours, 96},
     {"played_120", "闻鸡起舞", "累计游戏时间120小时", M::played_hours, 120},
