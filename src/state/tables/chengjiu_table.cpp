@@ -106,6 +106,7 @@ constexpr std::array<chengjiu_gouzao, kChengjiuCount> kRows{{
     {"played_3", "乐此不疲", "累计游戏时间3小时", M::played_hours, 3},
     {"played_6", "废寝忘食", "累计游戏时间6小时", M::played_hours, 6},
     {"played_12", "夜以继日", "累计游戏时间12小时", M::played_hours, 12},
+    {"played_18", "通宵达旦", "累计游戏时间18小时", M::played_hours, 18},
     {"played_24", "日夜兼程", "累计游戏时间24小时", M::played_hours, 24},
     {"played_30", "孜孜不倦", "累计游戏时间30小时", M::played_hours, 30},
     {"played_36", "持之以恒", "累计游戏时间36小时", M::played_hours, 36},

@@ -41,7 +41,7 @@ struct chengjiu_gouzao {
     bool hidden = false;
 };
 
-inline constexpr std::size_t kChengjiuCount = 126;
+inline constexpr std::size_t kChengjiuCount = 127;
 extern const std::array<chengjiu_gouzao, kChengjiuCount> kChengjiuTable;
 
 }  // namespace fz
