@@ -25,6 +25,26 @@ namespace fz::test {
 namespace {
 using json = nlohmann::json;
 
+// Fruit counters holding `v` drops, none of a map at its cap (Measure::drops), or the first
+// `v` ordinary maps at their cap and no other counter (Measure::drained). Every map is
+// kept as walked, so the counters' maps earn no map goal of their own.
+void set_drops(Measure m, int64_t v) {
+    dang& d = globe::cundang_data;
+    d.away().maps = std::vector<int64_t>{};
+    for (int64_t k = 1; k < kDituCount; ++k) d.away().maps->push_back(k);
+    for (auto& c : d.diaoluo) c.ls_sz = {"0", "0", "0", "0"};
+    for (size_t map = 0; map < kDituTable.size() && v > 0; ++map) {
+        if (kDituTable[map].boss()) continue;
+        const int64_t cap = static_cast<int64_t>(map) + 6;
+        for (auto& c : d.diaoluo.at(map).ls_sz) {
+            const int64_t put = m == Measure::drained ? cap : std::min(v, cap - 1);
+            c = itext(put);
+            if (m == Measure::drops) v -= put;
+        }
+        if (m == Measure::drained) --v;
+    }
+}
+
 // Puts the figure an achievement is judged by at `v` (in the figure's own unit: seconds for
 // the hours of time away and of fighting unbeaten), the way play would leave the record.
 void set_figure(const chengjiu_gouzao& row, int64_t v) {
@@ -83,11 +103,25 @@ void set_figure(const chengjiu_gouzao& row, int64_t v) {
         case Measure::purse:
             d.wp_sz.at(0) = itext(v);
             break;
+        case Measure::played_hours:
+            // The clock alone: the time without a defeat starts with it.
+            d.tt = static_cast<int32_t>(v);
+            x.unbeaten_since = d.tt;
+            break;
+        case Measure::boss_wins:
+            x.boss_wins = std::vector<int64_t>(static_cast<size_t>(row.map) + 1, 0);
+            x.boss_wins->back() = v;
+            break;
+        case Measure::drops:
+        case Measure::drained:
+            set_drops(row.measure, v);
+            break;
     }
 }
 
 int64_t in_units(const chengjiu_gouzao& row) {
-    bool hours = row.measure == Measure::away_hours || row.measure == Measure::unbeaten;
+    bool hours = row.measure == Measure::away_hours || row.measure == Measure::unbeaten ||
+                 row.measure == Measure::played_hours;
     return hours ? row.goal * 3600 : row.goal;
 }
 
@@ -231,17 +265,15 @@ TEST_F(Chengjiu, HiddenOnesShowNeitherNameNorDeedUntilEarned) {
     // The panel shows it as a secret too.
     ChengjiuPanel::show();
     bool seen = false;
-    for (const auto& r : layout.chengjiu.rows)
-        if (r.back->active_self() && r.name->text() == "？？？") seen = true;
-    ChengjiuPanel::turn(10);
-    for (const auto& r : layout.chengjiu.rows)
-        if (r.back->active_self() && r.name->text() == "？？？") seen = true;
+    for (int page = 0; page < ChengjiuPanel::pages(); ++page, ChengjiuPanel::turn(1))
+        for (const auto& r : layout.chengjiu.rows)
+            if (r.back->active_self() && r.name->text() == "？？？") seen = true;
     EXPECT_TRUE(seen);
 
     set_figure(hidden, 100);
     ticks(50);
     // The open panel follows: its first row is now the one just earned.
-    ChengjiuPanel::turn(-10);
+    ChengjiuPanel::turn(-ChengjiuPanel::pages());
     EXPECT_EQ(layout.chengjiu.rows.front().name->text(), "屡败屡战");
     EXPECT_EQ(layout.chengjiu.rows.front().progress->text(), "已达成");
     a = listed(cmd("achievements"), hidden.id);
@@ -284,8 +316,9 @@ TEST_F(Chengjiu, ALevel500SaveHasItsLevelAchievementsAtFirstStart) {
     JsonSaveLoadModule::SaveData(globe::cundang_data);
     boot();
     const std::string reply = cmd("achievements");
-    for (const char* id : {"level_10", "level_50", "level_100", "level_500", "maps_5", "maps_10",
-                           "maps_20", "stage_34"})
+    for (const char* id : {"level_10", "level_20", "level_30", "level_40", "level_50", "level_60",
+                           "level_70", "level_80", "level_90", "level_100", "level_200",
+                           "level_500", "maps_5", "maps_10", "maps_20", "stage_34"})
         EXPECT_EQ(listed(reply, id)["earned"], true) << id;
     for (const char* id : {"level_1000", "maps_38", "stage_37", "boss_30"})
         EXPECT_EQ(listed(reply, id)["earned"], false) << id;
@@ -294,7 +327,7 @@ TEST_F(Chengjiu, ALevel500SaveHasItsLevelAchievementsAtFirstStart) {
     EXPECT_EQ(announced(), std::vector<std::string>{});
     cmd("click but[24]");
     ticks(50);
-    EXPECT_EQ(announced(), std::vector<std::string>{"获得成就:初出茅庐 等8项"});
+    EXPECT_EQ(announced(), std::vector<std::string>{"获得成就:初出茅庐 等16项"});
 }
 
 TEST_F(Chengjiu, PlayCountsTheForgeTheFruitTheBossesAndTheMaps) {

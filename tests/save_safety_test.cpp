@@ -44,7 +44,7 @@ class SaveSafety : public GameTest {
         d.juese().level = "7";
         d.juese().jy = "12.5";
         d.wp_sz.at(0) = "1234";
-        d.tt = 4321;
+        d.tt = 2345;  // under an hour: the clock earns no achievement at start
         return d;
     }
     std::string enc(const std::string& text) { return JsonSaveLoadModule::Encrypt(text); }

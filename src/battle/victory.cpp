@@ -193,7 +193,9 @@ void victory_rewards(Node* hero_card, int wz) {
         for (Node* e : globe::battle_sz[1])
             wave_won = wave_won && to_f(card_fighter(e)->p_shuxing.hp) <= 0;
     if (wave_won) note_won_map(globe::cundang_data.away(), n);
-    if (to_i(fought.gw_nandu) < 0)
+    const bool boss = to_i(fought.gw_nandu) < 0;
+    if (wave_won && boss) note_boss_win(globe::cundang_data.away(), n);
+    if (boss)
         boss_victory(fought, m);
     else
         ordinary_victory(hero_card, wz, n);

@@ -1,5 +1,6 @@
-// The achievements panel: eight rows a page, each a medal, the name and what earns it on the
-// left, the progress (a figure and a bar) or the date earned on the right.
+// The achievements panel: on top the three nearest their goal; then six rows a page, each a medal,
+// the name and what earns it on the left, the progress (a figure and a bar) or the date earned on
+// the right.
 #include "layout/chengjiu_layout.h"
 
 #include <string>
@@ -12,9 +13,12 @@ namespace {
 using namespace kit;
 using namespace kit::panels;
 
-constexpr int kRows = 8;
+constexpr int kRows = 6;
 constexpr float kCardW = 960, kCardH = 1500;
-constexpr float kRowW = 900, kRowH = 122, kRowStep = 134, kTopRow = 510;
+constexpr float kRowW = 900, kRowH = 112, kRowStep = 122, kTopRow = 196;
+// The nearest goals: a heading and three cards of two lines between the count and the rows.
+constexpr int kNear = 3;
+constexpr float kNearTitle = 574, kNearTop = 500, kNearH = 88, kNearStep = 96;
 }  // namespace
 
 ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline) {
@@ -27,6 +31,27 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
     c.panel->button = ui::Button{};  // a tap beside the card closes it
     label(card, "chengjiu_title", 0, 680, 600, 70, "成就", 50, kGold, Align::center, true);
     c.count = label(card, "chengjiu_count", 0, 622, 600, 40, "", 28, kMuted);
+    label(card, "chengjiu_near_title", -450 + 210, kNearTitle, 420, 40, "最近的目标", 28, kGold,
+          Align::left, true);
+    // Each line: the name and the figures above, what earns it and the share done below.
+    for (int k = 0; k < kNear; ++k) {
+        const std::string n = "chengjiu_near" + std::to_string(k);
+        const float y = kNearTop - kNearStep * static_cast<float>(k);
+        ChengjiuControls::Near r;
+        r.back = image(card, n, 0, y, kRowW, kNearH, k % 2 ? kPanel : kRow, Shape::rounded, 14);
+        r.name = label(r.back, n + "_name", -430 + 150, 18, 300, 40, "", 28, kGoldPale, Align::left,
+                       true);
+        r.progress =
+            label(r.back, n + "_progress", 430 - 275, 18, 550, 36, "", 24, kText, Align::right);
+        r.miaoshu =
+            label(r.back, n + "_line", -430 + 280, -22, 560, 34, "", 22, kMuted, Align::left);
+        Node* track =
+            image(r.back, n + "_track", 250, -22, 200, 12, rgb(16, 16, 22), Shape::rounded, 6);
+        r.bar = image(track, n + "_bar", 0, 0, 200, 12, rgb(82, 186, 92), Shape::rounded, 6);
+        r.bar->edit_image()->left_pivot = true;
+        r.share = label(r.back, n + "_share", 430 - 35, -22, 70, 34, "", 22, kText, Align::right);
+        c.near.push_back(r);
+    }
     for (int k = 0; k < kRows; ++k) {
         const std::string n = "chengjiu_row" + std::to_string(k);
         const float y = kTopRow - kRowStep * static_cast<float>(k);
@@ -37,7 +62,7 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         r.name =
             label(r.back, n + "_name", -160, 24, 380, 46, "", 32, kGoldPale, Align::left, true);
         r.miaoshu = label(r.back, n + "_line", -40, -28, 620, 38, "", 24, kMuted, Align::left);
-        r.progress = label(r.back, n + "_progress", 290, 24, 300, 42, "", 27, kText, Align::right);
+        r.progress = label(r.back, n + "_progress", 250, 24, 380, 42, "", 27, kText, Align::right);
         Node* track =
             image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
         r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);

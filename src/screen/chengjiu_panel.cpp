@@ -39,6 +39,13 @@ void on_click(ui::Node* b, std::function<void()> fn) {
     });
 }
 
+// Whole percent, rounded down: a goal shows 100 only once reached.
+int64_t percent_done(int64_t progress, int64_t goal) {
+    if (goal <= 0) return 0;
+    const long double share = static_cast<long double>(progress) / static_cast<long double>(goal);
+    return std::clamp<int64_t>(static_cast<int64_t>(share * 100), 0, 100);
+}
+
 int per_page() {
     return std::max<int>(1, static_cast<int>(g_c.rows.size()));
 }
@@ -103,6 +110,21 @@ void ChengjiuPanel::refresh() {
     };
     can_turn(g_c.prev, g_page > 0);
     can_turn(g_c.next, g_page + 1 < pages());
+    const auto near = chengjiu::nearest(g_c.near.size());
+    for (size_t k = 0; k < g_c.near.size(); ++k) {
+        const auto& r = g_c.near[k];
+        const bool here = k < near.size();
+        if (r.back) r.back->set_active(here);
+        if (!here) continue;
+        const chengjiu::Line& l = near[k];
+        set_text(r.name, l.name());
+        set_text(r.miaoshu, l.miaoshu());
+        set_text(r.progress, grouped(l.progress) + " / " + grouped(l.goal));
+        set_text(r.share, itext(percent_done(l.progress, l.goal)) + "%");
+        if (r.bar)
+            r.bar->edit_scale().x =
+                std::clamp(static_cast<float>(l.progress) / static_cast<float>(l.goal), 0.0f, 1.0f);
+    }
     for (size_t k = 0; k < g_c.rows.size(); ++k) {
         const auto& r = g_c.rows[k];
         size_t i = static_cast<size_t>(g_page * per_page()) + k;

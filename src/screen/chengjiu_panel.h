@@ -1,5 +1,6 @@
-// The achievements panel (成就), reached from the statistics panel: a page of achievements at
-// a time, earned ones first, each with what earns it, its progress and when it was earned.
+// The achievements panel (成就), reached from the statistics panel: the goals nearest at hand
+// on top, then a page of achievements at a time, earned ones first, each with what earns it,
+// its progress and when it was earned.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,15 @@ struct ChengjiuControls {
         ui::Node* bar = nullptr;       // image whose x scale is the share done
         ui::Node* when = nullptr;      // label: the time it was earned
     };
+    // One of the goals nearest at hand, above the pages.
+    struct Near {
+        ui::Node* back = nullptr;      // the line's card, inactive when there is none to show
+        ui::Node* name = nullptr;      // label
+        ui::Node* miaoshu = nullptr;   // label: what earns it
+        ui::Node* progress = nullptr;  // label: "12,345 / 100,000"
+        ui::Node* bar = nullptr;       // image whose x scale is the share done
+        ui::Node* share = nullptr;     // label: "12%"
+    };
     ui::Node* open = nullptr;   // on the statistics panel
     ui::Node* panel = nullptr;  // the shade (closes on a tap beside the card)
     ui::Node* count = nullptr;  // label: "已达成 3 / 45"
@@ -29,6 +39,7 @@ struct ChengjiuControls {
     ui::Node* next = nullptr;
     ui::Node* close = nullptr;
     std::vector<Row> rows;
+    std::vector<Near> near;  // nearest first
 };
 
 struct ChengjiuPanel {

@@ -21,6 +21,9 @@ namespace fz {
 namespace {
 constexpr int kTicksPerSecond = 50;
 constexpr float kAnnounceAt = -300;
+// A map's four fruit counters, each dropping up to the map's index plus six.
+constexpr size_t kFruitKinds = 4;
+constexpr int64_t kFruitCapOverMap = 6;
 // What a piece in the bag tells of the past: the bosses whose drops (or whose drops' crafts)
 // it took. The forge work it shows comes from the recipes (forge_work).
 struct Evidence {
@@ -150,6 +153,9 @@ MapSet beaten_bosses(const dang& d) {
         for (const Evidence& e : kEvidence)
             if (is_int(p.zid) && to_i(p.zid) == e.zid)
                 for (int b : e.bosses) add(out, b);
+    // A boss counted as won is beaten.
+    for (int m = 0; m < kDituCount; ++m)
+        if (boss_wins(figures_of(d), m) > 0) add(out, m);
     // An item only one boss drops, held, is that boss beaten.
     for (size_t wid = 0; wid < d.wp_sz.size(); ++wid)
         if (item(d, wid) > 0) add(out, boss_dropping(wid));
@@ -195,8 +201,25 @@ ForgeWork forge_work(int zid) {
 
 struct Figures {
     int64_t level = 0, maps = 0, crafts = 0, fusions = 0, fruit = 0, capped = 0;
+    int64_t drops = 0, drained = 0;
     MapSet bosses;
 };
+
+// What the fights dropped is what the maps' fruit counters hold; a map whose counters all
+// stand at the cap it has while the character stands on it (its index plus six) gives no
+// more.
+void count_drops(const dang& d, Figures& f) {
+    for (size_t m = 0; m < d.diaoluo.size() && m < kDituTable.size(); ++m) {
+        const auto& counters = d.diaoluo[m].ls_sz;
+        bool full = !kDituTable[m].boss() && counters.size() >= kFruitKinds;
+        for (size_t k = 0; k < counters.size() && k < kFruitKinds; ++k) {
+            const int64_t n = whole(counters[k]);
+            f.drops = saturating_add(f.drops, n);
+            full = full && n >= static_cast<int64_t>(m) + kFruitCapOverMap;
+        }
+        if (full) ++f.drained;
+    }
+}
 
 Figures figures(const dang& d, const MapSet& implied) {
     Figures f;
@@ -221,6 +244,7 @@ Figures figures(const dang& d, const MapSet& implied) {
     f.fusions = std::max(x.fusions.value_or(0), fusions);
     for (const std::string& n : d.add_sx) f.fruit = saturating_add(f.fruit, whole(n));
     f.fruit = saturating_add(f.fruit, x.exp_fruit.value_or(0));
+    count_drops(d, f);
     return f;
 }
 
@@ -259,6 +283,14 @@ int64_t measure(const chengjiu_gouzao& row, const dang& d, const Figures& f) {
             return x.forge_fails.value_or(0);
         case Measure::purse:
             return item(d, 0);
+        case Measure::played_hours:
+            return std::max<int64_t>(0, d.tt) / 3600;
+        case Measure::boss_wins:
+            return boss_wins(x, row.map);
+        case Measure::drops:
+            return f.drops;
+        case Measure::drained:
+            return f.drained;
     }
     return 0;
 }
@@ -366,6 +398,21 @@ std::vector<chengjiu::Line> chengjiu::lines() {
     }
     done.insert(done.end(), open.begin(), open.end());
     return done;
+}
+
+std::vector<chengjiu::Line> chengjiu::nearest(size_t n) {
+    std::vector<Line> open;
+    for (const Line& l : lines())
+        if (!l.earned && !l.row->hidden && l.goal > 0) open.push_back(l);
+    // A rounded quotient: two equal shares (5 of 10, 50 of 100) round alike and keep the
+    // catalogue's order.
+    auto share = [](const Line& l) {
+        return static_cast<long double>(l.progress) / static_cast<long double>(l.goal);
+    };
+    auto nearer = [&](const Line& a, const Line& b) { return share(a) > share(b); };
+    std::stable_sort(open.begin(), open.end(), nearer);
+    if (open.size() > n) open.resize(n);
+    return open;
 }
 
 int64_t chengjiu::progress(const chengjiu_gouzao& row) {

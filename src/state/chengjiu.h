@@ -43,6 +43,9 @@ struct chengjiu {
     static void tick();
     // Earned ones first, each group in catalogue order.
     static std::vector<Line> lines();
+    // The `n` not yet earned and not hidden that are nearest their goal by the share done,
+    // nearest first; of equal shares, the catalogue's order.
+    static std::vector<Line> nearest(size_t n = 3);
     static int64_t progress(const chengjiu_gouzao& row);
     static bool earned(const chengjiu_gouzao& row);
     // Waiting to be announced, and their names in the order earned.

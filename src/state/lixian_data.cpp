@@ -12,8 +12,6 @@
 namespace fz {
 
 namespace {
-// No list of ours is longer than the map table or the catalogue; a longer one is not ours.
-constexpr size_t kMostInList = 1000;
 constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
 
 std::optional<int64_t> bounded(const nlohmann::ordered_json& v, int64_t most) {
@@ -45,6 +43,15 @@ bool note(std::optional<std::vector<int64_t>>& list, int64_t v) {
     if (!list) list.emplace();
     list->push_back(v);
     return true;
+}
+
+void note_boss_win(TimeAndTotals& x, int map) {
+    if (map < 0 || map >= kDituCount) return;
+    if (!x.boss_wins) x.boss_wins.emplace();
+    auto& wins = *x.boss_wins;
+    if (wins.size() <= static_cast<size_t>(map)) wins.resize(static_cast<size_t>(map) + 1, 0);
+    int64_t& n = wins[static_cast<size_t>(map)];
+    if (n < kAny) ++n;
 }
 
 nlohmann::ordered_json to_json(const TimeAndTotals& x) {
@@ -116,7 +123,25 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
     for (const auto& f : kGoalLists) {
         auto it = j.find(f.key);
         if (it == j.end()) continue;
-        if (!it->is_array() || it->size() > kMostInList) {
+        if (!f.map_set) {
+            // Counts by map: a position matters, so a bad entry drops the list whole.
+            std::vector<int64_t> v;
+            bool ok = it->is_array() && it->size() <= f.longest;
+            for (size_t i = 0; ok && i < it->size(); ++i) {
+                auto n = bounded((*it)[i], f.most);
+                ok = n.has_value();
+                if (ok) v.push_back(*n);
+            }
+            if (ok)
+                x.*f.member = std::move(v);
+            else
+                say(
+                    fmt::format("lixian.{} {} is not a list of at most {} whole numbers from 0 "
+                                "to {}, dropped",
+                                f.key, shown(*it), f.longest, f.most));
+            continue;
+        }
+        if (!it->is_array() || it->size() > f.longest) {
             say(fmt::format("lixian.{} {} is not a list of map numbers, dropped", f.key,
                             shown(*it)));
             continue;
@@ -125,9 +150,9 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& e = (*it)[i];
             const std::string at = fmt::format("lixian.{}[{}] {}", f.key, i, shown(e));
-            auto n = bounded(e, kDituLast);
+            auto n = bounded(e, f.most);
             if (!n)
-                say(fmt::format("{} names no map (0 to {}), dropped", at, kDituLast));
+                say(fmt::format("{} names no map (0 to {}), dropped", at, f.most));
             else if (std::find(v.begin(), v.end(), *n) != v.end())
                 say(at + " is listed already, dropped");
             else

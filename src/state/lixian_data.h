@@ -3,6 +3,8 @@
 // and dates of the achievements.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json_fwd.hpp>
@@ -47,6 +49,8 @@ struct TimeAndTotals {
     std::optional<int64_t> exp_fruit = std::nullopt;  // 经验果实 eaten (the others show in add_sx)
     std::optional<int64_t> unbeaten_since = std::nullopt;  // the game clock (tt) at the last defeat
     std::optional<std::vector<int64_t>> maps = std::nullopt;  // maps stood on, besides map 0
+    // Waves won on each boss map, by map index (the list ends at the last map won).
+    std::optional<std::vector<int64_t>> boss_wins = std::nullopt;
     std::optional<std::vector<EarnedAt>> earned = std::nullopt;
     bool operator==(const TimeAndTotals&) const = default;
 };
@@ -106,8 +110,27 @@ inline constexpr GoalFigure kGoalFigures[] = {
 struct GoalList {
     const char* key;
     std::optional<std::vector<int64_t>> TimeAndTotals::*member;
+    size_t longest;  // the most entries a list of ours holds
+    int64_t most;    // the largest entry
+    // A set of map numbers: each entry names a map of the table, once; a bad one is dropped
+    // alone. Otherwise counts by position, and a bad entry drops the list.
+    bool map_set = false;
 };
-inline constexpr GoalList kGoalLists[] = {{"maps", &TimeAndTotals::maps}};
+// No list of ours is longer than the map table; one from a larger table (a later version)
+// still reads, a longer one is not ours.
+inline constexpr size_t kMostInList = 1000;
+inline constexpr GoalList kGoalLists[] = {
+    {"maps", &TimeAndTotals::maps, kMostInList, kDituLast, true},
+    {"boss_wins", &TimeAndTotals::boss_wins, kMostInList, std::numeric_limits<int64_t>::max()},
+};
+
+// A wave won on `map` (a table index; any other is no map) counts in boss_wins.
+void note_boss_win(TimeAndTotals& x, int map);
+inline int64_t boss_wins(const TimeAndTotals& x, int map) {
+    return map >= 0 && x.boss_wins && static_cast<size_t>(map) < x.boss_wins->size()
+               ? std::max<int64_t>(0, (*x.boss_wins)[static_cast<size_t>(map)])
+               : 0;
+}
 // Then "earned": a list of objects with these keys.
 inline constexpr const char* kEarnedKeys[] = {"id", "at", "tt"};
 

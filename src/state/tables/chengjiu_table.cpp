@@ -76,6 +76,91 @@ constexpr std::array<chengjiu_gouzao, kChengjiuCount> kRows{{
     {"defeats_100", "屡败屡战", "累计战败100次", M::defeats, 100, -1, hidden},
     {"forge_fail_1", "功亏一篑", "融合或升级神器时失手", M::forge_fails, 1, -1, hidden},
     {"purse_1m", "富可敌国", "同时持有1,000,000金币", M::purse, 1'000'000, -1, hidden},
+    // The long game: tiers that keep coming on a widening scale, so an idle player always
+    // has one within reach. The hours of play come every six hours from the first day to
+    // the third, whatever map the character idles on, between the kills and the gold.
+    {"kills_5k", "身经百战", "累计击败5,000个敌人", M::kills, 5'000},
+    {"kills_20k", "杀伐果断", "累计击败20,000个敌人", M::kills, 20'000},
+    {"kills_50k", "骁勇善战", "累计击败50,000个敌人", M::kills, 50'000},
+    {"kills_200k", "横扫千军", "累计击败200,000个敌人", M::kills, 200'000},
+    {"kills_500k", "势如破竹", "累计击败500,000个敌人", M::kills, 500'000},
+    {"kills_2m", "斩将搴旗", "累计击败2,000,000个敌人", M::kills, 2'000'000},
+    {"kills_5m", "威震八方", "累计击败5,000,000个敌人", M::kills, 5'000'000},
+    {"gold_50k", "积少成多", "战斗累计获得50,000金币", M::gold, 50'000},
+    {"gold_250k", "腰缠万贯", "战斗累计获得250,000金币", M::gold, 250'000},
+    {"gold_500k", "日进斗金", "战斗累计获得500,000金币", M::gold, 500'000},
+    {"gold_2500k", "财源广进", "战斗累计获得2,500,000金币", M::gold, 2'500'000},
+    {"gold_5m", "堆金积玉", "战斗累计获得5,000,000金币", M::gold, 5'000'000},
+    {"gold_25m", "钟鸣鼎食", "战斗累计获得25,000,000金币", M::gold, 25'000'000},
+    {"gold_50m", "富埒陶白", "战斗累计获得50,000,000金币", M::gold, 50'000'000},
+    {"gold_100m", "点石成金", "战斗累计获得100,000,000金币", M::gold, 100'000'000},
+    {"level_20", "小试牛刀", "角色达到20级", M::level, 20},
+    {"level_30", "渐入佳境", "角色达到30级", M::level, 30},
+    {"level_40", "锋芒毕露", "角色达到40级", M::level, 40},
+    {"level_60", "出类拔萃", "角色达到60级", M::level, 60},
+    {"level_70", "炉火纯青", "角色达到70级", M::level, 70},
+    {"level_80", "登堂入室", "角色达到80级", M::level, 80},
+    {"level_90", "独当一面", "角色达到90级", M::level, 90},
+    {"level_200", "一代宗师", "角色达到200级", M::level, 200},
+    {"played_1", "初入江湖", "累计游戏时间1小时", M::played_hours, 1},
+    {"played_3", "乐此不疲", "累计游戏时间3小时", M::played_hours, 3},
+    {"played_6", "废寝忘食", "累计游戏时间6小时", M::played_hours, 6},
+    {"played_12", "夜以继日", "累计游戏时间12小时", M::played_hours, 12},
+    {"played_18", "通宵达旦", "累计游戏时间18小时", M::played_hours, 18},
+    {"played_24", "日夜兼程", "累计游戏时间24小时", M::played_hours, 24},
+    {"played_30", "孜孜不倦", "累计游戏时间30小时", M::played_hours, 30},
+    {"played_36", "持之以恒", "累计游戏时间36小时", M::played_hours, 36},
+    {"played_42", "锲而不舍", "累计游戏时间42小时", M::played_hours, 42},
+    {"played_48", "坚持不懈", "累计游戏时间48小时", M::played_hours, 48},
+    {"played_54", "久经沙场", "累计游戏时间54小时", M::played_hours, 54},
+    {"played_60", "百折不挠", "累计游戏时间60小时", M::played_hours, 60},
+    {"played_72", "朝乾夕惕", "累计游戏时间72小时", M::played_hours, 72},
+    {"played_96", "枕戈待旦", "累计游戏时间96小时", M::played_hours, 96},
+    {"played_120", "闻鸡起舞", "累计游戏时间120小时", M::played_hours, 120},
+    {"played_168", "风雨无阻", "累计游戏时间168小时", M::played_hours, 168},
+    {"played_240", "披星戴月", "累计游戏时间240小时", M::played_hours, 240},
+    {"played_360", "南征北战", "累计游戏时间360小时", M::played_hours, 360},
+    {"played_500", "铁杵成针", "累计游戏时间500小时", M::played_hours, 500},
+    {"played_720", "日积月累", "累计游戏时间720小时", M::played_hours, 720},
+    {"played_1000", "千秋功业", "累计游戏时间1,000小时", M::played_hours, 1'000},
+    {"away_5", "坐享其成", "离线收益累计5小时", M::away_hours, 5},
+    {"away_25", "高枕无忧", "离线收益累计25小时", M::away_hours, 25},
+    {"away_50", "养精蓄锐", "离线收益累计50小时", M::away_hours, 50},
+    {"away_250", "韬光养晦", "离线收益累计250小时", M::away_hours, 250},
+    {"away_500", "无为而治", "离线收益累计500小时", M::away_hours, 500},
+    {"away_1000", "逍遥自在", "离线收益累计1,000小时", M::away_hours, 1'000},
+    {"unbeaten_72", "百战不殆", "72小时游戏时间内没有战败", M::unbeaten, 72},
+    {"unbeaten_168", "不败神话", "168小时游戏时间内没有战败", M::unbeaten, 168},
+    {"boss_30_10", "破除妖道", "在黄巾寨击败妖道张角10次", M::boss_wins, 10, 30},
+    {"boss_30_100", "黄巾尽散", "在黄巾寨击败妖道张角100次", M::boss_wins, 100, 30},
+    {"boss_30_1k", "太平无道", "在黄巾寨击败妖道张角1,000次", M::boss_wins, 1'000, 30},
+    {"boss_31_10", "三英之勇", "在濮阳火狱击败吕布10次", M::boss_wins, 10, 31},
+    {"boss_31_100", "斩将夺戟", "在濮阳火狱击败吕布100次", M::boss_wins, 100, 31},
+    {"boss_31_1k", "飞将陨落", "在濮阳火狱击败吕布1,000次", M::boss_wins, 1'000, 31},
+    {"boss_32_10", "火烧乌巢", "在官渡击败袁绍10次", M::boss_wins, 10, 32},
+    {"boss_32_100", "河北平定", "在官渡击败袁绍100次", M::boss_wins, 100, 32},
+    {"boss_32_1k", "官渡鏖兵", "在官渡击败袁绍1,000次", M::boss_wins, 1'000, 32},
+    {"boss_33_10", "长坂鏖战", "在鬼嚎坡击败赵云10次", M::boss_wins, 10, 33},
+    {"boss_33_100", "力挫常山", "在鬼嚎坡击败赵云100次", M::boss_wins, 100, 33},
+    {"boss_33_1k", "单骑难敌", "在鬼嚎坡击败赵云1,000次", M::boss_wins, 1'000, 33},
+    {"boss_35_10", "问鼎江东", "在建业王座击败孙权10次", M::boss_wins, 10, 35},
+    {"boss_35_100", "坐断东南", "在建业王座击败孙权100次", M::boss_wins, 100, 35},
+    {"boss_35_1k", "江东霸主", "在建业王座击败孙权1,000次", M::boss_wins, 1'000, 35},
+    {"boss_36_10", "借得东风", "在赤壁火舟击败周瑜10次", M::boss_wins, 10, 36},
+    {"boss_36_100", "樯橹灰飞", "在赤壁火舟击败周瑜100次", M::boss_wins, 100, 36},
+    {"boss_36_1k", "赤壁鏖兵", "在赤壁火舟击败周瑜1,000次", M::boss_wins, 1'000, 36},
+    {"drops_100", "硕果初结", "战斗中累计掉落100个果实", M::drops, 100},
+    {"drops_500", "果实累累", "战斗中累计掉落500个果实", M::drops, 500},
+    {"drops_1000", "满载而归", "战斗中累计掉落1,000个果实", M::drops, 1'000},
+    {"drops_2000", "五谷丰登", "战斗中累计掉落2,000个果实", M::drops, 2'000},
+    {"drained_1", "颗粒归仓", "1张地图的果实全部掉落", M::drained, 1},
+    {"drained_5", "搜山检海", "5张地图的果实全部掉落", M::drained, 5},
+    {"drained_10", "扫荡群山", "10张地图的果实全部掉落", M::drained, 10},
+    {"drained_20", "寸草不留", "20张地图的果实全部掉落", M::drained, 20},
+    {"fruit_300", "大快朵颐", "累计食用300个果实", M::fruit, 300},
+    {"fruit_2000", "饱食终日", "累计食用2,000个果实", M::fruit, 2'000},
+    {"crafts_25", "巧夺天工", "在铁匠铺成功合成或升级25次", M::crafts, 25},
+    {"crafts_50", "鬼斧神工", "在铁匠铺成功合成或升级50次", M::crafts, 50},
 }};
 // clang-format on
 
@@ -88,13 +173,24 @@ constexpr bool ids_unique() {
 // The record keeps earned achievements by id: two rows with one id would share a date.
 static_assert(ids_unique());
 
+constexpr bool names_unique() {
+    for (size_t i = 0; i < kChengjiuCount; ++i)
+        for (size_t j = i + 1; j < kChengjiuCount; ++j)
+            if (std::string_view(kRows[i].name) == kRows[j].name) return false;
+    return true;
+}
+// The announcement names one achievement: two of one name could not be told apart.
+static_assert(names_unique());
+
 constexpr bool boss_rows_name_maps() {
     for (const chengjiu_gouzao& r : kRows)
-        if ((r.measure == M::boss) != (r.map >= 0) || r.map >= kDituCount) return false;
+        if ((r.measure == M::boss || r.measure == M::boss_wins) != (r.map >= 0) ||
+            r.map >= kDituCount)
+            return false;
     return true;
 }
 // Which map a boss row means is checked against the map table by the tests.
-static_assert(boss_rows_name_maps(), "a boss row, and only it, names a map of the table");
+static_assert(boss_rows_name_maps(), "a boss row, and only one, names a map of the table");
 }  // namespace
 
 const std::array<chengjiu_gouzao, kChengjiuCount> kChengjiuTable = kRows;
