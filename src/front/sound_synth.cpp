@@ -25,7 +25,7 @@ float env(float t, float attack, float decay) {
 }
 
 // A struck metal: partials at inharmonic ratios, the higher ones dying sooner.
-float metal(float t, float f, float decay) {
+float struck_metal(float t, float f, float decay) {
     const float ratio[] = {1.0f, 2.76f, 5.40f, 8.93f};
     const float amp[] = {1.0f, 0.55f, 0.30f, 0.15f};
     float v = 0;
@@ -35,7 +35,7 @@ float metal(float t, float f, float decay) {
 }
 
 // A falling drum: a sine sliding down in pitch.
-float drum(float t, float from, float to, float attack, float decay) {
+float falling_drum(float t, float from, float to, float attack, float decay) {
     // The phase of a sine whose frequency falls exponentially from `from` to `to`.
     float phase = kTau * (to * t + (from - to) * 0.04f * (1 - std::exp(-t / 0.04f)));
     return std::sin(phase) * env(t, attack, decay);
@@ -171,191 +171,85 @@ struct Recipe {
     std::span<const Part> parts;
 };
 
+using enum Voice;
+constexpr float kD4 = 293.66f;  // the root of the 宫 mode's effects
+constexpr float kA3 = 220.0f;   // and of the 羽 mode's
+
+// The same part moved to `at` seconds and to `step`: the notes of one string.
+constexpr Part on_step(Part p, float at, int step) {
+    p.at = at;
+    p.step = step;
+    return p;
+}
+
+// clang-format off
 // A soft thud and a short falling note: the foe is down.
 constexpr Part kKill[] = {
-    {.voice = Voice::drum, .gain = 0.6f, .freq = 180, .to = 70, .attack = 0.002f, .decay = 0.06f},
-    {.voice = Voice::tone,
-     .gain = 0.35f,
-     .freq = 520,
-     .to = 300,
-     .glide = 0.2f,
-     .attack = 0.004f,
-     .decay = 0.07f},
+    {.voice = drum, .gain = 0.6f, .freq = 180, .to = 70, .attack = 0.002f, .decay = 0.06f},
+    {.voice = tone, .gain = 0.35f, .freq = 520, .to = 300, .glide = 0.2f,
+     .attack = 0.004f, .decay = 0.07f},
 };
 // Blades meeting hard: a bright clang over a crack of noise.
 constexpr Part kCritical[] = {
-    {.voice = Voice::metal, .freq = 1150, .ring = 0.09f},
-    {.voice = Voice::crack, .gain = 0.7f, .attack = 0.001f, .decay = 0.012f, .bright = 0.6f},
+    {.voice = metal, .freq = 1150, .ring = 0.09f},
+    {.voice = crack, .gain = 0.7f, .attack = 0.001f, .decay = 0.012f, .bright = 0.6f},
 };
 // Four plucked notes rising through the 宫 mode, the last held.
+constexpr Part kLevelString{.voice = pluck, .gain = 0.8f, .freq = kD4, .ring = 0.997f,
+                            .bright = 0.7f};
+constexpr Part kLevelHeld{.voice = pluck, .gain = 1.0f, .freq = kD4, .ring = 0.997f,
+                          .bright = 0.7f};
 constexpr Part kLevelUp[] = {
-    {.voice = Voice::pluck,
-     .gain = 0.8f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.7f,
-     .step = 5},
-    {.voice = Voice::pluck,
-     .at = 0.09f * 1,
-     .gain = 0.8f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.7f,
-     .step = 7},
-    {.voice = Voice::pluck,
-     .at = 0.09f * 2,
-     .gain = 0.8f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.7f,
-     .step = 8},
-    {.voice = Voice::pluck,
-     .at = 0.09f * 3,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.7f,
-     .step = 10},
+    on_step(kLevelString, 0.09f * 0, 5), on_step(kLevelString, 0.09f * 1, 7),
+    on_step(kLevelString, 0.09f * 2, 8), on_step(kLevelHeld, 0.09f * 3, 10),
 };
 // A small bright ting, twice.
 constexpr Part kDrop[] = {
-    {.voice = Voice::tone, .freq = 1760, .attack = 0.002f, .decay = 0.08f},
-    {.voice = Voice::tone,
-     .at = 0.09f,
-     .gain = 0.8f,
-     .freq = 2349,
-     .attack = 0.002f,
-     .decay = 0.12f},
+    {.voice = tone, .freq = 1760, .attack = 0.002f, .decay = 0.08f},
+    {.voice = tone, .at = 0.09f, .gain = 0.8f, .freq = 2349, .attack = 0.002f, .decay = 0.12f},
 };
 // Coins into a purse: three quick clinks.
 constexpr Part kPurchase[] = {
-    {.voice = Voice::metal, .freq = 2400, .ring = 0.05f},
-    {.voice = Voice::metal, .at = 0.075f * 1, .freq = 2400 + 260 * 1, .ring = 0.05f},
-    {.voice = Voice::metal, .at = 0.075f * 2, .freq = 2400 + 260 * 2, .ring = 0.05f},
+    {.voice = metal, .at = 0.075f * 0, .freq = 2400 + 260 * 0, .ring = 0.05f},
+    {.voice = metal, .at = 0.075f * 1, .freq = 2400 + 260 * 1, .ring = 0.05f},
+    {.voice = metal, .at = 0.075f * 2, .freq = 2400 + 260 * 2, .ring = 0.05f},
 };
 // The anvil rings, then the new piece shimmers upwards.
+constexpr Part kShimmer{.voice = pluck, .gain = 0.5f, .freq = kD4, .ring = 0.996f, .bright = 0.9f};
 constexpr Part kForgeDone[] = {
-    {.voice = Voice::metal, .gain = 0.9f, .freq = 520, .ring = 0.25f},
-    {.voice = Voice::pluck,
-     .at = 0.22f + 0.07f * 0,
-     .gain = 0.5f,
-     .freq = 293.66f,
-     .ring = 0.996f,
-     .bright = 0.9f,
-     .step = 7},
-    {.voice = Voice::pluck,
-     .at = 0.22f + 0.07f * 1,
-     .gain = 0.5f,
-     .freq = 293.66f,
-     .ring = 0.996f,
-     .bright = 0.9f,
-     .step = 9},
-    {.voice = Voice::pluck,
-     .at = 0.22f + 0.07f * 2,
-     .gain = 0.5f,
-     .freq = 293.66f,
-     .ring = 0.996f,
-     .bright = 0.9f,
-     .step = 10},
-    {.voice = Voice::pluck,
-     .at = 0.22f + 0.07f * 3,
-     .gain = 0.5f,
-     .freq = 293.66f,
-     .ring = 0.996f,
-     .bright = 0.9f,
-     .step = 12},
+    {.voice = metal, .gain = 0.9f, .freq = 520, .ring = 0.25f},
+    on_step(kShimmer, 0.22f + 0.07f * 0, 7), on_step(kShimmer, 0.22f + 0.07f * 1, 9),
+    on_step(kShimmer, 0.22f + 0.07f * 2, 10), on_step(kShimmer, 0.22f + 0.07f * 3, 12),
 };
 // A dull knock and a hollow buzz sagging down.
 constexpr Part kForgeFail[] = {
-    {.voice = Voice::drum, .gain = 0.8f, .freq = 140, .to = 60, .attack = 0.002f, .decay = 0.08f},
-    {.voice = Voice::tone,
-     .gain = 0.3f,
-     .freq = 330,
-     .halve = 0.6f,
-     .odd = 2,
-     .attack = 0.01f,
-     .decay = 0.25f},
+    {.voice = drum, .gain = 0.8f, .freq = 140, .to = 60, .attack = 0.002f, .decay = 0.08f},
+    {.voice = tone, .gain = 0.3f, .freq = 330, .halve = 0.6f, .odd = 2,
+     .attack = 0.01f, .decay = 0.25f},
 };
 // Three low plucks falling through the 羽 mode.
+constexpr Part kLowString{.voice = pluck, .freq = kA3, .ring = 0.998f, .bright = 0.4f,
+                          .mode = Mode::yu};
 constexpr Part kDefeat[] = {
-    {.voice = Voice::pluck,
-     .freq = 220,
-     .ring = 0.998f,
-     .bright = 0.4f,
-     .mode = Mode::yu,
-     .step = 2},
-    {.voice = Voice::pluck,
-     .at = 0.28f * 1,
-     .freq = 220,
-     .ring = 0.998f,
-     .bright = 0.4f,
-     .mode = Mode::yu,
-     .step = 1},
-    {.voice = Voice::pluck,
-     .at = 0.28f * 2,
-     .freq = 220,
-     .ring = 0.998f,
-     .bright = 0.4f,
-     .mode = Mode::yu,
-     .step = -1},
+    on_step(kLowString, 0.28f * 0, 2), on_step(kLowString, 0.28f * 1, 1),
+    on_step(kLowString, 0.28f * 2, -1),
 };
 // Two war-drum beats and a gong.
 constexpr Part kBossEntry[] = {
-    {.voice = Voice::drum, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
-    {.voice = Voice::drum, .at = 0.32f, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
-    {.voice = Voice::metal,
-     .at = 0.62f,
-     .gain = 0.8f,
-     .freq = 150,
-     .attack = 0.02f,
-     .decay = 0.45f,
+    {.voice = drum, .at = 0.00f, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
+    {.voice = drum, .at = 0.32f, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
+    {.voice = metal, .at = 0.62f, .gain = 0.8f, .freq = 150, .attack = 0.02f, .decay = 0.45f,
      .ring = 0.40f},
 };
 // A flourish up the 宫 mode, rung out by a high bell.
+constexpr Part kFlourish{.voice = pluck, .gain = 0.7f, .freq = kD4, .ring = 0.997f, .bright = 0.8f};
 constexpr Part kAchievement[] = {
-    {.voice = Voice::pluck,
-     .at = 0.07f * 0,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 5},
-    {.voice = Voice::pluck,
-     .at = 0.07f * 1,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 6},
-    {.voice = Voice::pluck,
-     .at = 0.07f * 2,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 7},
-    {.voice = Voice::pluck,
-     .at = 0.07f * 3,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 8},
-    {.voice = Voice::pluck,
-     .at = 0.07f * 4,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 9},
-    {.voice = Voice::pluck,
-     .at = 0.07f * 5,
-     .gain = 0.7f,
-     .freq = 293.66f,
-     .ring = 0.997f,
-     .bright = 0.8f,
-     .step = 10},
-    {.voice = Voice::metal, .at = 0.45f, .gain = 0.8f, .freq = 1175, .ring = 0.35f},
+    on_step(kFlourish, 0.07f * 0, 5), on_step(kFlourish, 0.07f * 1, 6),
+    on_step(kFlourish, 0.07f * 2, 7), on_step(kFlourish, 0.07f * 3, 8),
+    on_step(kFlourish, 0.07f * 4, 9), on_step(kFlourish, 0.07f * 5, 10),
+    {.voice = metal, .at = 0.45f, .gain = 0.8f, .freq = 1175, .ring = 0.35f},
 };
+// clang-format on
 
 // The parts sound in their order, each added to what the ones before made; the plucks and
 // the noise draw on one seed in that order.
@@ -425,10 +319,10 @@ void add_part(const Part& p, Buffer& b, uint32_t& seed) {
                 v = tone_at(p, u);
                 break;
             case Voice::drum:
-                v = p.gain * drum(u, p.freq, p.to, p.attack, p.decay);
+                v = p.gain * falling_drum(u, p.freq, p.to, p.attack, p.decay);
                 break;
             case Voice::metal:
-                v = p.gain * metal(u, p.freq, p.ring);
+                v = p.gain * struck_metal(u, p.freq, p.ring);
                 if (p.attack > 0) v *= env(u, p.attack, p.decay);
                 break;
             case Voice::crack:
