@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "battle/victory.h"
@@ -73,12 +74,16 @@ TEST(ArtTable, EveryMapFoeBossPieceAndItemHasADrawingOfItsOwnKind) {
 TEST(ArtTable, AMonsterIsKnownByTheWordsOfItsNameAndABossByItsOwn) {
     const std::pair<const char*, const char*> cases[] = {
         {"溃逃枪兵", "face/spearman"},    {"黄巾残党", "face/bandit"},
-        {"西凉斥候", "face/rider"},       {"西凉狼骑", "face/rider"},
+        {"西凉斥候", "face/scout"},       {"西凉狼骑", "face/rider"},
         {"焚尸恶鬼", "face/demon"},       {"血泥尸兵", "face/zombie"},
         {"火油弩手", "face/archer"},      {"纸人傀儡", "face/puppet"},
         {"地道鼠王", "face/beast"},       {"蛟龙幼体", "face/dragon"},
-        {"马谡悔念", "face/spirit"},      {"断首刀兵", "face/soldier"},
-        {"掠民匪徒3", "face/bandit"},     {"无名小卒", "face/soldier"},
+        {"马谡悔念", "face/remorse"},     {"断首刀兵", "face/soldier"},
+        {"掠民匪徒3", "face/brigand"},    {"无名小卒", "face/soldier"},
+        {"焚船怨灵", "face/spirit"},      {"北伐英魂", "face/soul"},
+        {"更夫幽魂", "face/soul"},        {"烈焰粮鬼", "face/demon"},
+        {"水贼舟师", "face/boatman"},     {"落石山匪", "face/brigand"},
+        {"弩车残骸", "face/wreck"},       {"火油弩手", "face/archer"},
         {"妖道张角", "face/zhangjiao"},   {"魔*曹操", "face/caocao"},
         {"魂·诸葛亮", "face/zhugeliang"},
     };
@@ -87,6 +92,50 @@ TEST(ArtTable, AMonsterIsKnownByTheWordsOfItsNameAndABossByItsOwn) {
     // The map label as the screen writes it, its space kept unbroken.
     EXPECT_EQ(art_for(ArtOf::map, "涿郡桃林 ID:2"), "land/peach");
     EXPECT_EQ(art_for(ArtOf::map, "涿郡桃林\xC2\xA0ID:2"), "land/peach");
+}
+
+namespace {
+// What a monster is, as its name says it: the name's last character (a number after it
+// left out), the word that names the kind (怨灵, 恶鬼, 英魂, 悔念, 刀兵). Two words end in a
+// character that only completes them, and the names shorten both to their first: 傀儡 (木傀)
+// and 匪徒 (山匪).
+std::string kind_word(std::string name) {
+    while (!name.empty() && name.back() >= '0' && name.back() <= '9') name.pop_back();
+    for (std::string word : {"傀儡", "匪徒"})
+        if (name.ends_with(word)) return word.substr(0, word.size() / 2);
+    size_t last = name.size();
+    while (last > 0 && (static_cast<unsigned char>(name[last - 1]) & 0xC0) == 0x80) --last;
+    return last > 0 ? name.substr(last - 1) : name;
+}
+}  // namespace
+
+TEST(ArtTable, MonstersOfDifferentKindsNeverShareAFace) {
+    ASSERT_EQ(kind_word("焚船怨灵"), "灵");
+    ASSERT_EQ(kind_word("掠民匪徒3"), "匪");
+    ASSERT_EQ(kind_word("攻城傀儡"), "傀");
+    std::map<std::string, std::set<std::string>> kinds_of;  // face -> the kind words it shows
+    std::map<std::string, std::string> seen_on;             // face -> a monster showing it
+    std::set<std::string> boss_faces;
+    for (const ditu_gouzao& m : ditu::ditu_gouzao_sz) {
+        std::string face = art_for(ArtOf::foe, m.gw_name);
+        EXPECT_TRUE(drawn(face)) << m.gw_name << " " << face;
+        if (m.boss()) {
+            EXPECT_TRUE(boss_faces.insert(face).second) << m.gw_name << " shares " << face;
+            continue;
+        }
+        std::string word = kind_word(m.gw_name);
+        if (!kinds_of[face].count(word) && !kinds_of[face].empty())
+            ADD_FAILURE() << m.gw_name << " (" << word << ") shows " << face << " as "
+                          << seen_on[face] << " does";
+        kinds_of[face].insert(word);
+        seen_on.emplace(face, m.gw_name);
+    }
+    for (const auto& [face, words] : kinds_of) EXPECT_FALSE(boss_faces.count(face)) << face;
+    // The dead of every kind are told apart.
+    std::set<std::string> dead;
+    for (const char* name : {"焚船怨灵", "焚城恶鬼", "北伐英魂", "马谡悔念"})
+        dead.insert(art_for(ArtOf::foe, name));
+    EXPECT_EQ(dead.size(), 4u);
 }
 
 TEST(ArtBlobs, EveryDrawingIsBuiltAtTheSizesTheScreenShowsIt) {

@@ -56,6 +56,98 @@ TEST(EffectSounds, EachIsShortAudibleUnclippedItsOwnAndDiesAway) {
     }
 }
 
+namespace {
+// A sound as the mixer plays it (scaled by its volume of 128): its RMS over the whole and
+// its loudest sample, in dB of full scale.
+struct Loudness {
+    double rms, peak;
+};
+
+double dbfs(double x) {
+    return 20 * std::log10(std::max(x, 1e-9));
+}
+
+Loudness played(const std::vector<int16_t>& pcm, int volume) {
+    double sum = 0, top = 0;
+    const double g = volume / 128.0 / 32768.0;
+    for (int16_t v : pcm) {
+        sum += (v * g) * (v * g);
+        top = std::max(top, std::abs(v * g));
+    }
+    return {dbfs(std::sqrt(sum / static_cast<double>(pcm.size()))), dbfs(top)};
+}
+
+Loudness sound_played(Sound s) {
+    const int rate = front::kSoundRate;
+    auto pcm = s == Sound::click    ? front::synth_click(rate)
+               : s == Sound::attack ? front::synth_attack(rate)
+                                    : front::synth_effect(s, rate);
+    return played(pcm, front::effect_volume(s));
+}
+
+// A minute of a mood at the music's default loudness (40 of 100), as the mixer's hook
+// writes it.
+Loudness music_played(Mood mood) {
+    front::MusicBox box;
+    box.set_mood(mood);
+    box.set_volume(0.40f * front::kMusicScale);
+    std::vector<float> mix(static_cast<size_t>(60 * front::kSoundRate), 0.0f);
+    box.render(mix.data(), static_cast<int>(mix.size()));
+    std::vector<int16_t> pcm(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) pcm[i] = front::pcm16(mix[i]);
+    return played(pcm, 128);
+}
+}  // namespace
+
+TEST(SoundLevels, EachSoundPlaysAtTheLoudnessItWasSetTo) {
+    // Measured when the levels were set by ear (dBFS as played, the music at its default).
+    struct Row {
+        const char* name;
+        Sound sound;
+        double rms, peak;
+    };
+    const Row rows[] = {
+        {"click", Sound::click, -21.7, -8.8},
+        {"attack", Sound::attack, -26.9, -13.9},
+        {"kill", Sound::kill, -27.9, -14.5},
+        {"critical", Sound::critical, -26.7, -7.7},
+        {"level_up", Sound::level_up, -27.9, -7.4},
+        {"drop", Sound::drop, -22.7, -11.2},
+        {"purchase", Sound::purchase, -25.5, -9.7},
+        {"forge_done", Sound::forge_done, -24.2, -7.4},
+        {"forge_fail", Sound::forge_fail, -24.7, -9.1},
+        {"defeat", Sound::defeat, -23.7, -8.6},
+        {"boss_entry", Sound::boss_entry, -21.3, -7.4},
+        {"achievement", Sound::achievement, -23.9, -7.4},
+    };
+    for (const Row& r : rows) {
+        Loudness l = sound_played(r.sound);
+        EXPECT_NEAR(l.rms, r.rms, 0.5) << r.name;
+        EXPECT_NEAR(l.peak, r.peak, 0.5) << r.name;
+    }
+    Loudness field = music_played(Mood::field), boss = music_played(Mood::boss);
+    EXPECT_NEAR(field.rms, -34.2, 0.5);
+    EXPECT_NEAR(field.peak, -13.7, 0.5);
+    EXPECT_NEAR(boss.rms, -31.1, 0.5);
+    EXPECT_NEAR(boss.peak, -12.3, 0.5);
+}
+
+TEST(SoundLevels, ACriticalHitOutsoundsAnAttackAndTheMusicIsHeardUnderAFight) {
+    const Loudness attack = sound_played(Sound::attack), critical = sound_played(Sound::critical);
+    EXPECT_GE(critical.rms, attack.rms);
+    EXPECT_GE(critical.peak, attack.peak);
+    // A fight is attacks and kills: the music sits under them, never buried.
+    const Loudness kill = sound_played(Sound::kill);
+    for (Mood mood : {Mood::field, Mood::boss}) {
+        const Loudness music = music_played(mood);
+        const int id = static_cast<int>(mood);
+        for (const Loudness& fight : {attack, kill}) {
+            EXPECT_LT(music.rms, fight.rms - 2) << id;
+            EXPECT_GT(music.rms, fight.rms - 9) << id;
+        }
+    }
+}
+
 TEST(Music, EndlessSeededPhrasesNeverTheSameTwiceInARowAndQuiet) {
     front::MusicBox a(42), b(42), c(43);
     std::vector<float> x(front::kSoundRate * 60, 0.0f), y(x.size(), 0.0f), z(x.size(), 0.0f);

@@ -1,8 +1,10 @@
 // render_audio DIR: writes every sound of the window to DIR as 16-bit mono WAV, at the
 // loudness the mixer plays it: the click and the attack, each effect, and a minute of each
-// music mood at the default music loudness. For listening and for measuring (sox stat).
+// music mood at the default music loudness. For listening; and it prints each one's
+// loudness: the RMS of the whole, its peak and the RMS of its loudest 100 ms, in dBFS.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,7 +16,29 @@ namespace {
 using fz::platform::Mood;
 using fz::platform::Sound;
 
+double dbfs(double x) {
+    return 20 * std::log10(std::max(x, 1e-9) / 32768.0);
+}
+
+void print_levels(const std::string& name, const std::vector<int16_t>& pcm) {
+    double sum = 0, peak = 0;
+    std::vector<double> upto{0};  // running sums of squares, for any window's RMS
+    for (int16_t s : pcm) {
+        sum += static_cast<double>(s) * s;
+        upto.push_back(sum);
+        peak = std::max(peak, std::abs(static_cast<double>(s)));
+    }
+    const size_t n = pcm.size(), window = std::min<size_t>(n, fz::front::kSoundRate / 10);
+    double loudest = 0;
+    for (size_t at = 0; at + window <= n; at += window / 10 + 1)
+        loudest = std::max(loudest, upto[at + window] - upto[at]);
+    std::printf("%-12s rms %6.1f  peak %6.1f  loudest 100 ms %6.1f dBFS\n", name.c_str(),
+                dbfs(std::sqrt(sum / static_cast<double>(std::max<size_t>(1, n)))), dbfs(peak),
+                dbfs(std::sqrt(loudest / static_cast<double>(std::max<size_t>(1, window)))));
+}
+
 void write(const std::filesystem::path& file, const std::vector<int16_t>& pcm) {
+    print_levels(file.stem().string(), pcm);
     auto bytes = fz::front::wav_bytes(pcm, fz::front::kSoundRate);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -39,8 +63,8 @@ int main(int argc, char** argv) {
         std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
         const int rate = kSoundRate;
-        write(dir / "click.wav", at_volume(synth_click(rate), 96));
-        write(dir / "attack.wav", at_volume(synth_attack(rate), 42));
+        write(dir / "click.wav", at_volume(synth_click(rate), effect_volume(Sound::click)));
+        write(dir / "attack.wav", at_volume(synth_attack(rate), effect_volume(Sound::attack)));
         const std::pair<Sound, const char*> effects[] = {{Sound::kill, "kill"},
                                                          {Sound::critical, "critical"},
                                                          {Sound::level_up, "level_up"},

@@ -129,9 +129,8 @@ bool MixerAudio::open() {
         failed_ = true;
         return false;
     }
-    // Attacks come several a second in a fight: keep them under the clicks.
-    Mix_VolumeChunk(click_, MIX_MAX_VOLUME * 3 / 4);
-    Mix_VolumeChunk(attack_, MIX_MAX_VOLUME / 3);
+    Mix_VolumeChunk(click_, effect_volume(platform::Sound::click));
+    Mix_VolumeChunk(attack_, effect_volume(platform::Sound::attack));
     Mix_Volume(-1, MIX_MAX_VOLUME * volume_ / 100);
     int freq = 0, channels = 0;
     Uint16 format = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 namespace fz::front {
 
@@ -23,7 +25,7 @@ float env(float t, float attack, float decay) {
 }
 
 // A struck metal: partials at inharmonic ratios, the higher ones dying sooner.
-float metal(float t, float f, float decay) {
+float struck_metal(float t, float f, float decay) {
     const float ratio[] = {1.0f, 2.76f, 5.40f, 8.93f};
     const float amp[] = {1.0f, 0.55f, 0.30f, 0.15f};
     float v = 0;
@@ -33,10 +35,10 @@ float metal(float t, float f, float decay) {
 }
 
 // A falling drum: a sine sliding down in pitch.
-float drum(float t, float from, float to, float decay) {
+float falling_drum(float t, float from, float to, float attack, float decay) {
     // The phase of a sine whose frequency falls exponentially from `from` to `to`.
     float phase = kTau * (to * t + (from - to) * 0.04f * (1 - std::exp(-t / 0.04f)));
-    return std::sin(phase) * env(t, 0.002f, decay);
+    return std::sin(phase) * env(t, attack, decay);
 }
 
 struct Buffer {
@@ -129,164 +131,225 @@ void Pluck::start(float freq, float gain, float bright, float decay, int rate, u
     gain_ = gain;
 }
 
-std::vector<int16_t> synth_effect(Sound s, int rate) {
-    uint32_t seed = 0x2468ACEu + static_cast<uint32_t>(s) * 7919u;
-    switch (s) {
-        case Sound::kill: {
-            // A soft thud and a short falling note: the foe is down.
-            Buffer b(0.30f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                float f = 520 - 220 * std::min(1.0f, t / 0.2f);
-                b.v[i] = 0.6f * drum(t, 180, 70, 0.06f) +
-                         0.35f * std::sin(kTau * f * t) * env(t, 0.004f, 0.07f);
-            }
-            return b.pcm(0.80f);
-        }
-        case Sound::critical: {
-            // Blades meeting hard: a bright clang over a crack of noise.
-            Buffer b(0.40f, rate);
-            float low = 0;
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                low += 0.6f * (noise(seed) - low);
-                b.v[i] = metal(t, 1150, 0.09f) + 0.7f * low * env(t, 0.001f, 0.012f);
-            }
-            return b.pcm(0.80f);
-        }
-        case Sound::level_up: {
-            // Four plucked notes rising through the 宫 mode, the last held.
-            Buffer b(1.0f, rate);
-            const int steps[] = {5, 7, 8, 10};
-            for (int k = 0; k < 4; ++k)
-                b.pluck(0.09f * static_cast<float>(k), note(293.66f, kGong, steps[k]),
-                        k == 3 ? 1.0f : 0.8f, 0.7f, 0.997f, seed);
-            return b.pcm(0.85f);
-        }
-        case Sound::drop: {
-            // A small bright ting, twice.
-            Buffer b(0.45f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                float v = std::sin(kTau * 1760 * t) * env(t, 0.002f, 0.08f);
-                if (t > 0.09f)
-                    v += 0.8f * std::sin(kTau * 2349 * (t - 0.09f)) * env(t - 0.09f, 0.002f, 0.12f);
-                b.v[i] = v;
-            }
-            return b.pcm(0.80f);
-        }
-        case Sound::purchase: {
-            // Coins into a purse: three quick clinks.
-            Buffer b(0.42f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                float v = 0;
-                for (int k = 0; k < 3; ++k) {
-                    float u = t - 0.075f * static_cast<float>(k);
-                    if (u > 0) v += metal(u, 2400 + 260 * static_cast<float>(k), 0.05f);
-                }
-                b.v[i] = v;
-            }
-            return b.pcm(0.75f);
-        }
-        case Sound::forge_done: {
-            // The anvil rings, then the new piece shimmers upwards.
-            Buffer b(1.1f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                b.v[i] = 0.9f * metal(t, 520, 0.25f);
-            }
-            const int steps[] = {7, 9, 10, 12};
-            for (int k = 0; k < 4; ++k)
-                b.pluck(0.22f + 0.07f * static_cast<float>(k), note(293.66f, kGong, steps[k]), 0.5f,
-                        0.9f, 0.996f, seed);
-            return b.pcm(0.85f);
-        }
-        case Sound::forge_fail: {
-            // A dull knock and a note sagging down.
-            Buffer b(0.7f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                float f = 330 * std::pow(0.5f, t / 0.6f);
-                float v = 0.8f * drum(t, 140, 60, 0.08f);
-                // A hollow buzz: odd partials of the sagging note.
-                v += 0.3f * (std::sin(kTau * f * t) + std::sin(3 * kTau * f * t) / 3) *
-                     env(t, 0.01f, 0.25f);
-                b.v[i] = v;
-            }
-            return b.pcm(0.80f);
-        }
-        case Sound::defeat: {
-            // Three low plucks falling through the 羽 mode.
-            Buffer b(1.4f, rate);
-            const int steps[] = {2, 1, -1};
-            for (int k = 0; k < 3; ++k)
-                b.pluck(0.28f * static_cast<float>(k), note(220.0f, kYu, steps[k]), 1.0f, 0.4f,
-                        0.998f, seed);
-            return b.pcm(0.85f);
-        }
-        case Sound::boss_entry: {
-            // Two war-drum beats and a gong.
-            Buffer b(1.8f, rate);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i);
-                float v = drum(t, 120, 48, 0.18f);
-                if (t > 0.32f) v += drum(t - 0.32f, 120, 48, 0.18f);
-                if (t > 0.62f)
-                    v += 0.8f * metal(t - 0.62f, 150, 0.40f) * env(t - 0.62f, 0.02f, 0.45f);
-                b.v[i] = v;
-            }
-            return b.pcm(0.85f);
-        }
-        case Sound::achievement: {
-            // A flourish up the 宫 mode, rung out by a high bell.
-            Buffer b(1.5f, rate);
-            const int steps[] = {5, 6, 7, 8, 9, 10};
-            for (int k = 0; k < 6; ++k)
-                b.pluck(0.07f * static_cast<float>(k), note(293.66f, kGong, steps[k]), 0.7f, 0.8f,
-                        0.997f, seed);
-            for (size_t i = 0; i < b.v.size(); ++i) {
-                float t = b.t(i) - 0.45f;
-                if (t > 0) b.v[i] += 0.8f * metal(t, 1175, 0.35f);
-            }
-            return b.pcm(0.85f);
-        }
-        case Sound::click:
-        case Sound::attack:
-            break;
+namespace {
+// What sounds in a part of an effect.
+enum class Voice {
+    tone,   // a sine (and its odd partials, for a hollow buzz), its pitch gliding or sagging
+    drum,   // a sine falling in pitch from `freq` to `to`
+    metal,  // a struck metal at `freq`, its partials dying over `ring`
+    crack,  // noise smoothed by `bright`
+    pluck,  // a string plucked on `step` of `mode` above the root `freq`
+};
+
+enum class Mode { gong, yu };
+
+// One voice of an effect, from `at` seconds on. A field a voice does not use stays at its
+// default.
+struct Part {
+    Voice voice;
+    float at = 0;
+    float gain = 1;
+    float freq = 0;   // Hz
+    float to = 0;     // Hz: where a tone's glide or a drum's fall ends
+    float glide = 0;  // seconds a tone takes from `freq` to `to`
+    float halve = 0;  // seconds a sagging tone takes to fall an octave, without end
+    int odd = 1;      // a tone's odd partials, each at the inverse of its number
+    // The envelope: up in `attack` seconds, then down by e every `decay` seconds. A metal
+    // without an attack rings as struck.
+    float attack = 0;
+    float decay = 0;
+    float ring = 0;    // a metal's partials' decay; a string's damping each pass
+    float bright = 0;  // a string's burst or a noise: how much of the high partials it keeps
+    Mode mode = Mode::gong;
+    int step = 0;
+};
+
+struct Recipe {
+    Sound sound;
+    float seconds;
+    float peak;  // the loudest sample, of full scale
+    std::span<const Part> parts;
+};
+
+using enum Voice;
+constexpr float kD4 = 293.66f;  // the root of the 宫 mode's effects
+constexpr float kA3 = 220.0f;   // and of the 羽 mode's
+
+// The same part moved to `at` seconds and to `step`: the notes of one string.
+constexpr Part on_step(Part p, float at, int step) {
+    p.at = at;
+    p.step = step;
+    return p;
+}
+
+// clang-format off
+// A soft thud and a short falling note: the foe is down.
+constexpr Part kKill[] = {
+    {.voice = drum, .gain = 0.6f, .freq = 180, .to = 70, .attack = 0.002f, .decay = 0.06f},
+    {.voice = tone, .gain = 0.35f, .freq = 520, .to = 300, .glide = 0.2f,
+     .attack = 0.004f, .decay = 0.07f},
+};
+// Blades meeting hard: a bright clang over a crack of noise.
+constexpr Part kCritical[] = {
+    {.voice = metal, .freq = 1150, .ring = 0.09f},
+    {.voice = crack, .gain = 0.7f, .attack = 0.001f, .decay = 0.012f, .bright = 0.6f},
+};
+// Four plucked notes rising through the 宫 mode, the last held.
+constexpr Part kLevelString{.voice = pluck, .gain = 0.8f, .freq = kD4, .ring = 0.997f,
+                            .bright = 0.7f};
+constexpr Part kLevelHeld{.voice = pluck, .gain = 1.0f, .freq = kD4, .ring = 0.997f,
+                          .bright = 0.7f};
+constexpr Part kLevelUp[] = {
+    on_step(kLevelString, 0.09f * 0, 5), on_step(kLevelString, 0.09f * 1, 7),
+    on_step(kLevelString, 0.09f * 2, 8), on_step(kLevelHeld, 0.09f * 3, 10),
+};
+// A small bright ting, twice.
+constexpr Part kDrop[] = {
+    {.voice = tone, .freq = 1760, .attack = 0.002f, .decay = 0.08f},
+    {.voice = tone, .at = 0.09f, .gain = 0.8f, .freq = 2349, .attack = 0.002f, .decay = 0.12f},
+};
+// Coins into a purse: three quick clinks.
+constexpr Part kPurchase[] = {
+    {.voice = metal, .at = 0.075f * 0, .freq = 2400 + 260 * 0, .ring = 0.05f},
+    {.voice = metal, .at = 0.075f * 1, .freq = 2400 + 260 * 1, .ring = 0.05f},
+    {.voice = metal, .at = 0.075f * 2, .freq = 2400 + 260 * 2, .ring = 0.05f},
+};
+// The anvil rings, then the new piece shimmers upwards.
+constexpr Part kShimmer{.voice = pluck, .gain = 0.5f, .freq = kD4, .ring = 0.996f, .bright = 0.9f};
+constexpr Part kForgeDone[] = {
+    {.voice = metal, .gain = 0.9f, .freq = 520, .ring = 0.25f},
+    on_step(kShimmer, 0.22f + 0.07f * 0, 7), on_step(kShimmer, 0.22f + 0.07f * 1, 9),
+    on_step(kShimmer, 0.22f + 0.07f * 2, 10), on_step(kShimmer, 0.22f + 0.07f * 3, 12),
+};
+// A dull knock and a hollow buzz sagging down.
+constexpr Part kForgeFail[] = {
+    {.voice = drum, .gain = 0.8f, .freq = 140, .to = 60, .attack = 0.002f, .decay = 0.08f},
+    {.voice = tone, .gain = 0.3f, .freq = 330, .halve = 0.6f, .odd = 2,
+     .attack = 0.01f, .decay = 0.25f},
+};
+// Three low plucks falling through the 羽 mode.
+constexpr Part kLowString{.voice = pluck, .freq = kA3, .ring = 0.998f, .bright = 0.4f,
+                          .mode = Mode::yu};
+constexpr Part kDefeat[] = {
+    on_step(kLowString, 0.28f * 0, 2), on_step(kLowString, 0.28f * 1, 1),
+    on_step(kLowString, 0.28f * 2, -1),
+};
+// Two war-drum beats and a gong.
+constexpr Part kBossEntry[] = {
+    {.voice = drum, .at = 0.00f, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
+    {.voice = drum, .at = 0.32f, .freq = 120, .to = 48, .attack = 0.002f, .decay = 0.18f},
+    {.voice = metal, .at = 0.62f, .gain = 0.8f, .freq = 150, .attack = 0.02f, .decay = 0.45f,
+     .ring = 0.40f},
+};
+// A flourish up the 宫 mode, rung out by a high bell.
+constexpr Part kFlourish{.voice = pluck, .gain = 0.7f, .freq = kD4, .ring = 0.997f, .bright = 0.8f};
+constexpr Part kAchievement[] = {
+    on_step(kFlourish, 0.07f * 0, 5), on_step(kFlourish, 0.07f * 1, 6),
+    on_step(kFlourish, 0.07f * 2, 7), on_step(kFlourish, 0.07f * 3, 8),
+    on_step(kFlourish, 0.07f * 4, 9), on_step(kFlourish, 0.07f * 5, 10),
+    {.voice = metal, .at = 0.45f, .gain = 0.8f, .freq = 1175, .ring = 0.35f},
+};
+// clang-format on
+
+// The parts sound in their order, each added to what the ones before made; the plucks and
+// the noise draw on one seed in that order.
+constexpr Recipe kRecipes[] = {
+    {Sound::kill, 0.30f, 0.80f, kKill},           {Sound::critical, 0.40f, 0.80f, kCritical},
+    {Sound::level_up, 1.0f, 0.85f, kLevelUp},     {Sound::drop, 0.45f, 0.80f, kDrop},
+    {Sound::purchase, 0.42f, 0.75f, kPurchase},   {Sound::forge_done, 1.1f, 0.85f, kForgeDone},
+    {Sound::forge_fail, 0.7f, 0.80f, kForgeFail}, {Sound::defeat, 1.4f, 0.85f, kDefeat},
+    {Sound::boss_entry, 1.8f, 0.85f, kBossEntry}, {Sound::achievement, 1.5f, 0.85f, kAchievement},
+};
+
+// How loud the mixer plays each sound, in the order of the sounds. The attacks come
+// several a second and the kills six a fight: they sit lowest, so the music is heard under
+// a fight. A critical hit sounds over its attack and is heard above it; what happens
+// rarely is louder still.
+constexpr int kVolumes[] = {
+    96,  // click
+    36,  // attack
+    30,  // kill
+    66,  // critical
+    64,  // level_up
+    44,  // drop
+    56,  // purchase
+    64,  // forge_done
+    56,  // forge_fail
+    56,  // defeat
+    64,  // boss_entry
+    64,  // achievement
+};
+static_assert(std::size(kVolumes) == platform::kSoundCount, "one volume a sound");
+
+// The strings' sum into the limiter. The maps' music is heard under the attacks of a
+// fight, its loudest notes just reaching the limiter's knee; the bosses' runs denser and
+// has a drum of its own, so less lifts it as far.
+constexpr float kFieldLevel = 0.89f;
+constexpr float kBossLevel = 0.71f;
+
+// A tone's sample `u` seconds after it starts.
+float tone_at(const Part& p, float u) {
+    float f = p.freq;
+    if (p.halve > 0)
+        f = p.freq * std::pow(0.5f, u / p.halve);
+    else if (p.glide > 0)
+        f = p.freq + (p.to - p.freq) * std::min(1.0f, u / p.glide);
+    float wave = 0;
+    for (int k = 0; k < p.odd; ++k) {
+        const float n = static_cast<float>(2 * k + 1);
+        wave += std::sin(n * kTau * f * u) / n;
     }
-    return {};
+    return p.gain * wave * env(u, p.attack, p.decay);
+}
+
+// Adds one part to the buffer.
+void add_part(const Part& p, Buffer& b, uint32_t& seed) {
+    if (p.voice == Voice::pluck) {
+        const float f = note(p.freq, p.mode == Mode::yu ? kYu : kGong, p.step);
+        b.pluck(p.at, f, p.gain, p.bright, p.ring, seed);
+        return;
+    }
+    float low = 0;  // the smoothed noise
+    for (size_t i = 0; i < b.v.size(); ++i) {
+        const float u = b.t(i) - p.at;
+        if (u < 0) continue;
+        float v = 0;
+        switch (p.voice) {
+            case Voice::tone:
+                v = tone_at(p, u);
+                break;
+            case Voice::drum:
+                v = p.gain * falling_drum(u, p.freq, p.to, p.attack, p.decay);
+                break;
+            case Voice::metal:
+                v = p.gain * struck_metal(u, p.freq, p.ring);
+                if (p.attack > 0) v *= env(u, p.attack, p.decay);
+                break;
+            case Voice::crack:
+                low += p.bright * (noise(seed) - low);
+                v = p.gain * low * env(u, p.attack, p.decay);
+                break;
+            case Voice::pluck:
+                break;
+        }
+        b.v[i] += v;
+    }
+}
+}  // namespace
+
+std::vector<int16_t> synth_effect(Sound s, int rate) {
+    for (const Recipe& r : kRecipes) {
+        if (r.sound != s) continue;
+        uint32_t seed = 0x2468ACEu + static_cast<uint32_t>(s) * 7919u;
+        Buffer b(r.seconds, rate);
+        for (const Part& p : r.parts) add_part(p, b, seed);
+        return b.pcm(r.peak);
+    }
+    return {};  // the click and the attack are made on their own
 }
 
 int effect_volume(Sound s) {
-    // Kills come six a fight and under the attacks: quiet; what happens rarely, louder.
-    switch (s) {
-        case Sound::click:
-            return 96;
-        case Sound::attack:
-            return 42;
-        case Sound::kill:
-            return 34;
-        case Sound::critical:
-            return 30;
-        case Sound::drop:
-            return 44;
-        case Sound::level_up:
-            return 56;
-        case Sound::purchase:
-            return 56;
-        case Sound::forge_done:
-            return 64;
-        case Sound::forge_fail:
-            return 56;
-        case Sound::defeat:
-            return 56;
-        case Sound::boss_entry:
-            return 64;
-        case Sound::achievement:
-            return 64;
-    }
-    return 64;
+    return kVolumes[static_cast<size_t>(s)];
 }
 
 MusicBox::MusicBox(uint32_t seed, int rate) : seed_(seed), rate_(rate), voices_(8) {}
@@ -362,6 +425,7 @@ void MusicBox::next_step() {
 
 void MusicBox::render(float* out, int n) {
     if (mood_ == Mood::none) return;
+    const float level = mood_ == Mood::boss ? kBossLevel : kFieldLevel;
     const float dt = 1.0f / static_cast<float>(rate_);
     // String by string over a stretch up to the next step (the strings change only there),
     // each sample still the sum of the strings in their order.
@@ -381,7 +445,7 @@ void MusicBox::render(float* out, int n) {
                 v += 0.5f * drum_env_ * std::sin(drum_phase_);
                 drum_env_ *= 0.99965f;
             }
-            out[i] += soft_limit(v * 0.5f) * volume_;
+            out[i] += soft_limit(v * level) * volume_;
         }
     }
 }

@@ -49,15 +49,18 @@ constexpr Row kBosses[] = {
 };
 
 // The kinds of monster, by a word of the name; the first row whose word the name holds
-// wins (焚尸恶鬼 is a ghost before it is a corpse), and a name with none is a foot soldier.
+// wins (焚尸恶鬼 is a ghost before it is a corpse, 水贼舟师 a boatman before a robber, 弩车残骸
+// a wreck before a crossbowman), and a name with none is a foot soldier. The dead are told
+// apart by their word: a 鬼 a demon, a 灵 a wisp, a 魂 a soldier's shade, a 念 a regret.
 constexpr Row kFoeWords[] = {
-    {"刺客", "face/assassin"}, {"傀", "face/puppet"},  {"蛮", "face/tribal"},
-    {"鬼", "face/demon"},      {"尸", "face/zombie"},  {"力士", "face/strongman"},
-    {"龙", "face/dragon"},     {"鼠", "face/beast"},   {"灵", "face/spirit"},
-    {"魂", "face/spirit"},     {"念", "face/spirit"},  {"骑", "face/rider"},
-    {"斥候", "face/rider"},    {"弩", "face/archer"},  {"弓", "face/archer"},
-    {"枪", "face/spearman"},   {"贼", "face/bandit"},  {"匪", "face/bandit"},
-    {"党", "face/bandit"},     {"兵", "face/soldier"},
+    {"刺客", "face/assassin"}, {"傀", "face/puppet"},   {"蛮", "face/tribal"},
+    {"鬼", "face/demon"},      {"尸", "face/zombie"},   {"力士", "face/strongman"},
+    {"龙", "face/dragon"},     {"鼠", "face/beast"},    {"灵", "face/spirit"},
+    {"魂", "face/soul"},       {"念", "face/remorse"},  {"骑", "face/rider"},
+    {"斥候", "face/scout"},    {"残骸", "face/wreck"},  {"弩", "face/archer"},
+    {"弓", "face/archer"},     {"枪", "face/spearman"}, {"舟", "face/boatman"},
+    {"贼", "face/bandit"},     {"匪", "face/brigand"},  {"党", "face/bandit"},
+    {"兵", "face/soldier"},
 };
 constexpr const char* kFootSoldier = "face/soldier";
 
