@@ -80,7 +80,7 @@ TEST_F(Advise, AMapWithFruitLeftComesFirst) {
     Advice a = advice();
     EXPECT_EQ(a.kind, AdviceKind::fruit);
     EXPECT_EQ(a.map, kStart);
-    EXPECT_EQ(a.text, "下一步:留在新野荒原,还有24个果实可掉落");
+    EXPECT_EQ(a.text, "下一步:留在新野荒原,还有24个果实");
     EXPECT_EQ(layout::advice_label()->text(), a.text);
     // Three fruit dropped: three fewer left.
     rec().diaoluo.at(kStart).ls_sz = {"1", "0", "2", "6"};
@@ -98,7 +98,7 @@ TEST_F(Advise, TheRichestWonNeighbourWithFruitBeatsTheMapItStandsOn) {
     Advice a = advice();
     EXPECT_EQ(a.kind, AdviceKind::fruit);
     EXPECT_EQ(a.map, kPeach);
-    EXPECT_EQ(a.text, "下一步:去涿郡桃林,还有3个果实可掉落");
+    EXPECT_EQ(a.text, "下一步:去涿郡桃林,还有3个果实");
     // Pressing it walks there by the compass key.
     ASSERT_TRUE(host->press(layout::advice_key()));
     EXPECT_EQ(juse().ditu_in, itext(kPeach));
@@ -218,7 +218,7 @@ TEST_F(Advise, WorkedOutAfterAChangeOnly) {
     stand_on(kPeach);
     ticks(1);
     EXPECT_EQ(layout::advice_computations(), before + 2);
-    EXPECT_EQ(layout::advice_shown().text, "下一步:去新野荒原,还有24个果实可掉落");
+    EXPECT_EQ(layout::advice_shown().text, "下一步:去新野荒原,还有24个果实");
 }
 
 // The boss panel, opened by the move towards 官渡, before the challenge.

@@ -141,12 +141,11 @@ void build_advice_line(const ScreenLayout& s) {
     g.s = s;
     // At the map panel's foot, across it, under the compass.
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    const float w = nav->w() - 20, h = 40, y = -nav->h() / 2 + 24;
+    const float w = nav->w() - 20, h = 40, y = -nav->h() / 2 + 22;
     Node* key = image(nav, "advice", 0, y, w, h, kFace, Shape::rounded, 12);
     key->button = ui::Button{};
     image(key, "advice_edge", 0, 0, w, h, kEdge, Shape::frame, 2);
-    g.text = label(key, "advice_text", -8, 0, w - 40, h - 4, "", 24, kGoldPale, Align::left);
-    label(key, "advice_go", w / 2 - 16, 0, 24, h - 4, ">", 28, kGoldPale, Align::center, true);
+    g.text = label(key, "advice_text", 0, 0, w - 16, h - 4, "", 24, kGoldPale, Align::left);
     key->add_behaviour(std::make_unique<AdviceWatch>());
     g.key = key;
     // On the boss panel, under the boss's name: before the challenge, not after it.

@@ -536,7 +536,7 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 在商店购买装备,重复购买可以升级。\n"
             "· 装备满级后,到铁匠铺合成神器。\n"
             "· 用方向按钮前往相邻地图,越远越强。\n"
-            "·\u00a0地图面板下方的“下一步”是现在最值得做的事,点它前往。\n"
+            "· 地图下的“下一步”是最值得做的事,点它前往。\n"
             // A no-break space: the line is longer than the panel and must not break there.
             "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
             "时负或赢得很险)、打不过。\n"

@@ -72,7 +72,7 @@ std::optional<Advice> fruit_step(const std::vector<int>& reach) {
     if (best < 0) return std::nullopt;
     const std::string where = best == current_map() ? "留在" : "去";
     return Advice{AdviceKind::fruit, best, -1,
-                  prefix(where + row(best).name + ",还有" + itext(left) + "个果实可掉落")};
+                  prefix(where + row(best).name + ",还有" + itext(left) + "个果实")};
 }
 
 // The text of a missing part as the advice says it: counts with a times sign ("龙魂晶石×2").
@@ -135,8 +135,8 @@ std::optional<Advice> recipe_step() {
     if (best_lacks.empty()) {
         text += ",材料已齐";
     } else {
+        // The first it lacks; the forge, which the line opens, shows them all.
         text += ",还缺" + lack_text(best_lacks.front());
-        if (best_lacks.size() > 1) text += "等" + itext(static_cast<int>(best_lacks.size())) + "项";
     }
     return Advice{AdviceKind::recipe, -1, best, prefix(text)};
 }
@@ -148,7 +148,7 @@ std::optional<Advice> boss_step(const std::vector<int>& reach) {
         const ditu_gouzao& b = row(m);
         if (!b.boss() || !Reckonings::of_map(m).wins) continue;
         std::string why;
-        if (b.kind == MapKind::stage_one_end && stage() < 1) why = ",击败进入第二阶段";
+        if (b.kind == MapKind::stage_one_end && stage() < 1) why = ",可进入第二阶段";
         if (b.kind == MapKind::stage_two_end && stage() < 2) why = ",击败即可通关";
         const bool drops = b.kind == MapKind::boss && is_int(b.diao_lv) && to_i(b.diao_lv) > 0;
         if (drops && (b.diao_style != "wq" || bag_refusal(b.diao_id) == BagRefusal::none))
