@@ -145,7 +145,7 @@ void build_advice_line(const ScreenLayout& s) {
     Node* key = image(nav, "advice", 0, y, w, h, kFace, Shape::rounded, 12);
     key->button = ui::Button{};
     image(key, "advice_edge", 0, 0, w, h, kEdge, Shape::frame, 2);
-    g.text = label(key, "advice_text", 0, 0, w - 16, h - 4, "", 24, kGoldPale, Align::left);
+    g.text = label(key, "advice_text", 0, 0, w - 24, h - 4, "", 24, kGoldPale, Align::left);
     key->add_behaviour(std::make_unique<AdviceWatch>());
     g.key = key;
     // On the boss panel, under the boss's name: before the challenge, not after it.
