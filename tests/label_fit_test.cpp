@@ -286,7 +286,9 @@ TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
         // the top bar's switches, the hero's longest figure, a four-glyph item name, the
         // world key, the forge's note, the keys paragraph and the data folder's line.
         "floating_switch", "music_switch", "sound_switch", "fullscreen_switch", "hero_hp",
-        "item_name", "open_world", "forge_max_note", "help_keys", "settings_about"};
+        "item_name", "open_world", "forge_max_note", "help_keys", "settings_about",
+        // The advice line across the map panel's foot, a sentence at 24 units.
+        "advice_text"};
     std::set<std::string> set_smaller;
     for (const std::string& f : standard_faults) {
         const std::string name =

@@ -241,14 +241,16 @@ TEST_F(Victory, BossDropsByChance) {
     ASSERT_EQ(globe::cundang_data.zhuangbei_sz.size(), 2u);
     EXPECT_EQ(globe::cundang_data.zhuangbei_sz[1].zid, "14");
     EXPECT_EQ(stored().zhuangbei_sz, globe::cundang_data.zhuangbei_sz);
-    // Already owned: the map says so.
+    // Already owned: the map says so, and the next message names the piece lost.
     fight_on(35);
     fell(0, {0});
     EXPECT_EQ(globe::cundang_data.zhuangbei_sz.size(), 2u);
     // (Standing on 建业王座 shows the maps walked to reach it: achievements come with it.)
     auto messages = nlohmann::json::parse(cmd("messages"));
-    EXPECT_EQ(messages.back(), "建业王座已经拥有或者格子不够,掉落无效!");
-    for (size_t k = 0; k + 1 < messages.size(); ++k)
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "建业王座已经拥有或者格子不够,掉落无效!");
+    EXPECT_EQ(messages.back(), "未能收下:方天戟");
+    for (size_t k = 0; k + 2 < messages.size(); ++k)
         EXPECT_EQ(messages[k].get<std::string>().rfind("获得成就:", 0), 0u) << messages[k];
     // 鬼嚎坡 drops the item 龙魂晶石.
     fight_on(33);

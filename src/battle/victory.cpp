@@ -72,8 +72,12 @@ void boss_victory(const ditu_gouzao& fought, int m) {
         const ditu_gouzao& here = map_row(m);
         if (host().random().range(0, 100) < to_i(here.diao_lv)) {
             if (here.diao_style == "wq") {
-                if (!zhuangbei::add_zb(here.diao_id))
+                if (!zhuangbei::add_zb(here.diao_id)) {
                     globe::text_dis_f(here.name + "已经拥有或者格子不够,掉落无效!", 80);
+                    // The line above names the map; this one names what was lost.
+                    globe::text_dis_f("未能收下:" + zhuangbei::catalogue_row(here.diao_id).name,
+                                      80);
+                }
             } else {
                 int wid = to_i(here.diao_id);
                 wupin::add_wp(wid, 1);

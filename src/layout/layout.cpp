@@ -343,7 +343,8 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
     B[+but::map_here] = here;
     label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
     label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150));
-    const float dir_xy[4][2] = {{0, 58}, {0, -106}, {-126, -24}, {126, -24}};
+    // The compass's rows close enough that the advice line fits at the panel's foot.
+    const float dir_xy[4][2] = {{0, 62}, {0, -82}, {-126, -10}, {126, -10}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     // North has its row to itself: wide enough that the reckoning's mark clears the name.
@@ -351,7 +352,7 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
     for (int k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
         // A deep blue: the danger colour of a level and the pale one both read on it.
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 78, rgb(36, 62, 100));
+        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 68, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w();
         label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
@@ -535,6 +536,7 @@ void build_help(Node& root, ScreenLayout& s) {
             "· 在商店购买装备,重复购买可以升级。\n"
             "· 装备满级后,到铁匠铺合成神器。\n"
             "· 用方向按钮前往相邻地图,越远越强。\n"
+            "· 地图下的“下一步”是最值得做的事,点它前往。\n"
             // A no-break space: the line is longer than the panel and must not break there.
             "·\u00a0地图按钮和首领面板上的标记是按角色现在的属性算出的胜负:能赢、难赢(时胜"
             "时负或赢得很险)、打不过。\n"

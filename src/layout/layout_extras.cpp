@@ -9,6 +9,7 @@
 #include "battle/card.h"
 #include "battle/enemy.h"
 #include "battle/lanes.h"
+#include "layout/advice_line.h"
 #include "layout/attribute_notes.h"
 #include "layout/layout.h"
 #include "layout/layout_kit.h"
@@ -350,6 +351,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     build_retreat(s);
     build_world_panel(s);
     build_attribute_notes(s);
+    build_advice_line(s);
     return x;
 }
 
@@ -383,6 +385,7 @@ void wire_extras(const ScreenLayout& s) {
     wire_retreat(s);
     wire_world_panel(s);
     wire_attribute_notes(s);
+    wire_advice_line(s);
     platform::host().set_look([] {
         GridLayout::arrange_shown();
         // Time away shows no numbers; the first look after it places what is left.

@@ -192,12 +192,13 @@ void build_world_panel(const ScreenLayout& s) {
     label(close, "world_close_caption", 0, 0, 280, 80, "关闭", 38, kText, Align::center, true);
     g.panel = shade;
 
-    // The key that opens it, at the map panel's lower right corner.
+    // The key that opens it, in the map panel's title row, between the title and where the
+    // character stands (the panel's foot holds the advice line).
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    Node* open = image(nav, "open_world", 178, -128, 136, 46, rgb(58, 64, 90), Shape::rounded, 14);
+    Node* open = image(nav, "open_world", -82, 128, 124, 46, rgb(58, 64, 90), Shape::rounded, 14);
     open->button = ui::Button{};
-    image(open, "open_world_edge", 0, 0, 136, 46, rgb(120, 110, 88), Shape::frame, 2);
-    label(open, "open_world_caption", 0, 0, 128, 38, "世界地图", 22, kText, Align::center, true);
+    image(open, "open_world_edge", 0, 0, 124, 46, rgb(120, 110, 88), Shape::frame, 2);
+    label(open, "open_world_caption", 0, 0, 116, 38, "世界地图", 22, kText, Align::center, true);
     g.open = open;
 }
 

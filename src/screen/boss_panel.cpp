@@ -2,6 +2,8 @@
 #include "screen/boss_panel.h"
 
 #include "battle/enemy.h"
+#include "gear/drop_room.h"
+#include "gear/zhuangbei.h"
 #include "state/globe.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
@@ -31,6 +33,20 @@ std::string stats_text(int map) {
     if (!row) return "";
     shuxing_obj boss = enemy_record(*row);
     return "Lv " + boss.level + "   血量:" + boss.hp + "   攻击:" + boss.atk;
+}
+
+std::string drop_warning(int map) {
+    const ditu_gouzao* row = map_row(map);
+    if (!row || row->kind != MapKind::boss || row->diao_style != "wq") return "";
+    switch (bag_refusal(row->diao_id)) {
+        case BagRefusal::none:
+            break;
+        case BagRefusal::full:
+            return "背包已满,掉落将无效";
+        case BagRefusal::held:
+            return "已拥有" + zhuangbei::catalogue_row(row->diao_id).name + ",掉落将无效";
+    }
+    return "";
 }
 
 }  // namespace fz::boss_panel

@@ -13,4 +13,9 @@ void show(int map);
 // a map that is not in the table.
 std::string stats_text(int map);
 
+// What the panel says before a challenge when the boss's piece could not be taken now:
+// "背包已满,掉落将无效", or "已拥有X,掉落将无效" for a piece the bag refuses as held; empty
+// when the bag would take it, and for a boss that drops no piece.
+std::string drop_warning(int map);
+
 }  // namespace fz::boss_panel
