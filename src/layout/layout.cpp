@@ -355,8 +355,9 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
         Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 68, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
         float w = b->w();
-        label(b, n + "_name", 18, 16, w - 64, 38, "", 28, kText, Align::center, true);
-        label(b, n + "_tag", -w / 2 + 24, 16, 34, 38, dir_tags[k], 28, kGoldPale, Align::center,
+        // The name's line and the level's under it (layout_extras) both inside the key.
+        label(b, n + "_name", 18, 14, w - 64, 36, "", 28, kText, Align::center, true);
+        label(b, n + "_tag", -w / 2 + 24, 14, 34, 36, dir_tags[k], 28, kGoldPale, Align::center,
               true);
         panel_group(b, false);
     }

@@ -296,7 +296,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
         x->neighbour_levels[k] =
-            label(b, b->name + "_level", 0, -17, b->w() - 16, 38, "", 28, kGoldPale);
+            label(b, b->name + "_level", 0, -13, b->w() - 16, 34, "", 28, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
