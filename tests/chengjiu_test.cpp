@@ -3,6 +3,7 @@
 // earned; a record from before the achievements earns at first start what it holds.
 #include "state/chengjiu.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "state/tables/hecheng_table.h"
 #include "state/tables/zhuangbei_table.h"
 #include "state/tally.h"
+#include "widgets/floating_text.h"
 
 namespace fz::test {
 
@@ -202,6 +204,52 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryAchievement, ::testing::Range<size_t>(0
                          [](const auto& info) {
                              return std::string(kChengjiuTable[info.param].id);
                          });
+
+// Read whenever the player glances up: four seconds at full opacity, a flood of other
+// messages meanwhile included; the key to the panel carries a mark from then until the
+// panel opens, whichever way it is opened.
+TEST_F(Chengjiu, AnAnnouncementStaysFourSecondsAndMarksTheKeyUntilThePanelOpens) {
+    start();
+    ui::Node* mark = layout.chengjiu.mark;
+    ASSERT_NE(mark, nullptr);
+    ticks(1);
+    EXPECT_FALSE(mark->active_self()) << "nothing earned yet";
+    set_figure(row_of("level_10"), 10);
+    chengjiu::judge();
+    const std::string news = "获得成就:初出茅庐";
+    auto showing = [&] {
+        auto now = announced();
+        return std::find(now.begin(), now.end(), news) != now.end();
+    };
+    ASSERT_TRUE(showing());
+    int shown_ticks = 0;
+    for (int t = 0; t < 400 && showing(); ++t) {
+        ticks(1);
+        if (t == 0) {
+            EXPECT_TRUE(mark->active_self()) << "marked the tick it is earned";
+        }
+        // More messages than the pool holds: the ordinary ones give way.
+        if (t == 20)
+            for (size_t k = 0; k <= kMostMessages; ++k) globe::text_dis_f("金币不足!", 80);
+        shown_ticks += showing();
+    }
+    EXPECT_GE(shown_ticks, 200);
+    EXPECT_LE(shown_ticks, 202) << "and then it goes";
+    EXPECT_TRUE(mark->active_self()) << "the mark outlasts the message";
+
+    cmd("key T");
+    ASSERT_TRUE(host->press(layout.chengjiu.open));
+    EXPECT_FALSE(mark->active_self()) << "gone as the panel opens";
+    ticks(60);
+    EXPECT_FALSE(mark->active_self());
+    // Earned again later, it comes back; opened by its letter, it goes.
+    globe::cundang_data.away().kills = 100;
+    chengjiu::judge();
+    ticks(1);
+    EXPECT_TRUE(mark->active_self());
+    ChengjiuPanel::show();
+    EXPECT_FALSE(mark->active_self());
+}
 
 TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     boot();

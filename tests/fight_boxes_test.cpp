@@ -131,9 +131,14 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
     Shown check(int tick) {
         auto boxes = parse_boxes(cmd("boxes"));
         std::string when = " at tick " + std::to_string(tick);
-        std::vector<const Box*> numbers, marks, panels;
+        std::vector<const Box*> numbers, marks, panels, notices;
         for (const Box& b : boxes) {
             if (b.kind == "number") numbers.push_back(&b);
+            // The words of a boss victory's banner and of a defeat's stamp.
+            if (b.kind == "label" && b.text &&
+                (*b.text == "战败" || *b.text == "击败首领" ||
+                 b.text->find("首领不给金币和经验") != std::string::npos))
+                notices.push_back(&b);
             if (b.kind == "name_plate" || b.kind == "level_badge" || b.kind == "hp_line")
                 marks.push_back(&b);
             if (b.kind == "panel") panels.push_back(&b);
@@ -155,6 +160,10 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
         for (const Box* n : numbers)
             for (const Box* m : marks)
                 if (n->overlaps(*m)) fault(n->str() + " lies on " + m->str() + when);
+        seen["banner or stamp"] += notices.empty() ? 0 : 1;
+        for (const Box* n : numbers)
+            for (const Box* m : notices)
+                if (n->overlaps(*m)) fault(n->str() + " covers the notice " + m->str() + when);
         for (const Box& b : boxes) {
             if (!b.is_text() || b.text->empty()) continue;
             if (GetParam().w <= 540 && b.px < 14)
@@ -263,12 +272,16 @@ TEST_P(FightBoxes, ALateGameFight) {
     EXPECT_GT(seen["life steal"], 0);
 }
 
+// The boss falls at its first moments and its banner stands through the next; the stage
+// boss beats the character, whose stamp stands through some.
 TEST_P(FightBoxes, ABossFight) {
     play();
+    EXPECT_GT(seen["banner or stamp"], 0);
 }
 
 TEST_P(FightBoxes, TheLastStageBoss) {
     play();
+    EXPECT_GT(seen["banner or stamp"], 0);
 }
 
 TEST_P(FightBoxesScan, AnOrdinaryFight) {

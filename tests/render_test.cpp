@@ -674,7 +674,8 @@ TEST(FloatingDrawing, TheNumberBakedOnItsRingLooksAsBothDrawnInTurn) {
 
 namespace {
 // A dark screen with a clipping panel in the middle and one floating label half out of it,
-// and a message layer of its own above, as a layout builds them.
+// and a message layer of its own above (straddling the panel's top edge, which does not clip
+// it), as a layout builds them.
 struct FloatingScene {
     ui::Node root{"root"};
     ui::Node *panel, *number, *plain, *message;
@@ -722,7 +723,7 @@ int lit(SDL_Surface* s, const SDL_Rect& r, bool inside) {
 }
 }  // namespace
 
-TEST(FloatingDrawing, IsDrawnOnlyInsideTheClippingPanelWhereverItLives) {
+TEST(FloatingDrawing, IsDrawnOnlyInsideTheClippingPanelOfItsLayer) {
     FloatingScene scene;
     Canvas canvas(540, 960, font());
     canvas.draw(scene.root);
@@ -730,11 +731,15 @@ TEST(FloatingDrawing, IsDrawnOnlyInsideTheClippingPanelWhereverItLives) {
     const SDL_Rect panel{270 - 150, 480 - 100, 300, 200};
     SDL_Surface* s = canvas.surface();
     EXPECT_GT(lit(s, panel, true), 200);  // both floating texts show their inner halves
-    // Outside the panel only the ordinary label shows.
+    // Outside the panel: the ordinary label and the message's upper half, nothing of the
+    // number.
     const SDL_Rect plain{270 - 150, 480 - 300 - 30, 300, 60};
+    const SDL_Rect message_top{0, 480 - 100 - 30, 540, 30};
+    const SDL_Rect number_out{270 + 150, 480 - 30, 100, 60};
     int outside = lit(s, panel, false);
-    EXPECT_GT(outside, 100);
-    EXPECT_EQ(outside, lit(s, plain, true));
+    EXPECT_GT(lit(s, message_top, true), 50) << "the message layer has no clipping panel";
+    EXPECT_EQ(lit(s, number_out, true), 0) << "the number keeps to its panel";
+    EXPECT_EQ(outside, lit(s, plain, true) + lit(s, message_top, true));
 
     // Without a clipping panel nothing is clipped.
     scene.panel->set_clips_floating(false);

@@ -179,6 +179,9 @@ void SceneRenderer::layout(ui::Node& root, int out_w, int out_h) {
     std::vector<Deferred> deferred;
     for (size_t i = first_visible_layer(root); i < root.children().size(); ++i) {
         ui::Node& layer = *root.children()[i];
+        // A layer's floating labels keep to its own panels: the messages, a layer of their
+        // own over the whole screen, are clipped by none.
+        last_clip_ = -1;
         deferred.clear();
         walk(layer, top, &deferred, false);
         for (size_t i = 0; i < deferred.size(); ++i)

@@ -26,6 +26,10 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
     if (offline.stats && !offline.stats->children().empty()) {
         Node* stats_card = offline.stats->children().front().get();
         c.open = key(stats_card, "chengjiu_open", 350, 442, 170, 64, rgb(150, 110, 50), "成就", 28);
+        // A red dot on its corner while an achievement earned waits to be looked at.
+        c.mark =
+            image(c.open, "chengjiu_open_mark", 76, 26, 26, 26, rgb(226, 62, 52), Shape::circle);
+        c.mark->set_active(false);
     }
     Node* card = card_on_shade(&root, "chengjiu", kCardW, kCardH, c.panel);
     c.panel->button = ui::Button{};  // a tap beside the card closes it

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "battle/battle.h"
 #include "battle/card.h"
@@ -36,6 +38,13 @@ using ui::Color;
 using ui::Node;
 using ui::Shape;
 using namespace kit;
+
+// A part another builder put on the panel; a renamed one must not be lost without a word.
+Node* child_named(Node* parent, const std::string& name) {
+    for (auto& c : parent->children())
+        if (c->name == name) return c.get();
+    throw std::logic_error("the battle panel has no " + name);
+}
 
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
@@ -348,6 +357,8 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     x->comforts->apply_floating = [stacks](FloatMode m) { stacks->mode = m; };
     x->comforts->show();
     build_reach_panels(s);
+    // The numbers yield to the defeat's stamp and the boss victory's banner.
+    stacks->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
     build_retreat(s);
     build_world_panel(s);
     build_attribute_notes(s);

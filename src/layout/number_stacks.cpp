@@ -134,9 +134,13 @@ NumberStacks::Seen& NumberStacks::seen(Node* entry, int jc) {
     return it->second;
 }
 
-bool keeps_number(FloatMode mode, NumberKind kind, bool card_fallen) {
+bool keeps_number(FloatMode mode, const FightNumber& n, bool card_fallen) {
+    const NumberKind kind = n.kind;
     if (is_reward(kind) || mode == FloatMode::all) return true;
     if (mode == FloatMode::none) return false;
+    // Brief leaves out what changes nothing the card shows: its hit points are whole, so a
+    // number under half a point ("-0反弹", "-0.1暴击" on a boss of millions) is noise there.
+    if (f0(std::abs(shown_value(n))) == "0") return false;
     // Brief: the critical hits, and the blows that leave the card's fighter fallen (the
     // attacker's own losses to reflection are no killing blows).
     return kind == NumberKind::critical ||
@@ -155,7 +159,7 @@ void NumberStacks::shown(Node* entry) {
     float size = kSmallNumberSize;
     if (!is_reward(n->kind)) {
         const shuxing_obj& r = card_fighter(entry->parent()->parent())->p_shuxing;
-        if (!keeps_number(mode, n->kind, to_f(r.hp) <= 0)) {
+        if (!keeps_number(mode, *n, to_f(r.hp) <= 0)) {
             hide(entry);
             seen_.erase(entry);
             return;
@@ -211,6 +215,7 @@ void NumberStacks::arrange() {
     collect_numbers();
     if (items_.empty()) return;
     fence_cards();
+    fence_notices();
     open_reward_column();
     // The newest first: it stands at the foot of its place, the older ones above it.
     std::sort(items_.begin(), items_.end(),
@@ -282,6 +287,13 @@ void NumberStacks::fence_cards() {
         placed_.push_back(badge);
         if (!part[k].hp->text().empty()) placed_.push_back(hp);
     }
+}
+
+// A banner or stamp that shows is kept clear like a card's parts: the numbers that would
+// stand on it rise above it, or end early where no room is left there.
+void NumberStacks::fence_notices() {
+    for (const Node* n : notices)
+        if (n && shade(n, field) > 0) placed_.push_back(box_of(n, frame_below(n, field)));
 }
 
 // The rewards' column: from its foot up to the battle panel's head.

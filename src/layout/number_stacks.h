@@ -32,9 +32,9 @@ inline constexpr float kNumberSize = 32;
 inline constexpr float kSmallNumberSize = 28;
 inline constexpr float kSmallShare = 0.05f;
 
-// Whether a mode shows a number of this kind on a card whose fighter has (or has not)
-// fallen; rewards show in every mode.
-bool keeps_number(FloatMode mode, NumberKind kind, bool card_fallen);
+// Whether a mode shows this number on a card whose fighter has (or has not) fallen; rewards
+// show in every mode.
+bool keeps_number(FloatMode mode, const FightNumber& n, bool card_fallen);
 // The size a number is set at, on a card of this many hit points at most.
 float number_size(const FightNumber& n, float card_maxhp);
 
@@ -43,8 +43,11 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     ui::Node* field = nullptr;              // the battle panel: every place is in its frame
     std::vector<ui::Node*> cards;           // fighter cards, each with its own stack
     std::vector<ui::Node*> reward_anchors;  // what floats in the reward column
-    float reward_x0 = 0, reward_x1 = 0;     // the column's edges
-    float reward_y0 = 0;                    // its foot (its head: the panel's top)
+    // Banners and stamps on the battle panel (a victory's, a defeat's): while one shows,
+    // no number stands on it.
+    std::vector<ui::Node*> notices;
+    float reward_x0 = 0, reward_x1 = 0;  // the column's edges
+    float reward_y0 = 0;                 // its foot (its head: the panel's top)
     FloatMode mode = FloatMode::all;
 
     // The screen's stacks now (none while no screen is built): the host's look asks them
@@ -114,6 +117,7 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     void collect_numbers();
     void collect(ui::Node* anchor, size_t stack, Frame at);
     void fence_cards();
+    void fence_notices();
     void open_reward_column();
     void place(Item& it);
     std::vector<char> in_fight_;

@@ -55,6 +55,9 @@ class PanelRefresh : public ui::BehaviourOf<PanelRefresh> {
   public:
     PanelRefresh() { screen_only = true; }
     void fixed_tick() override {
+        // Earning comes in the screen's tick, before this one: the mark shows the same tick.
+        if (g_c.mark && g_c.mark->active_self() != chengjiu::unseen)
+            g_c.mark->set_active(chengjiu::unseen);
         if (++ticks_ < 50) return;
         ticks_ = 0;
         if (g_c.panel && g_c.panel->alpha() > 0) ChengjiuPanel::refresh();
@@ -77,6 +80,8 @@ void ChengjiuPanel::attach(const ChengjiuControls& c) {
 }
 
 void ChengjiuPanel::show() {
+    chengjiu::unseen = false;
+    if (g_c.mark) g_c.mark->set_active(false);
     g_page = 0;
     refresh();
     show_node(g_c.panel, true);

@@ -32,6 +32,7 @@ struct ChengjiuControls {
         ui::Node* share = nullptr;     // label: "12%"
     };
     ui::Node* open = nullptr;   // on the statistics panel
+    ui::Node* mark = nullptr;   // on `open`: shown while one earned is not seen yet
     ui::Node* panel = nullptr;  // the shade (closes on a tap beside the card)
     ui::Node* count = nullptr;  // label: "已达成 3 / 45"
     ui::Node* page = nullptr;   // label: "1 / 6"

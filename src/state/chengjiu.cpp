@@ -24,6 +24,9 @@ constexpr float kAnnounceAt = -300;
 // A map's four fruit counters, each dropping up to the map's index plus six.
 constexpr size_t kFruitKinds = 4;
 constexpr int64_t kFruitCapOverMap = 6;
+// Four seconds, nearly still: read whenever the player glances up.
+constexpr int kAnnounceTicks = 4 * kTicksPerSecond;
+constexpr float kAnnounceRise = 0.25f;
 // What a piece in the bag tells of the past: the bosses whose drops (or whose drops' crafts)
 // it took. The forge work it shows comes from the recipes (forge_work).
 struct Evidence {
@@ -336,7 +339,7 @@ void announce() {
     if (g_pending.size() > 1) text += " 等" + itext(static_cast<int64_t>(g_pending.size())) + "项";
     g_pending.clear();
     // Over the character and map panels, clear of the fight's own numbers.
-    globe::text_dis_f(text, kAnnounceAt);
+    globe::text_dis_f(text, kAnnounceAt, kAnnounceTicks, kAnnounceRise);
     platform::host().audio().play(chengjiu::sound);
 }
 }  // namespace
@@ -367,6 +370,7 @@ void chengjiu::judge() {
         if (!list) list.emplace();
         list->push_back({row.id, AwayClock::estimate(), d.tt});
         g_pending.push_back(i);
+        unseen = true;
     }
     announce();
 }
@@ -437,6 +441,7 @@ std::vector<std::string> chengjiu::pending_names() {
 void chengjiu::reset() {
     g_pending.clear();
     g_ticks = 0;
+    unseen = false;
     quiet = nullptr;
     sound = platform::Sound::achievement;
 }

@@ -35,6 +35,8 @@ struct chengjiu {
     // While it answers true, earned achievements wait to be announced: the screen sets it
     // (the opening panel, time away being played, its summary).
     static inline std::function<bool()> quiet;
+    // Earned since the achievements panel was last opened: its key carries a mark.
+    static inline bool unseen = false;
 
     // Dates every achievement the record now earns and announces them unless quiet.
     static void judge();

@@ -42,6 +42,9 @@ struct globe {
     static inline bool saves_stopped = false;
     // Floating message at height yy (globe_panels.cpp).
     static void text_dis_f(const std::string& str, float yy);
+    // One that must be read (an achievement): shown `ticks` ticks, drifting `rise` a tick,
+    // and the last a flood of messages takes over.
+    static void text_dis_f(const std::string& str, float yy, int ticks, float rise);
     // Show (shown != 0) or hide (shown == 0) a control carrying a panel group.
     static void CanvasGroup_Transform_dis(Node* obj, int shown);
 

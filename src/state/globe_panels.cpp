@@ -25,17 +25,31 @@ void globe::CanvasGroup_Transform_dis(Node* obj, int shown) {
 }
 
 namespace {
-void place_message(Node* copy, const std::string& str, float yy) {
+constexpr int kMessageTicks = 60;
+constexpr float kMessageRise = 1.5f;
+
+void place_message(Node* copy, const std::string& str, float yy, int ticks, float rise) {
     text_of(copy, message_text::text)->set_text(str);
     copy->edit_pos() = {0, yy, 0};
     auto* td = copy->get<text_dis>();
     if (!td) throw std::logic_error("message template has no floating behaviour");
     td->y_qs = yy;
-    td->max_jc = 60;
+    td->max_jc = ticks;
+    td->rise = rise;
+}
+
+// A copy showing a message that must be read, longer than the ordinary ones.
+bool lasting(const Node* copy) {
+    const auto* td = copy->get<text_dis>();
+    return td && td->max_jc > kMessageTicks;
 }
 }  // namespace
 
 void globe::text_dis_f(const std::string& str, float yy) {
+    text_dis_f(str, yy, kMessageTicks, kMessageRise);
+}
+
+void globe::text_dis_f(const std::string& str, float yy, int ticks, float rise) {
     platform::log_debug("{}", yy);
     // Time away is played unwatched: its messages would only pile up unseen.
     if (AwayClock::catching_up) return;
@@ -46,7 +60,7 @@ void globe::text_dis_f(const std::string& str, float yy) {
     shown.resize(texts_list.size());
     auto show = [&](size_t i) {
         Node* copy = texts_list[i];
-        place_message(copy, str, yy);
+        place_message(copy, str, yy, ticks, rise);
         copy->edit_group()->alpha = 1;
         copy->edit_group()->interactable = false;
         copy->edit_group()->blocks = false;
@@ -58,8 +72,15 @@ void globe::text_dis_f(const std::string& str, float yy) {
     // Every copy is in use: a flood of messages (a refused purchase pressed thousands of
     // times) must not grow the pool that every tick moves, nor its walk above.
     if (texts_list.size() >= kMostMessages) {
-        auto oldest =
-            static_cast<size_t>(std::min_element(shown.begin(), shown.end()) - shown.begin());
+        // The oldest ordinary one; a lasting one only when every copy is lasting.
+        size_t oldest = texts_list.size();
+        for (size_t i = 0; i < texts_list.size(); ++i)
+            if (!lasting(texts_list[i]) &&
+                (oldest == texts_list.size() || shown[i] < shown[oldest]))
+                oldest = i;
+        if (oldest == texts_list.size())
+            oldest =
+                static_cast<size_t>(std::min_element(shown.begin(), shown.end()) - shown.begin());
         // Its motion starts again, as a copy hidden by its own tick would.
         if (auto* td = texts_list[oldest]->get<text_dis>()) td->jc = 0;
         return show(oldest);
@@ -68,7 +89,7 @@ void globe::text_dis_f(const std::string& str, float yy) {
         ui::instantiate(*g_arry_text.at(+text::message_template), g_funqin_sz.at(+box::messages));
     texts_list.push_back(copy);
     shown.push_back(++shows);
-    place_message(copy, str, yy);
+    place_message(copy, str, yy, ticks, rise);
 }
 
 }  // namespace fz

@@ -27,7 +27,7 @@ void text_dis::fixed_tick() {
     }
     if (a == 1.0f) {
         ++jc;
-        n->edit_pos() = {x_qs + yxx * static_cast<float>(jc), y_qs + 1.5f * static_cast<float>(jc),
+        n->edit_pos() = {x_qs + yxx * static_cast<float>(jc), y_qs + rise * static_cast<float>(jc),
                          0};
     }
 }

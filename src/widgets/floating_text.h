@@ -12,7 +12,7 @@ namespace fz {
 // longest ends early and its copy takes the new message.
 inline constexpr std::size_t kMostMessages = 25;
 
-// Moves a shown label up 1.5 a tick from its start and hides it after max_jc ticks.
+// Moves a shown label up `rise` a tick from its start and hides it after max_jc ticks.
 class text_dis : public ui::BehaviourOf<text_dis> {
   public:
     ui::Node* tt_dis = nullptr;  // the label whose panel group is driven (own node if unset)
@@ -21,6 +21,7 @@ class text_dis : public ui::BehaviourOf<text_dis> {
     float x_qs = 0;
     float yxx = 0;
     int max_jc = 50;
+    float rise = 1.5f;  // a notice that must be read stays nearly still
 
     text_dis() {
         screen_only = true;
