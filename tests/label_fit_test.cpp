@@ -256,10 +256,6 @@ TEST_F(LabelFit, TheAchievementsAndSettingsHoldEveryTextAtBothSizes) {
         }
         globe::CanvasGroup_Transform_dis(layout.chengjiu.panel, 0);
         globe::CanvasGroup_Transform_dis(layout.offline.stats, 0);
-        // Fresh fonts and text cache: once the achievements' pages have filled the cache past
-        // what it keeps, "－" and "＋" drawn again at 45 px come out 113 wide (SDL_ttf 2.20):
-        // a fault of the drawing, not of the settings' layout, measured apart.
-        canvas = std::make_unique<front::Canvas>(1080, 1920, front::find_cjk_font(""));
         host->press(layout.extras->settings->open);
         walk(size + "settings");
         // The longest values each row shows.

@@ -223,7 +223,10 @@ const TextImage* TextCache::get(const TextKey& key, Handle* found) {
         entries_.emplace_front();
     else
         entries_.splice(entries_.begin(), spare_, spare_.begin());
-    Entry& e = entries_.front();
+    // Held by its iterator, not as the list's front: the eviction below moves the entries
+    // this frame still uses from the end to the front, ahead of this one.
+    const auto made = entries_.begin();
+    Entry& e = *made;
     e.serial = ++serial_;
     e.text = std::string(key.text);
     e.key = key;
@@ -243,11 +246,11 @@ const TextImage* TextCache::get(const TextKey& key, Handle* found) {
     // A text that cannot be drawn (all spaces, say) is remembered too, so it is not retried
     // every frame.
     if (!drawn) platform::log_warning("cannot draw text: {}", TTF_GetError());
-    index_.emplace(e.key, entries_.begin());
+    index_.emplace(e.key, made);
     bytes_ += e.bytes;
-    evict();
-    if (found) *found = Handle{entries_.begin(), entries_.front().serial, epoch_};
-    return image_of(entries_.front());
+    evict();  // never this entry: this frame uses it
+    if (found) *found = Handle{made, e.serial, epoch_};
+    return image_of(e);
 }
 
 }  // namespace fz::front
