@@ -253,12 +253,17 @@ void build_world_panel(const ScreenLayout& s) {
     label(close, "world_close_caption", 0, 0, 280, 80, "关闭", 38, kText, Align::center, true);
     g.panel = shade;
 
-    // The key that opens it, at the map panel's lower right corner.
+    // The key that opens it, in the map panel's title row between the title and where the
+    // character stands: the compass under it keeps its corners for the keys and their marks.
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    Node* open = image(nav, "open_world", 178, -128, 136, 46, rgb(58, 64, 90), Shape::rounded, 14);
+    const Node* here = s.arry_but.at(+but::map_here);
+    const float open_w = 120, open_x1 = here->pos().x - here->w() / 2 - 4;
+    Node* open = image(nav, "open_world", open_x1 - open_w / 2, here->pos().y, open_w, 46,
+                       rgb(58, 64, 90), Shape::rounded, 14);
     open->button = ui::Button{};
-    image(open, "open_world_edge", 0, 0, 136, 46, rgb(120, 110, 88), Shape::frame, 2);
-    label(open, "open_world_caption", 0, 0, 128, 38, "世界地图", 22, kText, Align::center, true);
+    image(open, "open_world_edge", 0, 0, open_w, 46, rgb(120, 110, 88), Shape::frame, 2);
+    label(open, "open_world_caption", 0, 0, open_w - 8, 38, "世界地图", 28, kText, Align::center,
+          true);
     g.open = open;
 }
 void wire_world_panel(const ScreenLayout&) {
