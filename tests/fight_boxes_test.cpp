@@ -284,6 +284,65 @@ TEST_P(FightBoxes, TheLastStageBoss) {
     EXPECT_GT(seen["banner or stamp"], 0);
 }
 
+// Every card's hit points on one line under its face: a first map's monster, the last
+// ordinary map's (11900), the last boss's (150000), and a hundred million on every card, the
+// hero's too, whose hit points grow with its level and fruits. The lines that do not fit at
+// their smallest size are drawn in a narrower form, the label's own text untouched.
+TEST_P(FightBoxes, HitPointsStayUnderTheFaceAtTheirWidest) {
+    settings.screen_w = GetParam().w;
+    settings.screen_h = GetParam().h;
+    // The last ordinary map's six monster cards, the narrowest, then the last boss's card.
+    for (const char* map : {"29", "37"}) {
+        SCOPED_TRACE(map);
+        boot();
+        make_late_game_record(map);
+        globe::save();
+        boot();
+        cmd("click but[24]");
+        ticks(2);
+        for (const char* text :
+             {"100.0/100.0", "11900.0/11900.0", "150000.0/150000.0", "99999999.0/99999999.0"}) {
+            SCOPED_TRACE(text);
+            std::vector<ui::Node*> lines;
+            host->root().for_each([&](ui::Node& n) {
+                if (n.label() && n.label()->min_size > 0 &&
+                    n.label()->text.find('/') != std::string::npos)
+                    lines.push_back(&n);
+            });
+            ASSERT_GE(lines.size(), 2u) << "the hero's and the boss's";
+            for (ui::Node* n : lines) n->set_text(text);
+            const auto boxes = parse_boxes(cmd("boxes"));
+            std::vector<const Box*> cards, faces;
+            for (const Box& b : boxes) {
+                if (b.kind == "card") cards.push_back(&b);
+                if (b.kind == "portrait") faces.push_back(&b);
+            }
+            int looked = 0;
+            for (const Box& hp : boxes) {
+                if (hp.kind != "hp_line") continue;
+                ++looked;
+                EXPECT_EQ(hp.text, text) << "the label keeps its text";
+                EXPECT_LT(hp.y1 - hp.y0, 1.7f * static_cast<float>(hp.px))
+                    << hp.str() << " one line";
+                if (GetParam().w <= 540) {
+                    EXPECT_GE(hp.px, 14) << hp.str();
+                }
+                const Box* card = nullptr;
+                for (const Box* c : cards)
+                    if (c->holds_centre_of(hp)) card = c;
+                ASSERT_NE(card, nullptr) << hp.str();
+                EXPECT_TRUE(hp.inside(*card)) << hp.str() << " leaves " << card->str();
+                for (const Box* f : faces) {
+                    if (card->holds_centre_of(*f)) {
+                        EXPECT_FALSE(hp.overlaps(*f)) << hp.str() << " on " << f->str();
+                    }
+                }
+            }
+            EXPECT_GE(looked, map == std::string("29") ? 7 : 2);
+        }
+    }
+}
+
 TEST_P(FightBoxesScan, AnOrdinaryFight) {
     scan();
 }

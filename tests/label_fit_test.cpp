@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "front/canvas.h"
+#include "front/scene_draw.h"
 #include "game_fixture.h"
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
@@ -80,14 +81,22 @@ class LabelFit : public GameTest {
                               : static_cast<float>(img->w) > box_w + 1;
             };
             // A label that may be set smaller (a long hit-point line) must fit at its
-            // smallest, on one line or broken after its '/' into two that its box holds.
-            std::string broken;
+            // smallest, on one line (in a narrower form of its numbers, as the window draws
+            // it) or broken after its '/' into two that its box holds.
+            std::string broken, narrow;
             if (too_big(t) && l.min_size > 0) {
                 key.px = static_cast<int>(std::lround(l.min_size * std::abs(f.sy)));
                 t = canvas->scene().texts().get(key);
                 size_t slash = l.text.find('/');
+                for (int step : {1, 2}) {
+                    if (!t || !too_big(t) || slash == std::string::npos) break;
+                    narrow = front::narrower_numbers(l.text, step);
+                    key.text = narrow;
+                    t = canvas->scene().texts().get(key);
+                }
                 if (t && too_big(t) && slash != std::string::npos) {
-                    broken = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
+                    slash = narrow.find('/');
+                    broken = narrow.substr(0, slash + 1) + "\n" + narrow.substr(slash + 1);
                     key.text = broken;
                     t = canvas->scene().texts().get(key);
                     if (t && static_cast<float>(t->h) > box_h + 1) {

@@ -13,6 +13,7 @@
 #include "app/front.h"
 #include "front/canvas.h"
 #include "front/hit_test.h"
+#include "front/scene_draw.h"
 #include "front/viewport.h"
 #include "game_fixture.h"
 #include "layout/layout.h"
@@ -78,6 +79,20 @@ class RedMesh : public ui::BehaviourOf<RedMesh> {
 }  // namespace
 
 class Screenshot : public GameTest {};
+
+// The narrower forms a hit-point line is drawn in when it does not fit its card.
+TEST(NarrowerNumbers, DropZeroFractionsThenCountInWanAndYi) {
+    using front::narrower_numbers;
+    EXPECT_EQ(narrower_numbers("11900.0/11900.0", 1), "11900/11900");
+    EXPECT_EQ(narrower_numbers("523.5/600.0", 1), "523.5/600");
+    EXPECT_EQ(narrower_numbers("11900.0/11900.0", 2), "1.2万/1.2万");
+    EXPECT_EQ(narrower_numbers("145371/150000", 2), "14.5万/15万");
+    EXPECT_EQ(narrower_numbers("9876.5/10000.0", 2), "9876.5/1万");
+    EXPECT_EQ(narrower_numbers("99999999.0/99999999.0", 2), "1亿/1亿");
+    EXPECT_EQ(narrower_numbers("12345678/98765432", 2), "1235万/9877万");
+    EXPECT_EQ(narrower_numbers("1234567890/1234567890", 2), "12.3亿/12.3亿");
+    EXPECT_EQ(narrower_numbers("Lv 595.0", 2), "Lv 595");
+}
 
 TEST_F(Screenshot, ABootedGameGivesAPictureOfTheWindowsSize) {
     boot();

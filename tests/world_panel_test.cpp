@@ -3,10 +3,13 @@
 // pressing a neighbour.
 #include "layout/world_panel.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/front.h"
 #include "game_fixture.h"
+#include "layout/layout_extras.h"
 #include "screen/zhuye.h"
 #include "state/dang.h"
 #include "state/globe.h"
@@ -25,7 +28,7 @@ class World : public GameTest {
         boot();
         cmd("click but[" + std::to_string(+but::start) + "]");
     }
-    std::string word(int map) { return layout::world_tile(map)->labels().at(1)->text(); }
+    std::string word(int map) { return layout::world_word(map); }
     // Writes the screen where FZ_SHOT_DIR asks for it (for looking at by hand).
     void shot(const std::string& name) {
         if (const char* d = std::getenv("FZ_SHOT_DIR"))
@@ -33,10 +36,12 @@ class World : public GameTest {
     }
 };
 
-TEST_F(World, TilesStandWhereTheTableLaysTheMaps) {
+// Every map has an entry on the card, between the hint line over the list and the legend
+// under it, none over another; the list reads as the road goes from the first map, each
+// entry after a neighbour's, and a boss off the road straight after the map it hangs from.
+TEST_F(World, ListsEveryMapInTheOrderOfTheRoad) {
     start();
     const auto& rows = ditu::ditu_gouzao_sz;
-    // Every tile on the card, between the hint line over the grid and the legend under it.
     Node* card = layout::world_tile(0)->parent();
     auto child = [&](const std::string& name) -> Node* {
         for (const auto& c : card->children())
@@ -46,22 +51,58 @@ TEST_F(World, TilesStandWhereTheTableLaysTheMaps) {
     Node* hint = child("world_hint");
     Node* legend = child("world_key_here");
     ASSERT_TRUE(hint && legend);
+    ASSERT_NE(layout::world_tile(kDituLast), nullptr);
+    EXPECT_EQ(layout::world_tile(kDituCount), nullptr);
     for (size_t i = 0; i < rows.size(); ++i) {
         Node* t = layout::world_tile(static_cast<int>(i));
         SCOPED_TRACE(rows[i].name);
         EXPECT_LE(std::abs(t->pos().x) + t->w() / 2, card->w() / 2);
         EXPECT_LT(t->pos().y + t->h() / 2, hint->pos().y - hint->h() / 2);
         EXPECT_GT(t->pos().y - t->h() / 2, legend->pos().y + legend->h() / 2);
-    }
-    ASSERT_NE(layout::world_tile(kDituLast), nullptr);
-    EXPECT_EQ(layout::world_tile(kDituCount), nullptr);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows.size(); ++j) {
-            Node* a = layout::world_tile(static_cast<int>(i));
-            Node* b = layout::world_tile(static_cast<int>(j));
-            EXPECT_EQ(b->pos().x - a->pos().x, 62.0f * static_cast<float>(rows[j].x - rows[i].x));
-            EXPECT_EQ(b->pos().y - a->pos().y, 62.0f * static_cast<float>(rows[j].y - rows[i].y));
+        // Its number and its name, as the map label numbers it.
+        EXPECT_EQ(t->labels().at(0)->text(), std::to_string(i + 1));
+        EXPECT_EQ(t->labels().at(1)->text(), rows[i].name);
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            Node* u = layout::world_tile(static_cast<int>(j));
+            EXPECT_TRUE(std::abs(t->pos().x - u->pos().x) >= t->w() ||
+                        std::abs(t->pos().y - u->pos().y) >= t->h())
+                << "over " << rows[j].name;
         }
+    }
+    // Read down the columns, left to right.
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [](int a, int b) {
+        Node* p = layout::world_tile(a);
+        Node* q = layout::world_tile(b);
+        if (p->pos().x != q->pos().x) return p->pos().x < q->pos().x;
+        return p->pos().y > q->pos().y;
+    });
+    EXPECT_EQ(order.front(), 0);
+    auto next_to = [&](int a, int b) {
+        for (int t : rows[static_cast<size_t>(a)].id_sz)
+            if (t == b) return true;
+        return false;
+    };
+    for (size_t n = 1; n < order.size(); ++n) {
+        SCOPED_TRACE(rows[static_cast<size_t>(order[n])].name);
+        bool after_a_neighbour = false;
+        for (size_t m = 0; m < n; ++m) after_a_neighbour |= next_to(order[m], order[n]);
+        EXPECT_TRUE(after_a_neighbour);
+        int ways = 0;
+        for (int t : rows[static_cast<size_t>(order[n])].id_sz) ways += t >= 0;
+        if (ways == 1 && order[n] != 0) {
+            // Straight after its map, or after another dead end off the same map.
+            size_t m = n - 1;
+            auto dead_end = [&](int map) {
+                int w = 0;
+                for (int t : rows[static_cast<size_t>(map)].id_sz) w += t >= 0;
+                return w == 1;
+            };
+            while (m > 0 && dead_end(order[m]) && !next_to(order[m], order[n])) --m;
+            EXPECT_TRUE(next_to(order[m], order[n])) << "a dead end after its map";
+        }
+    }
 }
 
 TEST_F(World, ShowsWhereTheHeroStandsWhatItWonAndTheNeighboursReckoning) {
@@ -77,8 +118,10 @@ TEST_F(World, ShowsWhereTheHeroStandsWhatItWonAndTheNeighboursReckoning) {
     EXPECT_EQ(layout::world_panel()->alpha(), 1);
     EXPECT_EQ(word(3), "当前");
     EXPECT_EQ(word(2), "能赢") << "the way back";
-    EXPECT_EQ(word(30),
-              cmd("reckon east").find("\"wins\":true") != std::string::npos ? "能赢" : "打不过");
+    layout::show_reckon_marks(layout.extras->reckon, layout);
+    // As the east key's mark says it, the level it needs included.
+    EXPECT_EQ(word(30), layout.extras->reckon.neighbours[3]->labels().at(0)->text());
+    EXPECT_FALSE(word(30).empty());
     EXPECT_EQ(word(31), "") << "a beaten boss that is no neighbour";
     EXPECT_EQ(word(33), "首领");
     int bosses = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "front/hasher.h"
@@ -471,12 +472,29 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
         t = texts_.get(key, found);
         used_px = smaller;
     }
-    // At its smallest and still too wide: two lines, the break after the '/' ("11900.0/" over
-    // "11900.0"), never a cut.
+    // At its smallest and still too wide: the same numbers in a narrower form, on the one
+    // line the card leaves under its face; only when none fits, two lines, the break after
+    // the '/' ("11900.0/" over "11900.0"), never a cut.
     size_t slash = l.text.find('/');
     if (t && l.min_size > 0 && too_wide(t) && slash != std::string::npos &&
         slash + 1 < l.text.size()) {
-        broken_ = l.text.substr(0, slash + 1) + "\n" + l.text.substr(slash + 1);
+        std::string narrowest = l.text;
+        for (int step : {1, 2}) {
+            std::string narrow = narrower_numbers(l.text, step);
+            if (narrow == narrowest) continue;
+            narrowest = std::move(narrow);
+            broken_ = narrowest;
+            key.text = broken_;
+            TextCache::Handle narrow_found;
+            if (const TextImage* n = texts_.get(key, &narrow_found)) {
+                t = n;
+                shown = key.text;
+                if (found) *found = narrow_found;
+                if (!too_wide(t)) return t;
+            }
+        }
+        slash = narrowest.find('/');
+        broken_ = narrowest.substr(0, slash + 1) + "\n" + narrowest.substr(slash + 1);
         key.text = broken_;
         TextCache::Handle two_found;
         if (const TextImage* two = texts_.get(key, &two_found)) {
@@ -486,6 +504,53 @@ const TextImage* SceneRenderer::fitted_text(const ui::Label& l, float box_w, flo
         }
     }
     return t;
+}
+
+std::string narrower_numbers(std::string_view text, int step) {
+    std::string out;
+    size_t i = 0;
+    auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    while (i < text.size()) {
+        if (!digit(i)) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (digit(end)) ++end;
+        const std::string_view whole = text.substr(i, end - i);
+        std::string_view fraction;
+        if (end + 1 < text.size() && text[end] == '.' && digit(end + 1)) {
+            size_t f = end + 1;
+            while (digit(f)) ++f;
+            fraction = text.substr(end + 1, f - end - 1);
+            end = f;
+        }
+        if (step >= 2 && whole.size() >= 5) {
+            // Four figures at most: "1.2万", "14.5万", "145万", "9999万", then the same in 亿.
+            double v = 0;
+            for (char c : whole) v = v * 10 + (c - '0');
+            bool yi = whole.size() >= 9;
+            double in_unit = v / (yi ? 1e8 : 1e4);
+            if (!yi && std::round(in_unit) >= 1e4) {
+                yi = true;
+                in_unit = v / 1e8;
+            }
+            char buf[32];
+            if (std::round(in_unit * 10) < 1000)
+                std::snprintf(buf, sizeof buf, "%.1f", std::round(in_unit * 10) / 10);
+            else
+                std::snprintf(buf, sizeof buf, "%.0f", std::round(in_unit));
+            std::string n = buf;
+            if (n.ends_with(".0")) n.resize(n.size() - 2);
+            out += n + (yi ? "亿" : "万");
+        } else {
+            out += whole;
+            if (fraction.find_first_not_of('0') != std::string_view::npos)
+                out += "." + std::string(fraction);
+        }
+        i = end;
+    }
+    return out;
 }
 
 uint32_t SceneRenderer::slot_of(const ui::Node& n) {

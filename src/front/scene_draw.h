@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/front.h"
@@ -147,8 +148,8 @@ class SceneRenderer {
         bool bold = false, wraps = false;
         TextCache::Handle image;  // the fitted text's
         int used_px = 0;
-        bool broken = false;      // set on two lines, after its '/'
-        std::string two_lines;    // that text, when broken
+        bool broken = false;      // drawn in a narrower form, or on two lines after its '/'
+        std::string two_lines;    // what is drawn then
         uint64_t look = 0;        // the plain image's look
         TextCache::Handle baked;  // a floating label's glyphs on their ring, when looked up
         bool baked_known = false;
@@ -209,7 +210,7 @@ class SceneRenderer {
     uint64_t art_epoch_ = 0;        // the art shelf's at the last layout
     bool pictures_before_ = true, bake_before_ = true;
     std::vector<ui::Vertex> mesh_;  // kept between labels and frames: no allocation a label
-    std::string broken_;            // a text broken after its '/', while it is looked up
+    std::string broken_;            // a text narrowed or broken, while it is looked up
     // By the nodes' draw_slot; slot 0 is never handed out.
     std::vector<Made> made_;
     std::vector<Memo> memos_;
@@ -251,6 +252,13 @@ size_t first_visible_layer(const ui::Node& root);
 // A label that floats (combat numbers, messages): drawn above the rest of its layer, with
 // an outline, clipped to its clipping panel.
 bool is_floating(const ui::Node& n);
+
+// A hit-point line ("11900.0/11900.0") in a narrower form for a card too narrow for it at
+// its smallest size: step 1 drops fractions that are all zeros ("11900/11900", the form a
+// card shows after its first hit); step 2 writes numbers from ten thousand on in 万 and 亿
+// with at most four figures ("1.2万/1.2万", "14.5万", "9999万"). The label keeps its own text; only
+// the drawing changes.
+std::string narrower_numbers(std::string_view text, int step);
 
 // Merges damage rectangles that overlap or nearly touch, so few repaints cover them; many
 // small ones become their bounding box.

@@ -1,7 +1,6 @@
-// The world view's tiles, legend and travel.
+// The world view's list of maps, legend and travel.
 #include "layout/world_panel.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "layout/layout_kit.h"
@@ -18,9 +17,14 @@ namespace fz::layout {
 namespace {
 using namespace kit;
 
-constexpr float kCell = 62;
-constexpr float kTile = 56;
-constexpr float kGridBottom = -380;
+// Three columns of entries, read down: each entry one line of its number, its name and its
+// mark, at the screen's least text size, so a map is found by the name its keys show.
+constexpr int kColumns = 3;
+constexpr float kEntryW = 324, kEntryH = 56;
+constexpr float kColumnPitch = 336, kRowPitch = 64;
+constexpr float kListTop = 500;
+// The mark at the entry's right end: "需Lv300" at 28 units fits in it.
+constexpr float kMarkW = 112, kMarkH = 40;
 constexpr Color kOpen = rgb(70, 74, 96);
 constexpr Color kWon = rgb(52, 112, 72);
 constexpr Color kBoss = rgb(122, 42, 38);
@@ -28,10 +32,14 @@ constexpr Color kBossBeaten = rgb(156, 124, 52);
 constexpr Color kHere = rgb(236, 194, 98);
 constexpr Color kStage = rgb(176, 116, 236);
 constexpr Color kQuiet = rgb(255, 255, 255, 0.12f);
+// A boss's mark: deeper than its entry, so the white word reads on it.
+constexpr Color kBossMark = rgb(84, 24, 22);
+constexpr Color kHereInk = rgb(44, 32, 10);
 
 struct Tile {
     Node* button = nullptr;
     Node* edge = nullptr;
+    Node* mark = nullptr;
     Node* word = nullptr;
 };
 
@@ -40,7 +48,7 @@ struct World {
     Node* panel = nullptr;
     Node* open = nullptr;
     Node* caption = nullptr;
-    std::vector<Tile> tiles;
+    std::vector<Tile> tiles;  // by map
 };
 World g;
 
@@ -79,11 +87,37 @@ int direction_to(int map) {
     return -1;
 }
 
+// The maps in the order the road meets them from the first: a map that leads nowhere else
+// (a boss off the road) straight after the map it hangs from, then the road goes on. The
+// list then reads as the journey does, each boss beside the map its key is on.
+std::vector<int> road_order() {
+    std::vector<int> order;
+    std::vector<bool> seen(rows().size(), false);
+    auto leads_on = [](int m) {
+        int ways = 0;
+        for (int t : rows()[static_cast<size_t>(m)].id_sz) ways += t >= 0;
+        return ways > 1;
+    };
+    auto walk = [&](auto&& self, int m) -> void {
+        seen[static_cast<size_t>(m)] = true;
+        order.push_back(m);
+        for (bool on : {false, true})
+            for (int t : rows()[static_cast<size_t>(m)].id_sz)
+                if (t >= 0 && !seen[static_cast<size_t>(t)] && leads_on(t) == on) self(self, t);
+    };
+    if (!rows().empty()) walk(walk, 0);
+    // A map the road never reaches still has its entry, at the end.
+    for (size_t i = 0; i < rows().size(); ++i)
+        if (!seen[i]) order.push_back(static_cast<int>(i));
+    return order;
+}
+
 Node* legend_chip(Node* parent, const std::string& name, float x, float y, Color fill, Color edge,
-                  const std::string& what, float w = 150) {
-    image(parent, name, x, y, 30, 30, fill, Shape::rounded, 8);
-    image(parent, name + "_edge", x, y, 30, 30, edge, Shape::frame, 3);
-    return label(parent, name + "_text", x + 24 + w / 2, y, w, 34, what, 22, kText, Align::left);
+                  const std::string& what) {
+    constexpr float w = 250;
+    image(parent, name, x, y, 34, 34, fill, Shape::rounded, 8);
+    image(parent, name + "_edge", x, y, 34, 34, edge, Shape::frame, 3);
+    return label(parent, name + "_text", x + 28 + w / 2, y, w, 44, what, 28, kText, Align::left);
 }
 
 void travel(int map) {
@@ -91,6 +125,13 @@ void travel(int map) {
     if (k < 0) return;
     globe::CanvasGroup_Transform_dis(g.panel, 0);
     platform::host().press(g.s.arry_but.at(+but::map_north + static_cast<size_t>(k)));
+}
+
+void show_mark(const Tile& t, const std::string& word, Color fill, Color ink) {
+    t.mark->set_active(!word.empty());
+    t.mark->set_color(fill);
+    t.word->set_text(word);
+    t.word->edit_label()->color = ink;
 }
 }  // namespace
 
@@ -103,6 +144,15 @@ Node* world_open_key() {
 Node* world_tile(int map) {
     if (map < 0 || static_cast<size_t>(map) >= g.tiles.size()) return nullptr;
     return g.tiles[static_cast<size_t>(map)].button;
+}
+Node* world_mark(int map) {
+    if (map < 0 || static_cast<size_t>(map) >= g.tiles.size()) return nullptr;
+    return g.tiles[static_cast<size_t>(map)].mark;
+}
+
+std::string world_word(int map) {
+    Node* m = world_mark(map);
+    return m && m->active_self() ? m->labels().at(0)->text() : "";
 }
 
 void show_world() {
@@ -117,18 +167,21 @@ void show_world() {
         bosses += boss;
         beaten += boss && w;
         t.button->set_color(boss ? (w ? kBossBeaten : kBoss) : (w ? kWon : kOpen));
-        Color edge = stage_boss(i) ? kStage : kQuiet;
-        std::string word = boss && !w ? "首领" : "";
-        if (static_cast<int>(i) == here) {
-            edge = kHere;
-            word = "当前";
-        } else if (direction_to(static_cast<int>(i)) >= 0) {
-            Reckoning r = Reckonings::of_map(static_cast<int>(i));
-            edge = reckon_colour(r.mark);
-            word = reckon_word(r.mark);
+        const int map = static_cast<int>(i);
+        if (map == here) {
+            t.edge->set_color(kHere);
+            show_mark(t, "当前", kHere, kHereInk);
+            continue;
         }
-        t.edge->set_color(edge);
-        t.word->set_text(word);
+        t.edge->set_color(stage_boss(i) ? kStage : kQuiet);
+        if (direction_to(map) >= 0) {
+            // As the neighbour's key says it: a lost map's mark names the level it needs.
+            const Reckoning r = Reckonings::of_map(map);
+            const auto need = r.wins ? std::nullopt : Reckonings::needs_level(map);
+            show_mark(t, mark_word(r, need), reckon_colour(r.mark), rgb(255, 255, 255));
+        } else {
+            show_mark(t, boss && !w ? "首领" : "", kBossMark, rgb(255, 255, 255));
+        }
     }
     std::string at = here >= 0 && static_cast<size_t>(here) < rows().size()
                          ? rows()[static_cast<size_t>(here)].name
@@ -149,59 +202,70 @@ void build_world_panel(const ScreenLayout& s) {
     Node* card = image(shade, "world_card", 0, 0, 1040, 1440, rgb(36, 40, 56), Shape::rounded, 28);
     card->edit_group() = ui::PanelGroup{1, true, true};
     image(card, "world_edge", 0, 0, 1040, 1440, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
-    label(card, "world_title", 0, 660, 600, 64, "世界地图", 46, rgb(236, 194, 98), Align::center,
+    // Lines far enough apart that they stay clear of each other at the large text size too.
+    label(card, "world_title", 0, 650, 600, 72, "世界地图", 46, rgb(236, 194, 98), Align::center,
           true);
-    g.caption = label(card, "world_caption", 0, 596, 980, 40, "", 26, kText);
-    label(card, "world_hint", 0, 548, 980, 34, "点击相邻的地图前往 · 数字是地图的ID", 22, kMuted);
+    g.caption = label(card, "world_caption", 0, 584, 980, 46, "", 28, kText);
+    label(card, "world_hint", 0, 532, 980, 46, "点击相邻的地图前往 · 数字是地图的ID", 28, kMuted);
 
-    // The grid's columns centred on the card, as wide as the table's maps spread.
-    const auto [west, east] = std::minmax_element(
-        rows().begin(), rows().end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-    const int columns = east->x - west->x + 1;
-    for (size_t i = 0; i < rows().size(); ++i) {
-        const ditu_gouzao& r = rows()[i];
-        float x = -kCell * static_cast<float>(columns - 1) / 2 +
-                  kCell * static_cast<float>(r.x - west->x);
-        float y = kGridBottom + kCell * static_cast<float>(r.y);
+    // The entries, down the columns in the order of the road.
+    const std::vector<int> order = road_order();
+    const size_t per_column = (order.size() + kColumns - 1) / kColumns;
+    g.tiles.resize(rows().size());
+    for (size_t n = 0; n < order.size(); ++n) {
+        const int map = order[n];
+        const std::string id = std::to_string(map);
+        const float x = kColumnPitch * (static_cast<float>(n / per_column) - (kColumns - 1) / 2.0f);
+        const float y = kListTop - kEntryH / 2 - kRowPitch * static_cast<float>(n % per_column);
         Tile t;
-        t.button = image(card, "world_map" + std::to_string(i), x, y, kTile, kTile, kOpen,
-                         Shape::rounded, 10);
+        t.button = image(card, "world_map" + id, x, y, kEntryW, kEntryH, kOpen, Shape::rounded, 12);
         t.button->button = ui::Button{};
-        t.edge = image(t.button, "world_map_edge" + std::to_string(i), 0, 0, kTile, kTile, kQuiet,
-                       Shape::frame, 4);
-        label(t.button, "world_map_id" + std::to_string(i), 0, 9, kTile - 4, 28,
-              itext(static_cast<int>(i) + 1), 24, kText, Align::center, true);
-        t.word = label(t.button, "world_map_word" + std::to_string(i), 0, -15, kTile - 2, 20, "",
-                       15, kText, Align::center, true);
-        g.tiles.push_back(t);
+        t.edge =
+            image(t.button, "world_map_edge" + id, 0, 0, kEntryW, kEntryH, kQuiet, Shape::frame, 4);
+        const float left = -kEntryW / 2;
+        label(t.button, "world_map_id" + id, left + 30, 0, 48, 44, itext(map + 1), 28, kGoldPale,
+              Align::center, true);
+        const float name_x0 = left + 58, name_x1 = kEntryW / 2 - kMarkW - 10;
+        label(t.button, "world_map_name" + id, (name_x0 + name_x1) / 2, 0, name_x1 - name_x0, 44,
+              rows()[static_cast<size_t>(map)].name, 28, kText, Align::left);
+        t.mark = image(t.button, "world_map_mark" + id, kEntryW / 2 - 6 - kMarkW / 2, 0, kMarkW,
+                       kMarkH, kBossMark, Shape::rounded, kMarkH / 2);
+        image(t.mark, "world_map_mark_edge" + id, 0, 0, kMarkW, kMarkH, rgb(255, 255, 255, 0.5f),
+              Shape::frame, 2);
+        t.word = label(t.mark, "world_map_word" + id, 0, 0, kMarkW - 8, kMarkH - 2, "", 28,
+                       rgb(255, 255, 255), Align::center, true);
+        t.mark->set_active(false);
+        g.tiles[static_cast<size_t>(map)] = t;
     }
 
-    // The legend, two rows under the grid.
-    const float ly1 = -480, ly2 = -530;
-    legend_chip(card, "world_key_here", -440, ly1, kOpen, kHere, "当前位置");
-    legend_chip(card, "world_key_won", -200, ly1, kWon, kQuiet, "打赢过");
-    legend_chip(card, "world_key_open", 40, ly1, kOpen, kQuiet, "还没打赢");
-    legend_chip(card, "world_key_boss", 280, ly1, kBoss, kQuiet, "首领");
-    legend_chip(card, "world_key_beaten", -440, ly2, kBossBeaten, kQuiet, "已击败首领");
-    legend_chip(card, "world_key_stage", -200, ly2, kBoss, kStage, "阶段首领");
-    legend_chip(card, "world_key_reckon", 40, ly2, kOpen, reckon_colour(ReckonMark::wins),
-                "相邻地图:能赢/难赢/打不过", 360);
+    // The legend, two rows under the list: what an entry's colour says (the marks say
+    // themselves).
+    const float ly1 = kListTop - kRowPitch * static_cast<float>(per_column) - 44, ly2 = ly1 - 58;
+    legend_chip(card, "world_key_here", -460, ly1, kOpen, kHere, "当前位置");
+    legend_chip(card, "world_key_won", -130, ly1, kWon, kQuiet, "打赢过");
+    legend_chip(card, "world_key_open", 200, ly1, kOpen, kQuiet, "还没打赢");
+    legend_chip(card, "world_key_boss", -460, ly2, kBoss, kQuiet, "首领");
+    legend_chip(card, "world_key_beaten", -130, ly2, kBossBeaten, kQuiet, "已击败首领");
+    legend_chip(card, "world_key_stage", 200, ly2, kBoss, kStage, "阶段首领");
     Node* close =
         image(card, "world_close", 0, -640, 300, 96, rgb(58, 100, 152), Shape::rounded, 22);
     close->button = ui::Button{};
     label(close, "world_close_caption", 0, 0, 280, 80, "关闭", 38, kText, Align::center, true);
     g.panel = shade;
 
-    // The key that opens it, in the map panel's title row, between the title and where the
-    // character stands (the panel's foot holds the advice line).
+    // The key that opens it, in the map panel's title row between the title and where the
+    // character stands: the compass under it keeps its corners for the keys and their marks.
     Node* nav = s.arry_but.at(+but::map_here)->parent();
-    Node* open = image(nav, "open_world", -82, 128, 124, 46, rgb(58, 64, 90), Shape::rounded, 14);
+    const Node* here = s.arry_but.at(+but::map_here);
+    const float open_w = 120, open_x1 = here->pos().x - here->w() / 2 - 4;
+    Node* open = image(nav, "open_world", open_x1 - open_w / 2, here->pos().y, open_w, 46,
+                       rgb(58, 64, 90), Shape::rounded, 14);
     open->button = ui::Button{};
-    image(open, "open_world_edge", 0, 0, 124, 46, rgb(120, 110, 88), Shape::frame, 2);
-    label(open, "open_world_caption", 0, 0, 116, 38, "世界地图", 22, kText, Align::center, true);
+    image(open, "open_world_edge", 0, 0, open_w, 46, rgb(120, 110, 88), Shape::frame, 2);
+    label(open, "open_world_caption", 0, 0, open_w - 8, 38, "世界地图", 28, kText, Align::center,
+          true);
     g.open = open;
 }
-
 void wire_world_panel(const ScreenLayout&) {
     if (!g.panel) return;
     auto click = [] { platform::host().audio().play(globe::g_anniu); };
