@@ -13,9 +13,12 @@
 #   PERF_DATA=PATH       record a profile (perf record -g) of the game while it is measured
 #   DURING=COMMAND       run COMMAND (with GAME_PID and RUN_FOR set) instead of waiting, to
 #                        look at the game as it plays: it should last RUN_FOR seconds
-#   THREADS=1            also print each thread's share (main, audio, ...), by its name, and
-#                        the window thread's by part (events, ticks, look, layout, damage,
-#                        paint, present)
+#   THREADS=1            also print each thread's share (main, audio, ...) and its wake-ups
+#                        a second (context switches), by its name, and the window thread's
+#                        by part (events, ticks, look, layout, damage, paint, present)
+#   MUTE=1               start the game muted (--mute): no sound device
+#   HIDDEN=1             unmap the window once the fight runs and measure it hidden: no
+#                        frame may be presented meanwhile, and the fight must go on
 #   FLOOR=0              skip the floor: by default the same presented rectangles are then
 #                        replayed for as long with nothing drawn (bench/present_floor beside
 #                        the game binary), and its load and the game's ratio to it printed
@@ -79,7 +82,10 @@ fi
 floor_tool=$(dirname "$bin")/bench/present_floor
 export FZ_DAMAGE_LOG="$work/presented.log"
 [ "${THREADS:-}" = 1 ] && export FZ_FRAME_TIMES="$work/parts"
+mute_args=()
+[ "${MUTE:-}" = 1 ] && mute_args=(--mute)
 "$bin" --data-dir "$data" --no-age-check --seed 7 --time-url http://127.0.0.1:9/ "${fps_args[@]}" \
+  "${mute_args[@]}" \
   >"$work/game.out" 2>"$work/game.err" &
 gpid=$!
 
@@ -122,13 +128,18 @@ for _ in $(seq 1 6); do
 done
 [ -n "$fighting" ] || fail "no victory within 30 s of pressing start"
 sleep 1  # from here on it is an ordinary fight
+if [ "${HIDDEN:-}" = 1 ]; then
+  xdotool windowunmap "$wid" || fail "cannot unmap the window"
+  sleep 1  # the last frames before the unmap reached the server
+fi
 
 lines() { wc -l <"$FZ_DAMAGE_LOG" 2>/dev/null || echo 0; }
 l0=$(lines)
 c0=$(cpu_ticks)
 thread_ticks() {
   for t in /proc/"$gpid"/task/*; do
-    printf '%s %s\n' "$(basename "$t")" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$t/stat")"
+    printf '%s %s %s\n' "$(basename "$t")" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$t/stat")" \
+      "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"
   done
 }
 if [ "${THREADS:-}" = 1 ]; then
@@ -152,9 +163,11 @@ if [ "${THREADS:-}" = 1 ]; then
   thread_ticks >"$work/threads1"
   for t in /proc/"$gpid"/task/*; do echo "$(basename "$t") $(cat "$t/comm")"; done >"$work/names"
   awk -v hz="$hz" -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
-    FILENAME ~ /threads0$/ { before[$1] = $2; next }
+    FILENAME ~ /threads0$/ { before[$1] = $2; woke[$1] = $3; next }
     FILENAME ~ /names$/ { name[$1] = $2; next }
-    { d = $2 - before[$1]; if (d > 0) printf "window_thread %s %.2f\n", name[$1], 100 * d / hz / secs }
+    { d = $2 - before[$1]; w = $3 - woke[$1]
+      if (d > 0 || w > 0)
+        printf "window_thread %s %.2f wakeups %.1f a second\n", name[$1], 100 * d / hz / secs, w / secs }
   ' "$work/threads0" "$work/names" "$work/threads1"
   if [ -f "$work/parts0" ] && cp "$work/parts" "$work/parts1" 2>/dev/null; then
     awk 'NR == FNR { for (i = 1; i <= NF; ++i) a[i] = $i; next }
@@ -169,6 +182,10 @@ s1=$(save_stamp)
 hwm_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$gpid/status")
 l1=$(lines)
 [ "$s0" != "$s1" ] || fail "no victory was saved while it ran: the fight did not go on"
+if [ "${HIDDEN:-}" = 1 ]; then
+  [ "$l1" -eq "$l0" ] || fail "$((l1 - l0)) frames were presented while the window was unmapped"
+  echo "window_hidden frames presented 0"
+fi
 
 awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v hwm="$hwm_kb" \
   -v goal="$cpu_goal" 'BEGIN {
@@ -184,7 +201,7 @@ wait "$gpid" 2>/dev/null || true
 gpid=""
 
 # The floor: the frames presented while it was measured, presented again with nothing drawn.
-if [ "${FLOOR:-1}" = 1 ] && [ -x "$floor_tool" ]; then
+if [ "${FLOOR:-1}" = 1 ] && [ "${HIDDEN:-}" != 1 ] && [ -x "$floor_tool" ]; then
   sed -n "$((l0 + 1)),${l1}p" "$FZ_DAMAGE_LOG" >"$work/floor.log"
   read -r W H < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { print w, h }')
   # It runs a little longer than it is measured, so it is still there at the end.

@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "front/audio_sdl.h"
 
@@ -65,9 +67,10 @@ TEST(WindowSounds, TheMixerPlaysOnADeviceAndMutesAtOnce) {
         audio.play(platform::Sound::attack);
         EXPECT_EQ(Mix_Playing(-1), 2);
         audio.set_muted(true);
-        EXPECT_EQ(Mix_Playing(-1), 0);
+        EXPECT_FALSE(audio.device_open());
         audio.play(platform::Sound::click);
-        EXPECT_EQ(Mix_Playing(-1), 0);
+        EXPECT_FALSE(audio.device_open());
+        EXPECT_TRUE(audio.ready());
     }
     // Started muted, the device opens only when sound is switched on.
     front::MixerAudio later(true);
@@ -85,6 +88,83 @@ TEST(WindowSounds, WithoutADeviceTheGameGoesOnInSilence) {
     ASSERT_NE(silent, nullptr);
     audio->play(platform::Sound::attack);
     EXPECT_EQ(silent->attacks, 1);
+}
+
+namespace {
+// Waits for the device to play out what sounds (the dummy driver takes its time like a
+// sound card would). False if it never does.
+bool played_out() {
+    for (int i = 0; i < 1000 && Mix_Playing(-1) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Mix_Playing(-1) == 0;
+}
+}  // namespace
+
+// An open device wakes its thread for every buffer, silent or not: it is open only while
+// something sounds, and the quiet before it closes is counted on the clock it is given.
+TEST(MixerDevice, OpenOnlyWhileSomethingSounds) {
+    Env driver("SDL_AUDIODRIVER", "dummy");
+    using front::MixerAudio;
+    const uint64_t tail = MixerAudio::kQuietTailMs;
+    MixerAudio audio(false);
+    ASSERT_TRUE(audio.ready());
+    ASSERT_TRUE(audio.device_open());
+    EXPECT_EQ(audio.device_opens(), 1);
+    audio.set_music(false, 40);
+
+    // Nothing sounds: closed once the quiet has lasted the tail, not before.
+    audio.settle(1000);
+    audio.settle(1000 + tail - 1);
+    EXPECT_TRUE(audio.device_open());
+    audio.settle(1000 + tail);
+    EXPECT_FALSE(audio.device_open());
+    EXPECT_TRUE(audio.ready());
+
+    // A sound opens it again; the quiet begins once it is over, and a sound ends it.
+    audio.play(platform::Sound::level_up);
+    EXPECT_TRUE(audio.device_open());
+    EXPECT_EQ(audio.device_opens(), 2);
+    audio.settle(10000);  // over by now or not, the quiet starts here at the soonest
+    EXPECT_TRUE(audio.device_open());
+    ASSERT_TRUE(played_out());
+    audio.settle(10000 + tail / 2);
+    EXPECT_TRUE(audio.device_open());
+    audio.play(platform::Sound::click);
+    EXPECT_EQ(audio.device_opens(), 2);
+    ASSERT_TRUE(played_out());
+    audio.settle(10000 + tail);
+    EXPECT_TRUE(audio.device_open());
+    audio.settle(10000 + 2 * tail);
+    EXPECT_FALSE(audio.device_open());
+
+    // Music holds it open; no music, and it closes after the tail.
+    audio.set_music(true, 40);
+    EXPECT_FALSE(audio.device_open());  // nothing to play yet
+    audio.set_mood(platform::Mood::field);
+    EXPECT_TRUE(audio.device_open());
+    EXPECT_EQ(audio.device_opens(), 3);
+    audio.settle(200000);
+    audio.settle(200000 + 10 * tail);
+    EXPECT_TRUE(audio.device_open());
+    audio.set_music(false, 40);
+    audio.settle(300000);
+    audio.settle(300000 + tail);
+    EXPECT_FALSE(audio.device_open());
+    audio.set_music(true, 40);
+    EXPECT_TRUE(audio.device_open());
+
+    // Muted, it closes at once, music or not, and no sound or music opens it.
+    audio.set_muted(true);
+    EXPECT_FALSE(audio.device_open());
+    audio.play(platform::Sound::kill);
+    audio.set_mood(platform::Mood::boss);
+    audio.settle(400000);
+    EXPECT_FALSE(audio.device_open());
+    EXPECT_EQ(audio.device_opens(), 4);
+    // Unmuted, the music (a mood is set) opens it again.
+    audio.set_muted(false);
+    EXPECT_TRUE(audio.device_open());
+    EXPECT_EQ(audio.device_opens(), 5);
 }
 
 TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
@@ -111,8 +191,9 @@ TEST(MixerEffects, NeverMoreThanThreeAtOnceAndTheClicksKeepTheirChannels) {
     EXPECT_EQ(Mix_Playing(-1), 5);
     audio.set_mood(platform::Mood::boss);
     audio.set_muted(true);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(audio.device_open());
     audio.set_muted(false);
+    EXPECT_EQ(Mix_Playing(-1), 0);
     audio.set_music(false, 40);
     audio.set_mood(platform::Mood::field);
 }

@@ -17,9 +17,9 @@ namespace fz::front {
 namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr int kRate = kSoundRate;
-// Frames the mixer makes at a time: 46 ms of sound, so its thread wakes 21 times a second,
+// Frames the mixer makes at a time: 93 ms of sound, so its thread wakes 11 times a second,
 // still quick enough for a click to answer its press.
-constexpr int kBufferFrames = 2048;
+constexpr int kBufferFrames = 4096;
 constexpr int kEffectChannels = 3;  // effects sounding at once, at most
 constexpr int kEffectGroup = 1;
 
@@ -89,27 +89,66 @@ MixerAudio::MixerAudio(bool muted) : muted_(muted) {
 
 MixerAudio::~MixerAudio() {
     close();
+    free_sounds();
 }
 
 bool MixerAudio::open() {
     if (open_) return true;
     if (failed_) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        platform::log_warning("no sound: {}", SDL_GetError());
-        failed_ = true;
+    const uint64_t now = SDL_GetTicks64();
+    if (now < retry_at_) return false;
+    // The first opening finds out whether there is sound at all; a later one that fails
+    // (the sound server restarted) keeps the game silent for a while, then tries again.
+    const bool first = !loaded_;
+    auto give_up = [&](const char* why) {
+        if (first || retry_at_ == 0) platform::log_warning("no sound: {}", why);
+        if (first)
+            failed_ = true;
+        else
+            retry_at_ = now + 5000;
         return false;
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return give_up(SDL_GetError());
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        platform::log_warning("no sound: {}", Mix_GetError());
+        const std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        failed_ = true;
-        return false;
+        return give_up(why.c_str());
     }
+    ++opens_;
+    retry_at_ = 0;
     Mix_AllocateChannels(8);
     // The first channels are the effects' own: never more than this many at once, and the
     // click and the attacks keep the rest.
     Mix_ReserveChannels(kEffectChannels);
     Mix_GroupChannels(0, kEffectChannels - 1, kEffectGroup);
+    Mix_Volume(-1, MIX_MAX_VOLUME * volume_ / 100);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    out_channels_ = channels;
+    open_ = true;
+    // The sounds are converted for the device when loaded: kept over a close, made again
+    // only when the device came back in another form.
+    if (loaded_ &&
+        (freq != loaded_freq_ || format != loaded_format_ || channels != loaded_channels_))
+        free_sounds();
+    if (!loaded_ && !load_sounds()) {
+        platform::log_warning("no sound: {}", Mix_GetError());
+        close();
+        free_sounds();
+        failed_ = true;
+        return false;
+    }
+    loaded_freq_ = freq;
+    loaded_format_ = format;
+    loaded_channels_ = channels;
+    quiet_since_ = kNotQuiet;
+    // The music is made for the rate and sample format the device took (or not at all).
+    if (freq == kRate && format == AUDIO_S16SYS && channels > 0) hook_music();
+    return true;
+}
+
+bool MixerAudio::load_sounds() {
     click_ = load(synth_click(kRate));
     attack_ = load(synth_attack(kRate));
     bool effects = true;
@@ -122,24 +161,22 @@ bool MixerAudio::open() {
         else
             Mix_VolumeChunk(effects_[i], effect_volume(s));
     }
-    if (!click_ || !attack_ || !effects) {
-        platform::log_warning("no sound: {}", Mix_GetError());
-        open_ = true;  // let close() release what was opened
-        close();
-        failed_ = true;
-        return false;
-    }
+    loaded_ = true;  // free_sounds() releases what was loaded, all of it or not
+    if (!click_ || !attack_ || !effects) return false;
     Mix_VolumeChunk(click_, effect_volume(platform::Sound::click));
     Mix_VolumeChunk(attack_, effect_volume(platform::Sound::attack));
-    Mix_Volume(-1, MIX_MAX_VOLUME * volume_ / 100);
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    out_channels_ = channels;
-    open_ = true;
-    // The music is made for the rate and sample format the device took (or not at all).
-    if (freq == kRate && format == AUDIO_S16SYS && channels > 0) hook_music();
     return true;
+}
+
+void MixerAudio::free_sounds() {
+    if (click_) Mix_FreeChunk(click_);
+    if (attack_) Mix_FreeChunk(attack_);
+    click_ = attack_ = nullptr;
+    for (Mix_Chunk*& c : effects_) {
+        if (c) Mix_FreeChunk(c);
+        c = nullptr;
+    }
+    loaded_ = false;
 }
 
 void MixerAudio::music_hook(void* self, uint8_t* stream, int len) {
@@ -187,12 +224,15 @@ void MixerAudio::set_mood(platform::Mood m) {
         std::lock_guard<std::mutex> hold(music_lock_);
         music_.set_mood(m);
     }
+    // Music to play opens the device; none leaves it to close after the tail.
+    if (sounding() && !open_) open();
     if (open_) hook_music();
 }
 
 void MixerAudio::set_music(bool on, int volume) {
     music_on_ = on;
     music_volume_ = std::clamp(volume, 0, 100);
+    if (sounding() && !open_) open();
     if (open_) hook_music();
 }
 
@@ -201,23 +241,35 @@ void MixerAudio::close() {
     Mix_HookMusic(nullptr, nullptr);
     hooked_ = false;
     Mix_HaltChannel(-1);
-    if (click_) Mix_FreeChunk(click_);
-    if (attack_) Mix_FreeChunk(attack_);
-    click_ = attack_ = nullptr;
-    for (Mix_Chunk*& c : effects_) {
-        if (c) Mix_FreeChunk(c);
-        c = nullptr;
-    }
     Mix_CloseAudio();
+    // The subsystem too: some drivers keep a thread of their own (hot-plug watching) while
+    // it is up, device or not.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
+    quiet_since_ = kNotQuiet;
+}
+
+bool MixerAudio::sounding() const {
+    if (muted_) return false;
+    if (music_on_ && music_.mood() != platform::Mood::none) return true;
+    return open_ && Mix_Playing(-1) > 0;
+}
+
+void MixerAudio::settle(uint64_t now_ms) {
+    if (!open_) return;
+    if (sounding()) {
+        quiet_since_ = kNotQuiet;
+        return;
+    }
+    if (quiet_since_ == kNotQuiet) quiet_since_ = now_ms;
+    if (now_ms - quiet_since_ >= kQuietTailMs) close();
 }
 
 void MixerAudio::set_muted(bool muted) {
     muted_ = muted;
+    // Muted, the device closes at once: nothing of it is heard, and its thread sleeps.
+    if (muted_) close();
     if (!muted_) open();
-    if (muted_ && open_) Mix_HaltChannel(-1);
-    if (open_) hook_music();
 }
 
 void MixerAudio::set_volume(int percent) {
@@ -226,7 +278,8 @@ void MixerAudio::set_volume(int percent) {
 }
 
 void MixerAudio::play(platform::Sound s) {
-    if (muted_ || !open_) return;
+    if (muted_ || !open()) return;
+    quiet_since_ = kNotQuiet;
     if (s == platform::Sound::click || s == platform::Sound::attack) {
         Mix_PlayChannel(-1, s == platform::Sound::click ? click_ : attack_, 0);
         return;

@@ -22,6 +22,40 @@ DisplayWait::DisplayWait(SDL_Window* window) {
 #endif
 }
 
+bool DisplayWait::watch_cover(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!display_ || !window || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    auto* dpy = static_cast<Display*>(display_);
+    XWindowAttributes have;
+    if (!XGetWindowAttributes(dpy, info.info.x11.window, &have)) return false;
+    // Added to what SDL asked for: SDL passes the events it does not read itself on as
+    // window-manager events once those are enabled.
+    XSelectInput(dpy, info.info.x11.window, have.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+int DisplayWait::cover(const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return -1;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type != VisibilityNotify) return -1;
+    return x.xvisibility.state == VisibilityFullyObscured ? 1 : 0;
+#else
+    (void)e;
+    return -1;
+#endif
+}
+
 bool DisplayWait::wait(int ms, SDL_Event& first) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (display_ && fd_ >= 0) {

@@ -26,6 +26,15 @@ class DisplayWait {
     // arrives only by a pump.
     void pump_every_wake(bool on) { every_wake_ = on; }
 
+    // Asks the display to tell when the window is wholly covered by others and when it
+    // shows again (X's visibility, which SDL hands on only as a window-manager event).
+    // False without an X connection. Under a compositing window manager X never reports a
+    // window covered: it is then drawn as if it showed.
+    bool watch_cover(SDL_Window* window);
+    // What an event says of the window's cover: 1 wholly covered, 0 some of it shows,
+    // -1 nothing.
+    static int cover(const SDL_Event& e);
+
     // SDL's upkeep runs at least this often, whatever the display sends.
     static constexpr Uint64 kPumpAtLeastMs = 250;
 

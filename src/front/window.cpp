@@ -42,6 +42,8 @@ using Seconds = std::chrono::duration<double>;
 constexpr int kStillFrames = 25;      // half a second without change ...
 constexpr Seconds kStillPace{0.1};    // ... and the loop wakes ten times a second
 constexpr Seconds kAwaySlice{0.012};  // time away played between two frames
+// Out of sight the window draws nothing and wakes four times a second for the ticks owed.
+constexpr Seconds kUnseenPace{0.25};
 constexpr int kEventsPerPass = 1000;  // far more than hands give a frame
 
 int no_window(const app::Settings& settings, const char* why) {
@@ -99,6 +101,7 @@ class Session {
           fps_(fps),
           wait_(win) {
         make_target();
+        wait_.watch_cover(win_);
     }
     ~Session() { drop_target(); }
     Session(const Session&) = delete;
@@ -110,6 +113,9 @@ class Session {
     // what SDL believes may never happen (no window manager to carry it out).
     void watch_size() { watch_frames_ = kWatchFrames; }
     void set_fps(int fps) { fps_ = std::max(1, fps); }
+    // Its device closes when nothing has sounded for a while: asked between frames.
+    void set_mixer(MixerAudio* mixer) { mixer_ = mixer; }
+    long frames_presented() const { return presented_; }
 
   private:
     void make_target();
@@ -125,6 +131,8 @@ class Session {
     // A window point (screen coordinates of the window) in design space.
     void to_design(float wx, float wy, float& x, float& y) const;
     void draw_if_changed();
+    // The window was hidden, minimised, wholly covered or shown again.
+    void check_seen();
 
     SDL_Window* win_;
     platform::Host& host_;
@@ -152,7 +160,22 @@ class Session {
     void check_real_size();
     FrameTimes times_;
     DisplayWait wait_;  // between frames
+    MixerAudio* mixer_ = nullptr;
+    bool covered_ = false;  // wholly, by other windows
+    bool unseen_ = false;   // nothing of the window shows: nothing is drawn
+    long presented_ = 0;
 };
+
+void Session::check_seen() {
+    const Uint32 flags = SDL_GetWindowFlags(win_);
+    const bool unseen = covered_ || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    if (unseen == unseen_) return;
+    unseen_ = unseen;
+    // Seen again, it shows a whole frame: what it showed before is long gone.
+    dirty_ = true;
+    platform::log_info("the window is {} after {} frames presented, at tick {}",
+                       unseen_ ? "out of sight" : "in sight again", presented_, host_.ticks());
+}
 
 void Session::drop_target() {
     scene_.reset();  // its textures belong to the renderer
@@ -248,7 +271,16 @@ void Session::handle(const SDL_Event& e) {
             // A new size gives the window a new surface.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && direct_) make_target();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) watch_size();
+            // Some of it is drawn on again: it shows.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) covered_ = false;
+            check_seen();
             dirty_ = true;
+            break;
+        case SDL_SYSWMEVENT:
+            if (const int c = DisplayWait::cover(e); c >= 0) {
+                covered_ = c == 1;
+                check_seen();
+            }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -394,6 +426,7 @@ void Session::draw_if_changed() {
         }
         times_.lap(FrameTimes::present);
         if (!rects.empty()) times_.frame_presented();
+        if (!rects.empty()) ++presented_;
         if (!rects.empty()) log_presented(rects.data(), static_cast<int>(rects.size()));
     } else {
         std::vector<SDL_Rect> rects =
@@ -406,6 +439,7 @@ void Session::draw_if_changed() {
             SDL_RenderPresent(ren_);
             times_.lap(FrameTimes::present);
             times_.frame_presented();
+            ++presented_;
         }
     }
     dirty_ = false;
@@ -414,8 +448,9 @@ void Session::draw_if_changed() {
 void Session::run() {
     const Seconds step(platform::kFixedStep);
     auto frame = [this] { return Seconds(1.0 / fps_); };
-    // After a stall (a suspended laptop, a dragged window) catch up at most this much.
-    const Seconds max_lag(0.25);
+    // After a stall (a suspended laptop, a dragged window) catch up at most this much more
+    // than a wake-up's pace owes.
+    const Seconds max_stall(0.25);
     auto last = Clock::now();
     auto next_frame = last;
     Seconds lag(0);
@@ -425,10 +460,12 @@ void Session::run() {
         // ticks then run in small batches, still exactly one per 0.02 s of wall clock. Input
         // ends the wait at once, and the first change seen brings the pace back.
         const bool still = still_frames_ > kStillFrames;
-        Seconds until = (still ? kStillPace : step) - lag - (now - last);
+        // Out of sight, likewise: the ticks follow the wall clock, in batches.
+        const Seconds pace = unseen_ ? kUnseenPace : still ? kStillPace : step;
+        Seconds until = pace - lag - (now - last);
         // While the picture moves, one wake-up serves both: the ticks that came due and the
         // frame that shows them (each wake-up costs a round of the display's events).
-        if (!still) until = std::max(until, Seconds(next_frame - now));
+        if (!still && !unseen_) until = std::max(until, Seconds(next_frame - now));
         SDL_Event e;
         times_.lap(FrameTimes::other);
         int ms = pad_wait(static_cast<int>(std::ceil(until.count() * 1000)));
@@ -456,7 +493,7 @@ void Session::run() {
         now = Clock::now();
         lag += now - last;
         last = now;
-        if (lag > max_lag) lag = max_lag;
+        if (lag > pace + max_stall) lag = pace + max_stall;
         if (Offline::wants_time()) {
             // Time away is played in slices between frames, so the window keeps answering;
             // the wall clock's ticks wait meanwhile.
@@ -471,7 +508,8 @@ void Session::run() {
             if (host_.device().quit_requested) running_ = false;
         }
         times_.lap(FrameTimes::ticks);
-        if (running_ && now >= next_frame) {
+        if (mixer_) mixer_->settle(SDL_GetTicks64());
+        if (running_ && !unseen_ && now >= next_frame) {
             next_frame += std::chrono::duration_cast<Clock::duration>(frame());
             if (next_frame < now)
                 next_frame = now + std::chrono::duration_cast<Clock::duration>(frame());
@@ -567,6 +605,7 @@ int run_window(const app::Settings& settings) {
         // --fps holds for this start; the settings panel's choice, kept, for every start.
         Session session(window, host, layout, fonts, settings.fps.value_or(comforts.frame_rate));
         live = &session;
+        session.set_mixer(mixer);
         comforts.apply_frame_rate = [&live](int fps) {
             if (live) live->set_fps(fps);
             platform::log_info("{} frames a second", fps);
@@ -576,7 +615,8 @@ int run_window(const app::Settings& settings) {
         session.run();
         Offline::abandon();
         // Closing the window saves nothing: every change was saved when it happened.
-        platform::log_info("window closed");
+        platform::log_info("window closed after {} frames presented, at tick {}",
+                           session.frames_presented(), host.ticks());
     } catch (const std::exception& e) {
         platform::log_error("window: {}", e.what());
         return 1;
