@@ -38,15 +38,16 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
     c.progress_bar->edit_scale().x = 0;
     c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
 
-    // What the time away brought: a row a line, two for the drops and the gear, whose lists
-    // run long late in the game (a smaller size would not read on the small screen).
-    Node* summary = card_on_shade(&root, "away_summary", 900, 1100, c.summary);
+    // What the time away brought: a row a line, two for the drops, the gear and the new
+    // achievements, whose lists run long late in the game (a smaller size would not read on
+    // the small screen).
+    Node* summary = card_on_shade(&root, "away_summary", 900, 1130, c.summary);
     label(summary, "away_summary_title", 0, 476, 800, 70, "离线收益", 52, kGold, Align::center,
           true);
     label(summary, "away_summary_sub", 0, 396, 800, 36, "你不在的时候,角色一直在战斗", 26, kMuted);
     float top = 352;  // of the next row
     for (int i = 0; i < 9; ++i) {
-        const bool two = i == 6 || i == 7;
+        const bool two = i >= 6;
         const float h = two ? 108 : 64, y = top - h / 2;
         top -= h + 10;
         if (i < 8)
@@ -59,7 +60,7 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
         line->edit_label()->min_size = 28;
         c.summary_lines.push_back(line);
     }
-    c.summary_close = key(summary, "away_summary_close", 0, -456, 320, 104, kRed, "知道了", 40);
+    c.summary_close = key(summary, "away_summary_close", 0, -490, 320, 104, kRed, "知道了", 40);
 
     // Statistics: a table of this session, all time and per hour, the pace of the last hour,
     // then the time away.
