@@ -18,7 +18,9 @@
 
 #include "boxes.h"
 #include "front/canvas.h"
+#include "front/viewport.h"
 #include "game_fixture.h"
+#include "gear/shangdian.h"
 #include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
 #include "layout/world_panel.h"
@@ -59,54 +61,10 @@ struct Known {
     const char* why;
 };
 const std::vector<Known> kKnown = {
-    {"shop 540x960 standard new", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
-    {"forge 540x960 standard new", overlap,
-     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
-    {"shop 540x960 standard late", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
-    {"forge 540x960 standard late", overlap,
-     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
-    {"time-away summary 540x960 standard late", small,
-     "\"装备:泣血 Lv7→Lv10  狂骨 Lv6→Lv10  迅捷 Lv9→Lv10  方天戟 Lv9→Lv10\" is drawn at 11 px"},
-    {"opening 540x960 large new", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
-    {"shop 540x960 large new", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
-    {"forge 540x960 large new", overlap | small,
-     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\"; "
-     "\"缺:金币差10000、龙魂晶石差10、吞虹剑、磐石、追月弓\" is drawn at 13 px"},
     {"achievements 540x960 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
-    {"boss panel 540x960 large new", leaves, "\"打不过\" leaves its row"},
-    {"time-away summary 540x960 large new", overlap,
-     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
-    {"opening 540x960 large late", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
-    {"shop 540x960 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
-    {"forge 540x960 large late", overlap | small,
-     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
     {"achievements 540x960 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
-    {"boss panel 540x960 large late", leaves, "\"打不过\" leaves its row"},
-    {"time-away summary 540x960 large late", overlap | small,
-     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\"; \"装备:泣血 Lv7→Lv10  狂骨 Lv6→Lv10  "
-     "迅捷 Lv9→Lv10  方天戟 Lv9→Lv10\" is drawn at 11 px"},
-    {"shop 1080x1920 standard new", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
-    {"forge 1080x1920 standard new", overlap,
-     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
-    {"shop 1080x1920 standard late", overlap, "\"铁剑\" overlaps \"未拥有 · 上限25级\""},
-    {"forge 1080x1920 standard late", overlap,
-     "\"合成吞虹剑\" overlaps \"满级铁剑 头盔 铠甲 泣血 ⏎ 金币×1000\""},
-    {"opening 1080x1920 large new", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
-    {"shop 1080x1920 large new", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
-    {"forge 1080x1920 large new", overlap,
-     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
     {"achievements 1080x1920 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
-    {"boss panel 1080x1920 large new", leaves, "\"打不过\" leaves its row"},
-    {"time-away summary 1080x1920 large new", overlap,
-     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
-    {"opening 1080x1920 large late", overlap, "\"方志\" overlaps \"一个人的三国征途\""},
-    {"shop 1080x1920 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
-    {"forge 1080x1920 large late", overlap,
-     "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
     {"achievements 1080x1920 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
-    {"boss panel 1080x1920 large late", leaves, "\"打不过\" leaves its row"},
-    {"time-away summary 1080x1920 large late", overlap,
-     "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
 };
 
 class PanelWalk : public GameTest {
@@ -347,6 +305,103 @@ TEST(PanelBoxesTable, NamesOnlyCasesTheWalkRuns) {
         EXPECT_NE(k.faults, 0) << k.name;
     }
 }
+
+// What `boxes` does not list, the pictures drawn beside the texts: the shop's padlock and
+// coin, and the forge's dark band, which holds what a recipe lacks and nothing else.
+class PanelPictures : public PanelBoxes {
+  public:
+    // Where the window draws a node, in the pixels `boxes` speaks in.
+    Box drawn(const ui::Node* n) const {
+        float x = 0, y = 0, sx = 1, sy = 1;
+        std::vector<const ui::Node*> chain;
+        for (const ui::Node* p = n; p; p = p->parent()) chain.push_back(p);
+        for (size_t i = chain.size(); i-- > 0;) {
+            x += chain[i]->pos().x * sx;
+            y += chain[i]->pos().y * sy;
+            sx *= chain[i]->scale().x;
+            sy *= chain[i]->scale().y;
+        }
+        const front::Viewport v = front::Viewport::fit(settings.screen_w, settings.screen_h);
+        const float hw = n->w() * std::abs(sx) / 2, hh = n->h() * std::abs(sy) / 2;
+        Box b{"picture", {}, {}, v.px(x - hw), v.py(y + hh), v.px(x + hw), v.py(y - hh)};
+        return b;
+    }
+
+    // The texts on the open layer, each with its node.
+    std::vector<std::pair<Box, const ui::Node*>> texts_of(ui::Node* layer) {
+        std::vector<std::pair<Box, const ui::Node*>> out;
+        for (const Box& b : boxes_of(layer))
+            if (b.is_text() && !b.text->empty() && b.path)
+                out.emplace_back(b, console->resolve(*b.path));
+        return out;
+    }
+};
+
+TEST_P(PanelPictures, NoTextUnderThePadlockOrTheCoin) {
+    const Look look = GetParam();
+    prepare(look);
+    start();
+    ASSERT_EQ(cmd("key S"), "ok");
+    ticks(2);
+    const auto texts = texts_of(layer_of(layout.arry_but[+but::shop]));
+    int locks = 0;
+    for (const ui::Node* offer : shangdian::shangdian_button_sz) {
+        for (const auto& c : offer->children()) {
+            const bool lock = c->name == "offer_template_lock" && c->active_self();
+            if (!lock && c->name != "offer_coin") continue;
+            locks += lock;
+            std::vector<const ui::Node*> parts{c.get()};
+            for (const auto& p : c->children()) parts.push_back(p.get());
+            for (const ui::Node* part : parts) {
+                if (!part->image()) continue;
+                const Box at = drawn(part);
+                for (const auto& [t, n] : texts)
+                    EXPECT_FALSE(t.overlaps(at)) << t.str() << " under " << part->name << " "
+                                                 << at.str() << " at " << look.name();
+            }
+        }
+    }
+    // The three 极品 offers, until the stage boss falls.
+    EXPECT_EQ(locks, look.late ? 0 : 3);
+}
+
+TEST_P(PanelPictures, WhatARecipeLacksKeepsToItsBand) {
+    const Look look = GetParam();
+    prepare(look);
+    start();
+    ASSERT_EQ(cmd("key F"), "ok");
+    ticks(2);
+    ui::Node* forge = layout.arry_but[+but::forge];
+    const auto texts = texts_of(layer_of(forge));
+    auto recipes = forge->buttons();
+    ASSERT_EQ(recipes.size(), 13u);
+    for (size_t k = 1; k < recipes.size(); ++k) {
+        const ui::Node* band = nullptr;
+        for (const auto& c : recipes[k]->children())
+            if (c->name.starts_with("recipe_band")) band = c.get();
+        ASSERT_NE(band, nullptr) << k;
+        const Box at = drawn(band);
+        int lacks = 0;
+        for (const auto& [t, n] : texts) {
+            if (n->parent() != recipes[k]) continue;
+            if (n->name.starts_with("recipe_status")) {
+                ++lacks;
+                EXPECT_TRUE(t.inside(at))
+                    << t.str() << " leaves its band " << at.str() << " at " << look.name();
+            } else {
+                EXPECT_FALSE(t.overlaps(at))
+                    << t.str() << " runs into the band " << at.str() << " at " << look.name();
+            }
+        }
+        EXPECT_EQ(lacks, 1) << "recipe " << k - 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PanelPictures, ::testing::ValuesIn(kLooks), [](const auto& info) {
+    std::string n = info.param.name();
+    std::replace(n.begin(), n.end(), ' ', '_');
+    return n;
+});
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelBoxes, ::testing::ValuesIn(kLooks), [](const auto& info) {
     std::string n = info.param.name();

@@ -88,6 +88,15 @@ Node* modal(Node* parent, const std::string& name, float w, float h, float y = 0
     return card;
 }
 
+// A modal card's title with the line under it, at the top of a card h high: apart enough
+// that at text size 大 the one stands clear of the other. What the card holds starts
+// 152 units under its top.
+void title_lines(Node* shade, const std::string& name, float h, const std::string& title,
+                 const std::string& sub) {
+    label(shade, name + "_title", 0, h / 2 - 50, 600, 64, title, 46, kGold, Align::center, true);
+    label(shade, name + "_sub", 0, h / 2 - 124, 900, 38, sub, 28, kMuted);
+}
+
 // Added after a panel's content: the logic reads a panel's own labels from the front of its
 // label list (title first), so the hint must come last.
 void close_hint(Node* shade) {
@@ -431,29 +440,35 @@ void build_item_detail(Node& root, ScreenLayout& s) {
 // The shop's list with the template of its offers, then an offer's detail.
 void build_shop(Node& root, Node* templates, ScreenLayout& s) {
     auto& B = s.arry_but;
-    Node* shop = modal(&root, "shop", 920, 1220)->parent();
+    // Each offer takes three lines at the left (name, the level held, what it adds) and the
+    // price at the right; at text size 大 the three still stand clear of each other.
+    constexpr float kOfferH = 188, kOfferGap = 12, kOffers = 6;
+    constexpr float kListH = kOffers * kOfferH + (kOffers - 1) * kOfferGap;
+    Node* shop = modal(&root, "shop", 920, 1360)->parent();
     B[+but::shop] = shop;
-    label(shop, "shop_title", 0, 552, 600, 64, "商店", 46, kGold, Align::center, true);
-    label(shop, "shop_sub", 0, 494, 700, 36, "点击商品查看详情与购买", 24, kMuted);
-    Node* list = node(shop, "shop_list", 0, -50, 840, 980);
+    title_lines(shop, "shop", 1360, "商店", "点击商品查看详情与购买");
+    Node* list = node(shop, "shop_list", 0, 528 - kListH / 2, 840, kListH);
     s.funqin_sz[+box::shop_list] = list;
     list->container = true;
     auto* shop_grid = list->add_behaviour(std::make_unique<GridLayout>());
     shop_grid->columns = 1;
     shop_grid->cell_w = 840;
-    shop_grid->cell_h = 138;
-    shop_grid->gap_y = 16;
+    shop_grid->cell_h = kOfferH;
+    shop_grid->gap_y = kOfferGap;
     Node* offer =
-        image(templates, "offer_template", 0, 0, 840, 138, rgb(54, 60, 86), Shape::rounded, 22);
+        image(templates, "offer_template", 0, 0, 840, kOfferH, rgb(54, 60, 86), Shape::rounded, 22);
     B[+but::offer_template] = offer;
     offer->button = ui::Button{};
+    // The level held goes between the name and what it adds, and the padlock with its word
+    // beside the name, up to the coin (reach_panels.cpp): the longest name is three
+    // characters.
     Node* offer_name =
-        label(offer, "offer_name", -110, 24, 380, 50, "", 36, kText, Align::left, true);
-    label(offer, "offer_attr", -110, -30, 380, 38, "", 26, rgb(130, 206, 140), Align::left);
-    label(offer, "offer_price", 296, 0, 200, 50, "", 36, kGold, Align::left, true);
-    image(offer, "offer_accent", -408, 0, 8, 96, kGold, Shape::rounded, 4);
-    dot(offer, "offer_coin", 170, 0, 34, kGold);
-    image(offer, "offer_edge", 0, 0, 840, 138, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
+        label(offer, "offer_name", -110, 52, 380, 62, "", 36, kText, Align::left, true);
+    label(offer, "offer_attr", -110, -58, 380, 48, "", 28, rgb(130, 206, 140), Align::left);
+    label(offer, "offer_price", 322, 0, 180, 58, "", 36, kGold, Align::left, true);
+    image(offer, "offer_accent", -408, 0, 8, 140, kGold, Shape::rounded, 4);
+    dot(offer, "offer_coin", 208, 0, 34, kGold);
+    image(offer, "offer_edge", 0, 0, 840, kOfferH, over(rgb(255, 255, 255, 0.08f), rgb(54, 60, 86)),
           Shape::frame, 2);
     image(offer, "offer_icon", -340, 0, 96, 96, kText, Shape::none);
     follow_art(offer_name, ArtOf::gear, "offer_icon");
@@ -485,23 +500,25 @@ void build_boss_panel(Node& root, ScreenLayout& s) {
 }
 
 void build_forge(Node& root, ScreenLayout& s) {
-    // Tall enough that each recipe holds its name, two lines of what it asks and two of
-    // what is missing, all at 28 units or more.
-    Node* forge = modal(&root, "forge", 980, 1530)->parent();
+    // Each recipe holds its name, two lines of what it asks and, on the band at its foot,
+    // two of what is missing (reach_panels.cpp); at text size 大 those lines are set a
+    // little smaller rather than run into each other. Six rows of two fill the screen's
+    // height, with the note on 满级 under them.
+    constexpr float kCardW = 1040, kCardH = 1740, kRecipeW = 508, kRecipeH = 240;
+    Node* forge = modal(&root, "forge", kCardW, kCardH)->parent();
     s.arry_but[+but::forge] = forge;
-    label(forge, "forge_title", 0, 707, 600, 64, "铁匠铺", 46, kGold, Align::center, true);
-    label(forge, "forge_sub", 0, 645, 800, 38, "满级装备和材料可以合成更强的神器", 28, kMuted);
+    title_lines(forge, "forge", kCardH, "铁匠铺", "满级装备和材料可以合成更强的神器");
     for (int k = 0; k < 12; ++k) {
-        float x = k % 2 == 0 ? -232.0f : 232.0f;
-        float y = 490.0f - 212.0f * static_cast<float>(k / 2);
-        Node* r = key(forge, "recipe" + std::to_string(k), x, y, 448, 206, kBronze);
-        label(r, "recipe_name" + std::to_string(k), 0, 44, 420, 48, kRecipes[k].caption, 34,
-              kGoldPale, Align::center, true);
-        wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, 424, 84, kRecipes[k].needs, 23,
-                rgb(246, 238, 226));
+        float x = (k % 2 == 0 ? -1.0f : 1.0f) * (kRecipeW / 2 + 4);
+        float y = kCardH / 2 - 158 - kRecipeH / 2 - (kRecipeH + 8) * static_cast<float>(k / 2);
+        Node* r = key(forge, "recipe" + std::to_string(k), x, y, kRecipeW, kRecipeH, kBronze);
+        label(r, "recipe_name" + std::to_string(k), 0, 44, kRecipeW - 28, 48, kRecipes[k].caption,
+              34, kGoldPale, Align::center, true);
+        wrapped(r, "recipe_needs" + std::to_string(k), 0, -26, kRecipeW - 24, 84, kRecipes[k].needs,
+                23, rgb(246, 238, 226));
         // The piece it makes: the caption after its verb (合成, 升级, 融合).
-        Node* icon =
-            image(r, "recipe_icon" + std::to_string(k), -184, 72, 64, 64, kText, Shape::none);
+        Node* icon = image(r, "recipe_icon" + std::to_string(k), -kRecipeW / 2 + 40, 87, 64, 64,
+                           kText, Shape::none);
         icon->edit_image()->sprite =
             art_for(ArtOf::gear, std::string(kRecipes[k].caption).substr(6));
     }
@@ -513,9 +530,10 @@ void build_opening(Node& root, ScreenLayout& s) {
     s.arry_but[+but::opening] = opening;
     opening->button = ui::Button{};
     panel_group(opening, false);
-    label(opening, "opening_title", 0, 400, 900, 260, "方志", 230, kGold, Align::center, true);
-    label(opening, "opening_sub", 0, 190, 900, 64, "一个人的三国征途", 46, kGoldPale);
-    label(opening, "opening_motto", 0, 120, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
+    // Room under the title for the line below it at text size 大 too.
+    label(opening, "opening_title", 0, 432, 900, 260, "方志", 230, kGold, Align::center, true);
+    label(opening, "opening_sub", 0, 176, 900, 64, "一个人的三国征途", 46, kGoldPale);
+    label(opening, "opening_motto", 0, 110, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
           rgb(196, 160, 96));
     Node* start = image(opening, "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
     s.arry_but[+but::start] = start;

@@ -38,23 +38,29 @@ OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
     c.progress_bar->edit_scale().x = 0;
     c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
 
-    // What the time away brought.
-    Node* summary = card_on_shade(&root, "away_summary", 900, 1000, c.summary);
-    label(summary, "away_summary_title", 0, 410, 800, 70, "离线收益", 52, kGold, Align::center,
+    // What the time away brought: a row a line, two for the drops, the gear and the new
+    // achievements, whose lists run long late in the game (a smaller size would not read on
+    // the small screen).
+    Node* summary = card_on_shade(&root, "away_summary", 900, 1130, c.summary);
+    label(summary, "away_summary_title", 0, 476, 800, 70, "离线收益", 52, kGold, Align::center,
           true);
-    label(summary, "away_summary_sub", 0, 348, 800, 36, "你不在的时候,角色一直在战斗", 26, kMuted);
+    label(summary, "away_summary_sub", 0, 396, 800, 36, "你不在的时候,角色一直在战斗", 26, kMuted);
+    float top = 352;  // of the next row
     for (int i = 0; i < 9; ++i) {
-        float y = 270.0f - 74.0f * static_cast<float>(i);
+        const bool two = i >= 6;
+        const float h = two ? 108 : 64, y = top - h / 2;
+        top -= h + 10;
         if (i < 8)
-            image(summary, "away_summary_row" + std::to_string(i), 0, y, 800, 64,
+            image(summary, "away_summary_row" + std::to_string(i), 0, y, 800, h,
                   i % 2 ? kPanel : kRow, Shape::rounded, 14);
-        Node* line = label(summary, "away_summary_line" + std::to_string(i), 0, y, 760, 60, "",
+        Node* line = label(summary, "away_summary_line" + std::to_string(i), 0, y, 760, h - 4, "",
                            i == 0 ? 32 : 30, i == 8 ? rgb(240, 140, 100) : kText,
                            i == 8 ? Align::center : Align::left, i == 0);
         line->edit_label()->wrap = i >= 6;
+        line->edit_label()->min_size = 28;
         c.summary_lines.push_back(line);
     }
-    c.summary_close = key(summary, "away_summary_close", 0, -408, 320, 104, kRed, "知道了", 40);
+    c.summary_close = key(summary, "away_summary_close", 0, -490, 320, 104, kRed, "知道了", 40);
 
     // Statistics: a table of this session, all time and per hour, the pace of the last hour,
     // then the time away.

@@ -373,10 +373,14 @@ void build_reach_panels(const ScreenLayout& s) {
     const auto& B = s.arry_but;
 
     // --- each offer: the level held out of the cap, and the lock of the 极品 offers -----
+    // The level held under the name, over what it adds; the padlock and its word beside the
+    // name, clear of the coin.
     Node* offer = B.at(+but::offer_template);
-    pill_label(offer, "offer_status", -120, 24, 260, 40, 26, kGoldPale);
-    padlock(offer, "offer_template_lock", -196, -30)->set_active(false);
-    pill_label(offer, "offer_lock_text", -40, -30, 260, 34, 24, kDanger);
+    const float name_y = text_of(offer, offer_text::name)->pos().y;
+    pill_label(offer, "offer_status", -110, name_y - 58, 380, 48, 28, kGoldPale);
+    padlock(offer, "offer_template_lock", -132, name_y)->set_active(false);
+    Node* lock_word = pill_label(offer, "offer_lock_text", 32, name_y, 276, 44, 24, kDanger);
+    lock_word->edit_label()->min_size = 28;
 
     Node* detail = B.at(+but::offer_detail);
     g.offer_status =
@@ -387,26 +391,36 @@ void build_reach_panels(const ScreenLayout& s) {
     auto recipes = forge->buttons();
     for (size_t k = 1; k < recipes.size() && k <= 12; ++k) {
         Node* r = recipes[k];
+        // From the top: the name, two lines of what it asks, two of what it lacks; a line
+        // too long for its two is set smaller (never under 28), not run into the next.
+        const float w = r->w(), top = r->h() / 2;
         for (Node* l : r->labels()) {
-            if (l->name.starts_with("recipe_name")) l->edit_pos().y = 72;
+            if (l->name.starts_with("recipe_name")) {
+                l->edit_pos().y = top - 33;
+                l->set_h(58);
+            }
             if (l->name.starts_with("recipe_needs")) {
-                l->edit_pos().y = 12;
-                l->set_h(80);
+                l->edit_pos().y = top - 106;
+                l->set_h(84);
                 l->edit_label()->font_size = 28;
+                l->edit_label()->min_size = 28;
             }
         }
         // On a dark band along the key's foot, where it reads against the bronze.
-        image(r, "recipe_band" + std::to_string(k - 1), 0, -60, 436, 82, rgb(30, 20, 14, 0.78f),
-              Shape::rounded, 12);
-        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, -60, 428, 80, "", 28,
+        const float band_y = -top + 48;
+        image(r, "recipe_band" + std::to_string(k - 1), 0, band_y, w - 16, 88,
+              rgb(30, 20, 14, 0.78f), Shape::rounded, 12);
+        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, band_y, w - 24, 84, "", 28,
                          kDanger, Align::center);
         st->edit_label()->wrap = true;
+        st->edit_label()->min_size = 28;
         g.recipe_status.push_back(st);
     }
-    Node* note = label(forge, "forge_max_note", 0, -722, 940, 80,
-                       "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级",
-                       28, kMuted);
+    Node* note = label(
+        forge, "forge_max_note", 0, -forge->children().front()->h() / 2 + 48, 960, 84,
+        "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级", 28, kMuted);
     note->edit_label()->wrap = true;
+    note->edit_label()->min_size = 28;
 
     // --- the gear detail: what "(已满级)" means --------------------------------------------
     g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);

@@ -87,8 +87,8 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
         m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
     }
     Node* boss = s.arry_but.at(+but::boss_panel);
-    // Between the description and the boss's figures.
-    m.boss = pill(boss, "boss_mark", -200, -84, 140, 52, 32);
+    // Between the description and the boss's figures; tall enough for its word at 大.
+    m.boss = pill(boss, "boss_mark", -200, -84, 140, 64, 32);
     m.boss_line = label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
     return m;
 }
