@@ -245,30 +245,30 @@ struct Panel {
 };
 
 const Panel kPanels[] = {
-    {"opening", true, [](PanelWalk& t) { return t.layout.arry_but[+but::opening]; }},
+    {"opening", true, [](PanelWalk&) { return zhuye::arry_but[+but::opening]; }},
     {"shop", true,
      [](PanelWalk& t) {
          t.start();
          t.cmd("key S");
-         return t.layout.arry_but[+but::shop];
+         return zhuye::arry_but[+but::shop];
      }},
     {"forge", true,
      [](PanelWalk& t) {
          t.start();
          t.cmd("key F");
-         return t.layout.arry_but[+but::forge];
+         return zhuye::arry_but[+but::forge];
      }},
     {"item detail", false,
      [](PanelWalk& t) {
          t.start();
          t.cmd("click box[1]/button[0]");
-         return t.layout.arry_but[+but::item_detail];
+         return zhuye::arry_but[+but::item_detail];
      }},
     {"bag detail", false,
      [](PanelWalk& t) {
          t.start();
          t.cmd("click image[3]/button[0]");
-         return t.layout.arry_but[+but::gear_detail];
+         return zhuye::arry_but[+but::gear_detail];
      }},
     {"world view", true,
      [](PanelWalk& t) {
@@ -298,19 +298,19 @@ const Panel kPanels[] = {
      [](PanelWalk& t) {
          t.start();
          t.cmd("key H");
-         return t.layout.arry_but[+but::help];
+         return zhuye::arry_but[+but::help];
      }},
     {"boss panel", true,
      [](PanelWalk& t) {
          t.start();
          t.face_a_boss(globe::cundang_data.zhuangbei_sz.empty() ? "3" : "29");
-         return t.layout.arry_but[+but::boss_panel];
+         return zhuye::arry_but[+but::boss_panel];
      }},
     {"stage message", true,
      [](PanelWalk& t) {
          t.beat_the_stage_boss();
          t.host->press(t.layout.offline.summary_close);  // it waits behind the summary
-         return t.layout.arry_image[+image::stage_message];
+         return zhuye::arry_image[+image::stage_message];
      }},
     {"time-away summary", true,
      [](PanelWalk& t) {

@@ -88,7 +88,7 @@ TEST_F(TextContrast, EveryTextReadsOnWhatLiesUnderIt) {
     for (const char* b : {"but[14]", "but[23]", "but[27]"}) {
         cmd(std::string("click ") + b);
         check(std::string("panel ") + b);
-        layout::close_topmost_panel(*host, layout);
+        layout::close_topmost_panel(*host);
     }
     make_late_game_record("29");
     globe::save();

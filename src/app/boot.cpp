@@ -41,10 +41,10 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     install_services(host, s);
 
     ScreenLayout layout = layout::build_screen(host.root());
-    layout::decorate(layout);
+    layout::decorate();
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
-    layout::wire_design_controls(layout);
+    layout::wire_design_controls();
     layout::wire_extras(layout);
     layout::set_up_comforts(layout, s.mute);
     // The login flow is no part of start-up's own order; the player asks for it, and it
@@ -55,7 +55,7 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     ChengjiuPanel::attach(layout.chengjiu);
     // Achievements earned wait for the player: behind the opening panel, while time away is
     // played and while its summary is read, they would go unseen.
-    ui::Node* opening = layout.arry_but.at(+but::opening);
+    ui::Node* opening = zhuye::arry_but.at(+but::opening);
     ui::Node* progress = layout.offline.progress;
     ui::Node* summary = layout.offline.summary;
     chengjiu::quiet = [opening, progress, summary] {

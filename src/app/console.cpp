@@ -149,9 +149,8 @@ ui::Node* nth_of_kind(ui::Node& n, ui::Kind kind, size_t& index) {
 ui::Node* Console::resolve(const std::string& text) const {
     std::string_view path = text;
     size_t at = 0;
-    const std::vector<ui::Node*>* arrays[] = {
-        &layout_.arry_but.vector(), &layout_.arry_image.vector(), &layout_.arry_text.vector(),
-        &layout_.funqin_sz.vector()};
+    const std::vector<ui::Node*>* arrays[] = {&zhuye::arry_but, &zhuye::arry_image,
+                                              &zhuye::arry_text, &zhuye::funqin_sz};
     const auto& arr = *arrays[read_word(path, at, {"but", "image", "text", "box"})];
     ui::Node* n = arr[read_index(path, at, arr.size(), "index outside the array: ")];
     constexpr ui::Kind kinds[] = {ui::Kind::button, ui::Kind::image, ui::Kind::label};
@@ -247,7 +246,7 @@ std::string Console::exec(const std::string& cmd, const std::vector<std::string>
     if (cmd == "boxes") {
         takes(0);
         static const Settings kDefaults;
-        return boxes_reply(host_, layout_, settings_ ? *settings_ : kDefaults);
+        return boxes_reply(host_, settings_ ? *settings_ : kDefaults);
     }
     if (cmd == "reckon") {
         takes(1);

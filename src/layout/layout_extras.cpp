@@ -120,10 +120,10 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     // Takes the screen's controls once, after start-up: the tick then only compares.
     void watch(const ScreenLayout& layout) {
         s = layout;
-        hero = s.arry_but.at(+but::hero);
-        item_list = s.funqin_sz.at(+box::item_list);
-        enemies = s.arry_image.at(+image::monster_row)->buttons();
-        for (Node* slot : s.arry_image.at(+image::bag)->buttons())
+        hero = zhuye::arry_but.at(+but::hero);
+        item_list = zhuye::funqin_sz.at(+box::item_list);
+        enemies = zhuye::arry_image.at(+image::monster_row)->buttons();
+        for (Node* slot : zhuye::arry_image.at(+image::bag)->buttons())
             slot_names.push_back(text_of(slot, slot_text::name));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
         hero_anchor = card_anchor(hero);
@@ -256,14 +256,14 @@ void show_danger(const ScreenLayout& s) {
         // The warning colour where the reckoning says the character loses.
         lv->set_color(row && !Reckonings::of_map(t).wins ? kDanger : kGoldPale);
     }
-    show_reckon_marks(x.reckon, s);
+    show_reckon_marks(x.reckon);
 }
 
 std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     auto x = std::make_shared<ScreenExtras>();
-    const auto& B = s.arry_but;
-    const auto& I = s.arry_image;
-    const auto& T = s.arry_text;
+    const auto& B = zhuye::arry_but;
+    const auto& I = zhuye::arry_image;
+    const auto& T = zhuye::arry_text;
 
     // --- where the floating texts go --------------------------------------------------
     // The battle panel: the character on the left, the monsters on the right, and between
@@ -298,7 +298,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
             label(b, b->name + "_level", 0, -17, b->w() - 16, 38, "", 28, kGoldPale);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
-    x->reckon = build_reckon_marks(s);
+    x->reckon = build_reckon_marks();
 
     // --- the switches on the top bar, where the key hint was ---
     Node* top = T.at(+text::map_label)->parent();
@@ -318,7 +318,7 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
         hint->set_active(false);
         x->empty_slots[k] = hint;
     }
-    Node* items = s.funqin_sz.at(+box::item_list)->parent();
+    Node* items = zhuye::funqin_sz.at(+box::item_list)->parent();
     x->empty_items =
         label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
     x->empty_items->set_active(false);
@@ -347,9 +347,9 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     x->comforts->apply_floating = [stacks](FloatMode m) { stacks->mode = m; };
     x->comforts->show();
     build_reach_panels(s);
-    build_retreat(s);
+    build_retreat();
     build_world_panel(s);
-    build_attribute_notes(s);
+    build_attribute_notes();
     return x;
 }
 
@@ -359,8 +359,10 @@ void wire_extras(const ScreenLayout& s) {
         if (auto* w = c->get<ScreenWatch>()) w->watch(s);
     // A map move changes what the danger texts must say at once, not a tick later.
     for (size_t k = 0; k < 4; ++k)
-        s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
-    s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
+        zhuye::arry_but.at(+but::map_north + k)->button->on_click.push_back([s] {
+            show_danger(s);
+        });
+    zhuye::arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
     auto comforts = s.extras->comforts;
     comforts->sound_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);
@@ -379,10 +381,10 @@ void wire_extras(const ScreenLayout& s) {
         comforts->cycle_floating();
     });
     show_danger(s);
-    wire_reach_panels(s);
+    wire_reach_panels();
     wire_retreat(s);
     wire_world_panel(s);
-    wire_attribute_notes(s);
+    wire_attribute_notes();
     platform::host().set_look([] {
         GridLayout::arrange_shown();
         // Time away shows no numbers; the first look after it places what is left.

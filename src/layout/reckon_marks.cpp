@@ -70,7 +70,7 @@ std::string mark_word(const Reckoning& r, std::optional<int> needs_level) {
     return "需Lv" + itext(*needs_level);
 }
 
-ReckonMarks build_reckon_marks(const ScreenLayout& s) {
+ReckonMarks build_reckon_marks() {
     ReckonMarks m;
     // Each where it clears the key's name and its neighbours: north's wide key holds it at its
     // upper right; south's stands at its left, in the compass's empty corner; west's and
@@ -78,7 +78,7 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     // mark says the level it needs ("需Lv300") instead of its word: the compass has no room
     // for a second label at a readable size, and the red already says the character loses.
     for (size_t k = 0; k < 4; ++k) {
-        Node* b = s.arry_but.at(+but::map_north + k);
+        Node* b = zhuye::arry_but.at(+but::map_north + k);
         const float w = b->w(), h = b->h();
         const float at[4][2] = {{w / 2 - 62, h / 2 - 20},
                                 {-w / 2 - 61, -20},
@@ -86,7 +86,7 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
                                 {w / 2 - 56, -h / 2 - 21}};
         m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
     }
-    Node* boss = s.arry_but.at(+but::boss_panel);
+    Node* boss = zhuye::arry_but.at(+but::boss_panel);
     // Between the description and the boss's figures.
     m.boss = pill(boss, "boss_mark", -200, -84, 140, 52, 32);
     m.boss_line = label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
@@ -107,12 +107,12 @@ void show_reckon_mark(Node* mark, int map, bool with_need) {
     mark->labels().at(0)->set_text(mark_word(r, need));
 }
 
-void show_reckon_marks(const ReckonMarks& m, const ScreenLayout& s) {
+void show_reckon_marks(const ReckonMarks& m) {
     for (size_t k = 0; k < 4; ++k) {
         auto t = Reckonings::neighbour(static_cast<int>(k));
         show_reckon_mark(m.neighbours[k], t ? *t : -1, true);
     }
-    if (m.boss && s.arry_but.at(+but::boss_panel)->alpha() > 0) {
+    if (m.boss && zhuye::arry_but.at(+but::boss_panel)->alpha() > 0) {
         // The panel has room for both: the word on the mark, the level beside it.
         show_reckon_mark(m.boss, zhuye::next_in, false);
         const Reckoning r = Reckonings::of_map(zhuye::next_in);

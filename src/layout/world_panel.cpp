@@ -90,7 +90,7 @@ void travel(int map) {
     int k = direction_to(map);
     if (k < 0) return;
     globe::CanvasGroup_Transform_dis(g.panel, 0);
-    platform::host().press(g.s.arry_but.at(+but::map_north + static_cast<size_t>(k)));
+    platform::host().press(zhuye::arry_but.at(+but::map_north + static_cast<size_t>(k)));
 }
 }  // namespace
 
@@ -141,7 +141,7 @@ void show_world() {
 void build_world_panel(const ScreenLayout& s) {
     g = World{};
     g.s = s;
-    Node* root = s.arry_but.at(+but::help)->parent();
+    Node* root = zhuye::arry_but.at(+but::help)->parent();
     // A button-panel of its own: a press on the shade closes it.
     Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);
     shade->button = ui::Button{};
@@ -193,7 +193,7 @@ void build_world_panel(const ScreenLayout& s) {
     g.panel = shade;
 
     // The key that opens it, at the map panel's lower right corner.
-    Node* nav = s.arry_but.at(+but::map_here)->parent();
+    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
     Node* open = image(nav, "open_world", 178, -128, 136, 46, rgb(58, 64, 90), Shape::rounded, 14);
     open->button = ui::Button{};
     image(open, "open_world_edge", 0, 0, 136, 46, rgb(120, 110, 88), Shape::frame, 2);
