@@ -9,6 +9,7 @@
 #include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
+#include "layout/reckon_marks.h"
 #include "layout/settings_panel.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -480,6 +481,9 @@ void build_boss_panel(Node& root) {
     close_hint(boss);
     // Under the description: the boss's level, hit points and attack.
     label(boss, "boss_stats", 0, -150, 760, 48, "", 30, kGoldPale, Align::center, true);
+    // Between the description and the boss's figures.
+    reckon_pill(boss, "boss_mark", -200, -84, 140, 52, 32);
+    label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
 }
 
 void build_forge(Node& root) {

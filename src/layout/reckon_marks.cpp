@@ -6,6 +6,7 @@
 #include "layout/layout_kit.h"
 #include "screen/reckoning.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/ditu.h"
 
@@ -22,15 +23,16 @@ constexpr Color kLoseFill = rgb(196, 58, 48);
 constexpr float kPillW = 116;
 // Four digits would not fit; the boss panel, where nearly all such needs are, says them.
 constexpr int kMarkNeedBelow = 1000;
+}  // namespace
 
-Node* pill(Node* parent, const std::string& name, float x, float y, float w, float h, float size) {
+Node* reckon_pill(Node* parent, const std::string& name, float x, float y, float w, float h,
+                  float size) {
     Node* p = image(parent, name, x, y, w, h, kLoseFill, Shape::rounded, h / 2);
     image(p, name + "_edge", 0, 0, w, h, rgb(255, 255, 255, 0.55f), Shape::frame, 2);
     label(p, name + "_word", 0, 0, w - 8, h - 4, "", size, rgb(255, 255, 255), Align::center, true);
     p->set_active(false);
     return p;
 }
-}  // namespace
 
 Color reckon_colour(ReckonMark m) {
     switch (m) {
@@ -84,12 +86,12 @@ ReckonMarks build_reckon_marks() {
                                 {-w / 2 - 61, -20},
                                 {-w / 2 + 56, -h / 2 - 21},
                                 {w / 2 - 56, -h / 2 - 21}};
-        m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
+        m.neighbours[k] = reckon_pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
     }
+    // The boss panel's mark is built with the panel.
     Node* boss = zhuye::arry_but.at(+but::boss_panel);
-    // Between the description and the boss's figures.
-    m.boss = pill(boss, "boss_mark", -200, -84, 140, 52, 32);
-    m.boss_line = label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
+    m.boss = text_of(boss, boss_text::mark)->parent();
+    m.boss_line = text_of(boss, boss_text::mark_line);
     return m;
 }
 

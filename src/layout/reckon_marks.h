@@ -19,6 +19,9 @@ struct ReckonMarks {
     ui::Node* boss_line = nullptr;          // beside it: what the mark means for this boss
 };
 
+// A mark: a pill in the losing colour with an empty word, hidden until a reckoning is shown.
+ui::Node* reckon_pill(ui::Node* parent, const std::string& name, float x, float y, float w, float h,
+                      float size);
 ReckonMarks build_reckon_marks();
 // Shows the reckoning of `map` on `mark` (hidden when there is no map); `with_need`: a lost
 // map's mark says the level it needs instead of its word.
