@@ -679,7 +679,7 @@ ScreenLayout build_screen(Node& root) {
         close_hint(zhuye::arry_but[+m]);
 
     build_spares(templates);
-    s.extras = build_extras(s);
+    s.extras = build_extras();
     s.offline = build_offline_panels(root);
     s.chengjiu = build_chengjiu_panel(root, s.offline);
     s.extras->settings = build_settings_panel(root);

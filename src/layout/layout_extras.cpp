@@ -353,7 +353,7 @@ void build_watch(const std::shared_ptr<ScreenExtras>& x, Node* field) {
 }
 }  // namespace
 
-std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
+std::shared_ptr<ScreenExtras> build_extras() {
     auto x = std::make_shared<ScreenExtras>();
     Node* field = zhuye::arry_but.at(+but::hero)->parent();
     build_floating_lanes(*x, field);
@@ -363,9 +363,9 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     build_empty_hints(*x);
     build_watch(x, field);
     x->comforts->show();
-    build_reach_panels(s);
+    build_reach_panels();
     build_retreat();
-    build_world_panel(s);
+    build_world_panel();
     build_attribute_notes();
     return x;
 }

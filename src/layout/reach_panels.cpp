@@ -31,7 +31,6 @@ constexpr int kBossMarkTicks = 150;
 constexpr int kSalePerLevel = 80;
 
 struct Controls {
-    ScreenLayout s;
     Node* offer_status = nullptr;  // on the offer detail
     std::vector<Node*> recipe_status;
     Node* max_note = nullptr;  // on the gear detail
@@ -366,10 +365,9 @@ bool buy_back() {
     return true;
 }
 
-void build_reach_panels(const ScreenLayout& s) {
+void build_reach_panels() {
     g = Controls{};
     g_sold.reset();
-    g.s = s;
     const auto& B = zhuye::arry_but;
 
     // --- each offer: the level held out of the cap, and the lock of the 极品 offers -----

@@ -15,7 +15,7 @@ namespace fz::layout {
 
 // Built into a screen just built, before start-up; wired after start-up has wired the game's
 // own buttons (so their handlers run first).
-void build_reach_panels(const ScreenLayout& s);
+void build_reach_panels();
 void wire_reach_panels();
 
 // The texts the marks show, for tests and for the panels alike.

@@ -36,7 +36,6 @@ struct Tile {
 };
 
 struct World {
-    ScreenLayout s;
     Node* panel = nullptr;
     Node* open = nullptr;
     Node* caption = nullptr;
@@ -138,9 +137,8 @@ void show_world() {
                         itext(beaten) + "/" + itext(bosses));
 }
 
-void build_world_panel(const ScreenLayout& s) {
+void build_world_panel() {
     g = World{};
-    g.s = s;
     Node* root = zhuye::arry_but.at(+but::help)->parent();
     // A button-panel of its own: a press on the shade closes it.
     Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);

@@ -9,7 +9,7 @@
 
 namespace fz::layout {
 
-void build_world_panel(const ScreenLayout& s);
+void build_world_panel();
 void wire_world_panel(const ScreenLayout& s);
 
 // The panel, its opening key and the tile of map i (for tests).
