@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"

@@ -11,7 +11,7 @@
 #include "battle/victory.h"
 #include "front/fonts.h"
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/fight_number.h"
 #include "state/globe.h"

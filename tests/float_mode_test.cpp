@@ -5,7 +5,7 @@
 #include "battle/lanes.h"
 #include "battle/victory.h"
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/fight_number.h"
 #include "state/globe.h"

@@ -14,8 +14,8 @@
 
 #include "game_fixture.h"
 #include "layout/keyboard.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "state/globe.h"
 #include "state/slots.h"
 

@@ -4,10 +4,10 @@
 
 #include "game_fixture.h"
 #include "gear/wupin.h"
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
 #include "layout/retreat.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "screen/offline.h"
 #include "state/prefs.h"
 #include "state/slots.h"

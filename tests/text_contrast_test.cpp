@@ -8,8 +8,8 @@
 
 #include "app/front.h"
 #include "game_fixture.h"
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
 #include "state/slots.h"

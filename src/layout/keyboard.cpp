@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
+#include "layout/player_switches.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/number_stacks.h"
 #include "layout/retreat.h"
+#include "layout/unslotted_controls.h"
 #include "platform/host.h"
 #include "screen/offline.h"
 #include "state/globe.h"

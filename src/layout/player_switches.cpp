@@ -1,9 +1,9 @@
 // The switches' state and keeping, and Esc.
-#include "layout/comforts.h"
+#include "layout/player_switches.h"
 
 #include <algorithm>
 
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/slots.h"

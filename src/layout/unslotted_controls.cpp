@@ -1,6 +1,6 @@
 // The screen design's additions: lanes of the floating texts, danger, the defeat mark, the
 // two switches and the empty-place hints, with the watcher that keeps them current.
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "layout/layout.h"
 #include "layout/layout_kit.h"
 #include "layout/number_stacks.h"
-#include "layout/reach_panels.h"
 #include "layout/retreat.h"
+#include "layout/shop_forge_panels.h"
 #include "layout/world_panel.h"
 #include "platform/host.h"
 #include "screen/reckoning.h"

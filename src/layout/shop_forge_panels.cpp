@@ -1,6 +1,6 @@
 // The panels that trade, showing what is within reach, and the watcher that keeps them and
 // the character panel current whatever changed the figures.
-#include "layout/reach_panels.h"
+#include "layout/shop_forge_panels.h"
 
 #include <optional>
 

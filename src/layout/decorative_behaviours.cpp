@@ -1,5 +1,5 @@
 // Which controls carry the decorative behaviours, and with which settings.
-#include "layout/decorations.h"
+#include "layout/decorative_behaviours.h"
 
 #include <memory>
 
