@@ -44,10 +44,10 @@ struct Game {
         for (int i = 0; i < n; ++i) host->tick();
     }
     void start_fight() {
-        host->press(layout.arry_but[+but::start]);
+        host->press(zhuye::arry_but[+but::start]);
         ticks(25);
     }
-    Node* hero() { return layout.arry_but[+but::hero]; }
+    Node* hero() { return zhuye::arry_but[+but::hero]; }
     static battle* fighter(Node* card) { return card->get<battle>(); }
 
     std::filesystem::path dir;
@@ -103,7 +103,7 @@ void BM_Victory(benchmark::State& state) {
     Node* target = globe::battle_sz.at(1).at(0);
     auto& record = Game::fighter(target)->p_shuxing;
     std::vector<Node*> anchors{g.hero()->images().at(9), target->images().at(9),
-                               g.layout.arry_image[+image::reward_anchor]};
+                               zhuye::arry_image[+image::reward_anchor]};
     for (auto _ : state) {
         record.hp = "0.1";
         h->battle_jisuan(h->p_shuxing, record, 0);

@@ -62,7 +62,7 @@ struct BenchGame {
     }
     // The opening panel's start button, as the player presses it.
     void start_fight() {
-        host->press(layout.arry_but[+but::start]);
+        host->press(zhuye::arry_but[+but::start]);
         ticks(25);
     }
     // Moves the character to the first boss map, as the challenge panel would; the fight

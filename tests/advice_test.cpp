@@ -72,7 +72,7 @@ class Advise : public GearTest {
             if (auto t = Reckonings::neighbour(k); t && *t == map) return k;
         return -1;
     }
-    Node* boss_panel() { return layout.arry_but[+but::boss_panel]; }
+    Node* boss_panel() { return zhuye::arry_but[+but::boss_panel]; }
 };
 
 TEST_F(Advise, AMapWithFruitLeftComesFirst) {
@@ -120,9 +120,9 @@ TEST_F(Advise, WithNoFruitInReachTheNearestRecipeAndWhatItLacks) {
     set_count(+Wid::gold, 1000);
     EXPECT_EQ(advice().text, "下一步:合成吞虹剑,材料已齐");
     // Pressing it opens the forge.
-    ASSERT_EQ(layout.arry_but[+but::forge]->alpha(), 0);
+    ASSERT_EQ(zhuye::arry_but[+but::forge]->alpha(), 0);
     ASSERT_TRUE(host->press(layout::advice_key()));
-    EXPECT_EQ(layout.arry_but[+but::forge]->alpha(), 1);
+    EXPECT_EQ(zhuye::arry_but[+but::forge]->alpha(), 1);
 }
 
 TEST_F(Advise, ARecipeThatCannotBeMadeIsNoStep) {
@@ -239,7 +239,7 @@ TEST_P(BossWarning, SaysBeforeTheChallengeWhenTheDropWouldBeLost) {
     set_bag(c.bag);
     const int k = direction_to(kGuandu);
     ASSERT_GE(k, 0);
-    ASSERT_TRUE(host->press(layout.arry_but[+but::map_north + static_cast<size_t>(k)]));
+    ASSERT_TRUE(host->press(zhuye::arry_but[+but::map_north + static_cast<size_t>(k)]));
     ASSERT_EQ(boss_panel()->alpha(), 1);
     EXPECT_EQ(layout::boss_drop_warning()->text(), c.warning);
     // The bag changes while the panel is open: the warning follows it.

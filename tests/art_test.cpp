@@ -17,8 +17,8 @@
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
 #include "layout/art.h"
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
+#include "layout/unslotted_controls.h"
 #include "state/globe.h"
 #include "state/slots.h"
 #include "world/ditu.h"
@@ -158,11 +158,11 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     boot();
     cmd("click but[24]");
     ticks(40);
-    ui::Node* field = layout.arry_but[+but::hero]->parent();
+    ui::Node* field = zhuye::arry_but[+but::hero]->parent();
     EXPECT_EQ(field->image()->sprite, "land/plains");
     auto portrait = [](ui::Node* card) { return card->images().at(3)->image()->sprite; };
-    EXPECT_EQ(portrait(layout.arry_but[+but::hero]), "face/hero");
-    ui::Node* first = layout.arry_image[+image::monster_group]->buttons().at(0);
+    EXPECT_EQ(portrait(zhuye::arry_but[+but::hero]), "face/hero");
+    ui::Node* first = zhuye::arry_image[+image::monster_group]->buttons().at(0);
     EXPECT_EQ(portrait(first), "face/spearman");
 
     cmd("click but[5]");  // north, to 涿郡桃林 and its 黄巾残党
@@ -173,7 +173,7 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     // The bag's icons follow its pieces, an emptied slot shows none.
     auto& bag = globe::cundang_data.zhuangbei_sz;
     ASSERT_TRUE(zhuangbei::add_zb("8"));
-    auto slots = layout.arry_image[+image::bag]->buttons();
+    auto slots = zhuye::arry_image[+image::bag]->buttons();
     auto icon = [](ui::Node* n, const char* name) {
         for (auto& c : n->children())
             if (c->name.ends_with(name)) return c->image()->sprite;
@@ -189,7 +189,7 @@ TEST_F(ScreenArt, ImagesFollowTheMapTheFoesTheBagAndTheItemList) {
     globe::cundang_data.wp_sz.at(8) = "3";
     wupin::wupin_dis();
     std::set<std::string> shown;
-    for (ui::Node* b : layout.funqin_sz[+box::item_list]->buttons())
+    for (ui::Node* b : zhuye::funqin_sz[+box::item_list]->buttons())
         if (b->active_self()) shown.insert(icon(b, "item_icon"));
     EXPECT_TRUE(shown.count("icon/longhun"));
     EXPECT_TRUE(shown.count("icon/jinbi"));

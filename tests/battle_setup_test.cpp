@@ -96,8 +96,8 @@ class LayOut : public GameTest {
     }
     std::vector<Node*>& enemies() { return globe::battle_sz.at(1); }
     static battle* fighter_of(Node* c) { return c->get<battle>(); }
-    Node* hero() { return layout.arry_but[+but::hero]; }
-    Node* row() { return layout.arry_image[+image::monster_row]; }
+    Node* hero() { return zhuye::arry_but[+but::hero]; }
+    Node* row() { return zhuye::arry_image[+image::monster_row]; }
     void enter() { ticks(25); }
 };
 
@@ -124,7 +124,7 @@ TEST_F(LayOut, OrdinaryFightFillsTheBoardAndSlidesIn) {
         EXPECT_EQ(monsters[k]->images()[2]->scale(), (ui::Vec3{1, 1, 1}));
     }
     EXPECT_NE(&fighter_of(monsters[0])->p_shuxing, &fighter_of(monsters[1])->p_shuxing);
-    battle* boss = fighter_of(layout.arry_but[+but::boss]);
+    battle* boss = fighter_of(zhuye::arry_but[+but::boss]);
     EXPECT_FALSE(boss->Start_b);
     EXPECT_EQ(cmd("alpha but[21]"), "0");
     EXPECT_EQ(cmd("alpha image[4]"), "1");
@@ -152,7 +152,7 @@ TEST_F(LayOut, BossFightPutsTheBossAlone) {
     juse().ditu_in = "34";
     ASSERT_EQ(cmd("click but[24]"), "ok");
     ASSERT_EQ(enemies().size(), 1u);
-    Node* boss_card = layout.arry_but[+but::boss];
+    Node* boss_card = zhuye::arry_but[+but::boss];
     EXPECT_EQ(enemies()[0], boss_card);
     battle* boss = fighter_of(boss_card);
     EXPECT_TRUE(boss->Start_b);

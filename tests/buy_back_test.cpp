@@ -1,7 +1,7 @@
 // 回购 puts the sold piece back by the bag's own rules: a 绝世好剑 made since the sale is
 // not joined by the one sold, a full bag takes nothing, and a refused piece stays offered.
 #include "gear_fixture.h"
-#include "layout/reach_panels.h"
+#include "layout/shop_forge_panels.h"
 #include "state/slots.h"
 
 using namespace fz;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -160,7 +160,7 @@ TEST_F(ConsoleTest, KeyPressesAsTheWindowsKeyboardDoes) {
         return [panel](const ScreenLayout& s) { return panel(s)->alpha() > 0; };
     };
     const auto but_of = [](but b) {
-        return [b](const ScreenLayout& s) { return s.arry_but[+b]->alpha() > 0; };
+        return [b](const ScreenLayout&) { return zhuye::arry_but[+b]->alpha() > 0; };
     };
     const auto on_map = [](const char* map) {
         return [map](const ScreenLayout&) { return juse().ditu_in == map; };
@@ -170,7 +170,8 @@ TEST_F(ConsoleTest, KeyPressesAsTheWindowsKeyboardDoes) {
         std::vector<const char*> keys;
         Shown expect;
     } table[] = {
-        {{"Enter"}, [](const ScreenLayout& s) { return s.arry_but[+but::opening]->alpha() == 0; }},
+        {{"Enter"},
+         [](const ScreenLayout&) { return zhuye::arry_but[+but::opening]->alpha() == 0; }},
         {{"Enter", "S"}, but_of(but::shop)},
         {{"Enter", "F"}, but_of(but::forge)},
         {{"Enter", "H"}, but_of(but::help)},
@@ -185,7 +186,7 @@ TEST_F(ConsoleTest, KeyPressesAsTheWindowsKeyboardDoes) {
         {{"Enter", "Up", "Down"}, on_map("0")},
         {{"Enter", "Left"}, on_map("0")},  // nothing to the west: still ok
         {{"Enter", "S", "Escape"},
-         [](const ScreenLayout& s) { return s.arry_but[+but::shop]->alpha() == 0; }},
+         [](const ScreenLayout&) { return zhuye::arry_but[+but::shop]->alpha() == 0; }},
         // A letter that opens nothing, and Esc with nothing to close.
         {{"Enter", "Z", "Escape", "Escape"}, on_map("0")},
     };

@@ -86,12 +86,12 @@ TEST_F(EndlessBattle, LongRunGrowsOnlyItsPools) {
         size_t most = 0;
     };
     std::vector<Pool> pools;
-    for (Node* card : layout.arry_image[+image::monster_row]->buttons())
+    for (Node* card : zhuye::arry_image[+image::monster_row]->buttons())
         pools.push_back({card->images().at(9), true});
-    pools.push_back({layout.arry_but[+but::hero]->images().at(9), true});
-    pools.push_back({layout.arry_image[+image::reward_anchor], true});
-    pools.push_back({layout.funqin_sz[+box::messages], true});
-    pools.push_back({layout.funqin_sz[+box::item_list], false});
+    pools.push_back({zhuye::arry_but[+but::hero]->images().at(9), true});
+    pools.push_back({zhuye::arry_image[+image::reward_anchor], true});
+    pools.push_back({zhuye::funqin_sz[+box::messages], true});
+    pools.push_back({zhuye::funqin_sz[+box::item_list], false});
     // An entry counts with everything under it (a message holds its backing and its edge).
     std::function<int64_t(Node&)> subtree = [&](Node& c) {
         int64_t k = 1;

@@ -11,7 +11,7 @@
 #include "battle/victory.h"
 #include "front/fonts.h"
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/fight_number.h"
 #include "state/globe.h"
@@ -167,8 +167,8 @@ class FightScreen : public GameTest {
 
     void start_fight() {
         boot();
-        cards = {layout.arry_but[+but::hero]};
-        for (ui::Node* c : layout.arry_image[+image::monster_row]->buttons()) cards.push_back(c);
+        cards = {zhuye::arry_but[+but::hero]};
+        for (ui::Node* c : zhuye::arry_image[+image::monster_row]->buttons()) cards.push_back(c);
         for (ui::Node* c : cards) anchors.push_back(c->images().at(9));
         cmd("click but[24]");
     }
@@ -177,11 +177,11 @@ class FightScreen : public GameTest {
         const ui::Node* p = n->parent();
         for (ui::Node* a : anchors)
             if (p == a) return Kind::card;
-        if (p == layout.arry_image[+image::reward_anchor] || p == RewardLanes::drops)
+        if (p == zhuye::arry_image[+image::reward_anchor] || p == RewardLanes::drops)
             return Kind::reward;
         for (ui::Node* w : RewardLanes::weapons)
             if (p == w) return Kind::reward;
-        if (p == layout.funqin_sz[+box::messages]) return Kind::message;
+        if (p == zhuye::funqin_sz[+box::messages]) return Kind::message;
         return std::nullopt;
     }
 

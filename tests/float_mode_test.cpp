@@ -5,7 +5,7 @@
 #include "battle/lanes.h"
 #include "battle/victory.h"
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/fight_number.h"
 #include "state/globe.h"
@@ -29,9 +29,9 @@ class FloatMode : public GameTest {
     };
     Seen fight(layout::FloatMode mode, int n) {
         Seen seen;
-        std::vector<ui::Node*> cards = {layout.arry_but[+but::hero]};
-        for (ui::Node* c : layout.arry_image[+image::monster_row]->buttons()) cards.push_back(c);
-        std::vector<ui::Node*> reward_anchors = {layout.arry_image[+image::reward_anchor],
+        std::vector<ui::Node*> cards = {zhuye::arry_but[+but::hero]};
+        for (ui::Node* c : zhuye::arry_image[+image::monster_row]->buttons()) cards.push_back(c);
+        std::vector<ui::Node*> reward_anchors = {zhuye::arry_image[+image::reward_anchor],
                                                  layout.extras->lanes.drops};
         for (ui::Node* l : layout.extras->lanes.weapons) reward_anchors.push_back(l);
         cmd("click but[24]");
@@ -105,9 +105,9 @@ TEST_F(FloatMode, EachModeShowsWhatItSays) {
 TEST_F(FloatMode, TheStacksWeighTheNumberNotItsWords) {
     boot();
     layout::NumberStacks& stacks = *layout.extras->stacks;
-    ui::Node* hero = layout.arry_but[+but::hero];
+    ui::Node* hero = zhuye::arry_but[+but::hero];
     ui::Node* on_hero = card_anchor(hero);
-    ui::Node* rewards = layout.arry_image[+image::reward_anchor];
+    ui::Node* rewards = zhuye::arry_image[+image::reward_anchor];
     shuxing_obj& record = card_fighter(hero)->p_shuxing;
     record.maxhp = "1000";  // below 50 a number is set small
     ui::Node* last = nullptr;

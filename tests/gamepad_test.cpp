@@ -14,8 +14,8 @@
 
 #include "game_fixture.h"
 #include "layout/keyboard.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -159,7 +159,7 @@ TEST_F(Pad, EachButtonPressesItsKey) {
 TEST_F(Pad, PluggedInWhileRunningItPlaysAsTheKeysAndLetsGoWhenPulled) {
     start();
     plug();
-    const auto& B = layout.arry_but;
+    const auto& B = zhuye::arry_but;
     // A starts: the opening's one button.
     tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(B[+but::opening]->alpha(), 0);

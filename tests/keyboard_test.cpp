@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "state/globe.h"
 #include "state/slots.h"
 
@@ -58,9 +58,9 @@ class Keys : public GameTest {
 
 TEST_F(Keys, EnterStartsTabWalksInReadingOrderAndArrowsTravel) {
     start();
-    EXPECT_EQ(keys->order(), std::vector<ui::Node*>{layout.arry_but[+but::start]});
+    EXPECT_EQ(keys->order(), std::vector<ui::Node*>{zhuye::arry_but[+but::start]});
     EXPECT_TRUE(key(Key::enter)) << "the opening's one button needs no Tab";
-    EXPECT_EQ(layout.arry_but[+but::opening]->alpha(), 0);
+    EXPECT_EQ(zhuye::arry_but[+but::opening]->alpha(), 0);
 
     // Reading order: from the top row down, each row from the left.
     auto order = keys->order();
@@ -69,7 +69,7 @@ TEST_F(Keys, EnterStartsTabWalksInReadingOrderAndArrowsTravel) {
     const auto at = [&](ui::Node* n) {
         return std::find(order.begin(), order.end(), n) - order.begin();
     };
-    const auto& B = layout.arry_but;
+    const auto& B = zhuye::arry_but;
     EXPECT_LT(at(layout.offline.stats_open), at(B[+but::map_north]));
     EXPECT_LT(at(B[+but::map_north]), at(B[+but::open_shop]));
     EXPECT_LT(at(B[+but::open_shop]), at(B[+but::open_forge]));
@@ -101,11 +101,11 @@ TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
 
     // S: the shop, the ring on its first offer; Enter: its detail, the ring on 购买.
     EXPECT_TRUE(key(Key::letter, 's'));
-    EXPECT_EQ(layout.arry_but[+but::shop]->alpha(), 1);
+    EXPECT_EQ(zhuye::arry_but[+but::shop]->alpha(), 1);
     ui::Node* first_offer = keys->order().front();
     expect_ring_on(first_offer);
     EXPECT_TRUE(key(Key::enter));
-    expect_ring_on(layout.arry_but[+but::buy]);
+    expect_ring_on(zhuye::arry_but[+but::buy]);
     EXPECT_TRUE(key(Key::enter));
     EXPECT_NE(globe::cundang_data.zhuangbei_sz, bag_before) << "铁剑 bought";
     EXPECT_EQ(globe::cundang_data.wp_sz[0], "900");
@@ -113,13 +113,13 @@ TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
     EXPECT_TRUE(key(Key::escape));
     expect_ring_on(first_offer);
     EXPECT_TRUE(key(Key::escape));
-    EXPECT_EQ(layout.arry_but[+but::shop]->alpha(), 0);
+    EXPECT_EQ(zhuye::arry_but[+but::shop]->alpha(), 0);
     EXPECT_EQ(keys->focused(), before) << "where it was before S";
 
     // F: the forge; the first recipe refuses (no full set yet) and says so.
     EXPECT_TRUE(key(Key::letter, 'f'));
     ui::Node* recipe = keys->order().front();
-    EXPECT_EQ(recipe, layout.arry_but[+but::forge]->buttons().at(1));
+    EXPECT_EQ(recipe, zhuye::arry_but[+but::forge]->buttons().at(1));
     EXPECT_TRUE(key(Key::enter));
     auto seen = nlohmann::json::parse(cmd("messages"));
     ASSERT_FALSE(seen.empty());
@@ -155,7 +155,7 @@ TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
 // Before any key, Shift+Tab goes round backwards from the start: to the last button.
 TEST_F(Keys, TheFirstShiftTabTakesTheLastButtonAndTheFirstTabTheFirst) {
     start();
-    host->press(layout.arry_but[+but::start]);
+    host->press(zhuye::arry_but[+but::start]);
     ticks(1);
     ASSERT_EQ(keys->focused(), nullptr) << "the mouse started the game";
     const auto order = keys->order();
@@ -175,11 +175,11 @@ TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {
     ASSERT_NE(keys->focused(), nullptr);
     // The mouse opens the help: the ring goes to its first button; closed, it comes back.
     ui::Node* was = keys->focused();
-    host->press(layout.arry_but[+but::open_help]);
+    host->press(zhuye::arry_but[+but::open_help]);
     ticks(1);
-    ASSERT_EQ(keys->top_layer(), layout.arry_but[+but::help]);
+    ASSERT_EQ(keys->top_layer(), zhuye::arry_but[+but::help]);
     expect_ring_on(keys->order().front());
-    host->press(layout.arry_but[+but::close_help]);
+    host->press(zhuye::arry_but[+but::close_help]);
     ticks(1);
     expect_ring_on(was);
 }

@@ -13,8 +13,8 @@
 #include "gear/shangdian.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "screen/chengjiu_panel.h"
 #include "screen/offline.h"
@@ -131,7 +131,7 @@ class LabelFit : public GameTest {
                 zhuye::qiehuan_ditu(k);
                 layout::show_danger(layout);
                 walk("boss panel of map " + std::to_string(t));
-                globe::CanvasGroup_Transform_dis(layout.arry_but[+but::boss_panel], 0);
+                globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::boss_panel], 0);
             }
         }
     }
@@ -153,19 +153,19 @@ class LabelFit : public GameTest {
             if (!wupin::wupin_button_sz[k]->active_self()) continue;
             wupin::wupin_xq(static_cast<int>(k));
             walk(who + ", item " + std::to_string(k));
-            globe::CanvasGroup_Transform_dis(layout.arry_but[+but::item_detail], 0);
+            globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::item_detail], 0);
         }
         cmd("click but[14]");
         walk(who + ", shop");
         for (size_t k = 0; k < shangdian::shangdian_gouzao_sz.size(); ++k) {
             shangdian::shangdian_xq(static_cast<int>(k));
             walk(who + ", offer " + std::to_string(k));
-            globe::CanvasGroup_Transform_dis(layout.arry_but[+but::offer_detail], 0);
+            globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::offer_detail], 0);
         }
-        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::shop], 0);
+        globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::shop], 0);
         cmd("click but[23]");
         walk(who + ", forge");
-        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::forge], 0);
+        globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::forge], 0);
         cmd("click but[27]");
         walk(who + ", help");
         cmd("click but[28]");
@@ -210,7 +210,7 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
         zhuangbei::zhuangbei_dis();
         zhuangbei::zhuangbei_xq(0);
         walk("piece " + row.name);
-        globe::CanvasGroup_Transform_dis(layout.arry_but[+but::gear_detail], 0);
+        globe::CanvasGroup_Transform_dis(zhuye::arry_but[+but::gear_detail], 0);
     }
     bag = keep;
     zhuangbei::zhuangbei_dis();
@@ -224,10 +224,10 @@ TEST_F(LabelFit, ALateGameScreenHoldsEveryText) {
     for (const char* text :
          {"恭喜你击败了!魔*曹操,游戏进入了第二阶段,如果你觉得你玩的很棒,请分享给你的朋友吧!",
           "恭喜你击败了!魂·诸葛亮,游戏暂时结束啦!喜欢的话,请分享给你的朋友吧!"}) {
-        layout.arry_text[+text::stage_text]->set_text(text);
-        globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 1);
+        zhuye::arry_text[+text::stage_text]->set_text(text);
+        globe::CanvasGroup_Transform_dis(zhuye::arry_image[+image::stage_message], 1);
         walk("stage message");
-        globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 0);
+        globe::CanvasGroup_Transform_dis(zhuye::arry_image[+image::stage_message], 0);
     }
     for (const auto& row : ditu::ditu_gouzao_sz)
         globe::text_dis_f(row.name + "已经拥有或者格子不够,掉落无效!", 80);

@@ -176,7 +176,7 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     fz::Offline::network_time_arrived(1800000000 + 600);
     EXPECT_FALSE(fz::Offline::wants_time()) << "the opening panel is up: no fight yet";
     ticks(10);
-    host->press(layout.arry_but[+but::start]);  // as a pointer: nothing runs the catch-up yet
+    host->press(zhuye::arry_but[+but::start]);  // as a pointer: nothing runs the catch-up yet
     ASSERT_TRUE(fz::Offline::wants_time());
     fz::Offline::service(0);  // the shortest slice
     ASSERT_TRUE(fz::Offline::running());
@@ -201,7 +201,7 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     settings.offline_progress = true;
     boot();
     fz::Offline::network_time_arrived(1800000000 + 3600);
-    host->press(layout.arry_but[+but::start]);
+    host->press(zhuye::arry_but[+but::start]);
     for (int frames = 0; frames < 20; ++frames) fz::Offline::service(0);
     ASSERT_TRUE(fz::Offline::running());
     ASSERT_GT(Tally::away.kills, 0);

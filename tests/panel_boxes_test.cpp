@@ -21,8 +21,8 @@
 #include "front/viewport.h"
 #include "game_fixture.h"
 #include "gear/shangdian.h"
-#include "layout/layout_extras.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
@@ -185,30 +185,30 @@ struct Panel {
 };
 
 const Panel kPanels[] = {
-    {"opening", true, [](PanelWalk& t) { return t.layout.arry_but[+but::opening]; }},
+    {"opening", true, [](PanelWalk&) { return zhuye::arry_but[+but::opening]; }},
     {"shop", true,
      [](PanelWalk& t) {
          t.start();
          t.cmd("key S");
-         return t.layout.arry_but[+but::shop];
+         return zhuye::arry_but[+but::shop];
      }},
     {"forge", true,
      [](PanelWalk& t) {
          t.start();
          t.cmd("key F");
-         return t.layout.arry_but[+but::forge];
+         return zhuye::arry_but[+but::forge];
      }},
     {"item detail", false,
      [](PanelWalk& t) {
          t.start();
          t.cmd("click box[1]/button[0]");
-         return t.layout.arry_but[+but::item_detail];
+         return zhuye::arry_but[+but::item_detail];
      }},
     {"bag detail", false,
      [](PanelWalk& t) {
          t.start();
          t.cmd("click image[3]/button[0]");
-         return t.layout.arry_but[+but::gear_detail];
+         return zhuye::arry_but[+but::gear_detail];
      }},
     {"world view", true,
      [](PanelWalk& t) {
@@ -238,19 +238,19 @@ const Panel kPanels[] = {
      [](PanelWalk& t) {
          t.start();
          t.cmd("key H");
-         return t.layout.arry_but[+but::help];
+         return zhuye::arry_but[+but::help];
      }},
     {"boss panel", true,
      [](PanelWalk& t) {
          t.start();
          t.face_a_boss(globe::cundang_data.zhuangbei_sz.empty() ? "3" : "29");
-         return t.layout.arry_but[+but::boss_panel];
+         return zhuye::arry_but[+but::boss_panel];
      }},
     {"stage message", true,
      [](PanelWalk& t) {
          t.beat_the_stage_boss();
          t.host->press(t.layout.offline.summary_close);  // it waits behind the summary
-         return t.layout.arry_image[+image::stage_message];
+         return zhuye::arry_image[+image::stage_message];
      }},
     {"time-away summary", true,
      [](PanelWalk& t) {
@@ -343,7 +343,7 @@ TEST_P(PanelPictures, NoTextUnderThePadlockOrTheCoin) {
     start();
     ASSERT_EQ(cmd("key S"), "ok");
     ticks(2);
-    const auto texts = texts_of(layer_of(layout.arry_but[+but::shop]));
+    const auto texts = texts_of(layer_of(zhuye::arry_but[+but::shop]));
     int locks = 0;
     for (const ui::Node* offer : shangdian::shangdian_button_sz) {
         for (const auto& c : offer->children()) {
@@ -371,7 +371,7 @@ TEST_P(PanelPictures, WhatARecipeLacksKeepsToItsBand) {
     start();
     ASSERT_EQ(cmd("key F"), "ok");
     ticks(2);
-    ui::Node* forge = layout.arry_but[+but::forge];
+    ui::Node* forge = zhuye::arry_but[+but::forge];
     const auto texts = texts_of(layer_of(forge));
     auto recipes = forge->buttons();
     ASSERT_EQ(recipes.size(), 13u);

@@ -1,11 +1,10 @@
 // What is within reach: the shop's and the forge's marks against the cases that fail, the
 // panels that show a changed figure at once, the boss victory's mark, and 回购.
-#include "layout/reach_panels.h"
-
 #include "battle/card.h"
 #include "gear/forge.h"
 #include "gear/shangdian.h"
 #include "gear_fixture.h"
+#include "layout/shop_forge_panels.h"
 #include "state/slots.h"
 
 using namespace fz;

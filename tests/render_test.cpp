@@ -134,7 +134,7 @@ TEST_F(TextCacheTest, AnUnchangedFrameRendersNoTextAndAChangedLabelRendersOnce) 
     EXPECT_EQ(cache.renders, first);
     EXPECT_GE(cache.hits, first);
 
-    layout.arry_text[+text::hint]->set_text("新的提示");
+    zhuye::arry_text[+text::hint]->set_text("新的提示");
     canvas.draw(host->root());
     EXPECT_EQ(cache.renders, first + 1);
 }
@@ -813,7 +813,7 @@ TEST_F(Damage, OnlyWhatChangedIsRepaintedAndThePartialPictureEqualsTheFullOne) {
     EXPECT_TRUE(scene.damage().empty());
 
     // The clock ticks on: the repaint covers the clock and little else.
-    layout.arry_text[+text::clock]->set_text("游戏时间:99999");
+    zhuye::arry_text[+text::clock]->set_text("游戏时间:99999");
     scene.layout(host->root(), front::kShotW, front::kShotH);
     auto rects = scene.damage();
     ASSERT_FALSE(rects.empty());
@@ -1087,31 +1087,31 @@ class ScreenHitTest : public GameTest {};
 TEST_F(ScreenHitTest, TheStartButtonFirstThenTheScreenAndNeverAHiddenPanel) {
     boot();
     ui::Node& root = host->root();
-    ui::Node* start = layout.arry_but[+but::start];
-    ui::Node* shop_button = layout.arry_but[+but::open_shop];
+    ui::Node* start = zhuye::arry_but[+but::start];
+    ui::Node* shop_button = zhuye::arry_but[+but::open_shop];
     // The opening panel covers the whole screen: only its start button is there.
     EXPECT_EQ(front::hit_test(root, start->pos().x, start->pos().y), start);
-    EXPECT_EQ(front::hit_test(root, -350, -826), layout.arry_but[+but::opening]);
+    EXPECT_EQ(front::hit_test(root, -350, -826), zhuye::arry_but[+but::opening]);
 
     front::Pointer p;
     p.down(root, start->pos().x, start->pos().y);
     EXPECT_TRUE(p.up(*host, root, start->pos().x, start->pos().y));
-    EXPECT_EQ(layout.arry_but[+but::opening]->alpha(), 0.0f);
+    EXPECT_EQ(zhuye::arry_but[+but::opening]->alpha(), 0.0f);
     // Every panel is hidden now, and none of them stands in the way.
     EXPECT_EQ(front::hit_test(root, -350, -826), shop_button);
-    ui::Node* bag0 = layout.arry_image[+image::bag]->buttons().at(0);
+    ui::Node* bag0 = zhuye::arry_image[+image::bag]->buttons().at(0);
     EXPECT_EQ(front::hit_test(root, -425, -336), bag0);
 
     // The shop opens over everything: a tap beside its card closes it, a tap on the card
     // does nothing, a tap on an offer opens that offer.
     p.down(root, -350, -826);
     p.up(*host, root, -350, -826);
-    ASSERT_EQ(layout.arry_but[+but::shop]->alpha(), 1.0f);
-    EXPECT_EQ(front::hit_test(root, -350, -826), layout.arry_but[+but::shop]);
+    ASSERT_EQ(zhuye::arry_but[+but::shop]->alpha(), 1.0f);
+    EXPECT_EQ(front::hit_test(root, -350, -826), zhuye::arry_but[+but::shop]);
     EXPECT_EQ(front::hit_test(root, 0, -580), nullptr);
     ticks(1);  // the list arranges its offers on the tick
-    ui::Node* offer = layout.funqin_sz[+box::shop_list]->buttons().at(0);
-    float oy = layout.arry_but[+but::shop]->pos().y + layout.funqin_sz[+box::shop_list]->pos().y +
+    ui::Node* offer = zhuye::funqin_sz[+box::shop_list]->buttons().at(0);
+    float oy = zhuye::arry_but[+but::shop]->pos().y + zhuye::funqin_sz[+box::shop_list]->pos().y +
                offer->pos().y;
     EXPECT_EQ(front::hit_test(root, offer->pos().x, oy), offer);
 }

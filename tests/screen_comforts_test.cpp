@@ -9,8 +9,8 @@
 #include "game_fixture.h"
 #include "gear/wupin.h"
 #include "gear/zhuangbei.h"
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
 #include "state/numtext.h"
@@ -138,7 +138,7 @@ TEST_F(ScreenComforts, ALostFightShowsTheDefeatMarkOnTheCharacterForAWhile) {
     ASSERT_GE(shown_at, 0) << "the character never lost";
     EXPECT_EQ(mark->labels().at(0)->text(), "战败");
     // Over the character's card, and not faded with it.
-    Node* hero = layout.arry_but[+but::hero];
+    Node* hero = zhuye::arry_but[+but::hero];
     EXPECT_EQ(mark->pos().x, hero->pos().x);
     EXPECT_EQ(mark->parent(), hero->parent());
     ticks(layout::kDefeatTicks / 2);
@@ -192,10 +192,10 @@ TEST_F(ScreenComforts, TheSwitchesShowTheirStateAndAreKeptAcrossStarts) {
 TEST_F(ScreenComforts, EscClosesTheTopmostPanelAndNothingElse) {
     boot();
     // The opening panel is no panel to close: Esc does not start the game.
-    EXPECT_FALSE(layout::close_topmost_panel(*host, layout));
+    EXPECT_FALSE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha but[25]"), "1");
     cmd("click but[24]");
-    EXPECT_FALSE(layout::close_topmost_panel(*host, layout)) << "nothing open";
+    EXPECT_FALSE(layout::close_topmost_panel(*host)) << "nothing open";
     int played = audio().clicks;
 
     // An offer's detail over the shop: the detail goes first, then the shop.
@@ -203,23 +203,23 @@ TEST_F(ScreenComforts, EscClosesTheTopmostPanelAndNothingElse) {
     ticks(1);
     cmd("click box[3]/button[0]");
     ASSERT_EQ(cmd("alpha but[15]"), "1");
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha but[15]"), "0");
     EXPECT_EQ(cmd("alpha but[12]"), "1");
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha but[12]"), "0");
     EXPECT_GT(audio().clicks, played) << "closed as a press would";
 
     // The help closes by its own button; the stage message leads to the resume cover.
     cmd("click but[27]");
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha but[29]"), "0");
-    globe::CanvasGroup_Transform_dis(layout.arry_image[+image::stage_message], 1);
+    globe::CanvasGroup_Transform_dis(zhuye::arry_image[+image::stage_message], 1);
     globe::battle_bool = false;
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha image[5]"), "0");
     EXPECT_EQ(cmd("alpha but[31]"), "1");
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(cmd("alpha but[31]"), "0");
     EXPECT_TRUE(globe::battle_bool);
 }
@@ -244,11 +244,11 @@ TEST_F(ScreenComforts, EmptyPlacesSayWhatGoesThereAndListEntriesPress) {
     // An item entry sinks under the pointer and comes back up, also after the list was
     // redrawn (which deactivates and reactivates every entry).
     for (int round = 0; round < 2; ++round) {
-        ui::Node* entry = layout.funqin_sz[+box::item_list]->buttons().at(0);
-        float ex = layout.funqin_sz[+box::item_list]->parent()->pos().x +
-                   layout.funqin_sz[+box::item_list]->pos().x + entry->pos().x;
-        float ey = layout.funqin_sz[+box::item_list]->parent()->pos().y +
-                   layout.funqin_sz[+box::item_list]->pos().y + entry->pos().y;
+        ui::Node* entry = zhuye::funqin_sz[+box::item_list]->buttons().at(0);
+        float ex = zhuye::funqin_sz[+box::item_list]->parent()->pos().x +
+                   zhuye::funqin_sz[+box::item_list]->pos().x + entry->pos().x;
+        float ey = zhuye::funqin_sz[+box::item_list]->parent()->pos().y +
+                   zhuye::funqin_sz[+box::item_list]->pos().y + entry->pos().y;
         front::Pointer p;
         p.down(host->root(), ex, ey);
         ASSERT_EQ(p.pressed(), entry);

@@ -4,10 +4,10 @@
 
 #include "game_fixture.h"
 #include "gear/wupin.h"
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
 #include "layout/retreat.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "screen/offline.h"
 #include "state/prefs.h"
 #include "state/slots.h"
@@ -101,7 +101,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
         << "the top bar's switch says so too";
     EXPECT_EQ(kept()["floating"], "brief");
 
-    ui::Node* gold = layout.arry_text[+text::gold];
+    ui::Node* gold = zhuye::arry_text[+text::gold];
     const float gold_size = size_of(gold);
     EXPECT_EQ(press(text_size), "大");
     EXPECT_FLOAT_EQ(size_of(gold), gold_size * 1.25f);
@@ -136,7 +136,7 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(rates, (std::vector<int>{50, 25, 50})) << "the window takes each at once";
 
     // Esc closes the panel as a tap beside it does.
-    EXPECT_TRUE(layout::close_topmost_panel(*host, layout));
+    EXPECT_TRUE(layout::close_topmost_panel(*host));
     EXPECT_EQ(panel().panel->alpha(), 0);
 
     // The next start comes up as they were left.
@@ -155,16 +155,16 @@ TEST_F(Settings, EveryRowActsAtOnceAndIsKeptForTheNextStart) {
     EXPECT_EQ(value(retreat), "开");
     EXPECT_EQ(value(frame_rate), "流畅 50帧");
     EXPECT_EQ(Offline::cap_seconds, 12 * 3600);
-    EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size * 1.25f);
+    EXPECT_FLOAT_EQ(size_of(zhuye::arry_text[+text::gold]), gold_size * 1.25f);
     // A label copied from a template later is large as well, and standard again after.
     cmd("click but[24]");
     ticks(600);
     ASSERT_FALSE(wupin::wupin_button_sz.empty());
     ui::Node* item_name = wupin::wupin_button_sz.front()->labels().at(0);
-    const float template_size = size_of(layout.arry_but[+but::item_template]->labels().at(0));
+    const float template_size = size_of(zhuye::arry_but[+but::item_template]->labels().at(0));
     EXPECT_FLOAT_EQ(size_of(item_name), template_size);
     EXPECT_EQ(press(text_size), "标准");
-    EXPECT_FLOAT_EQ(size_of(layout.arry_text[+text::gold]), gold_size) << "exactly back";
+    EXPECT_FLOAT_EQ(size_of(zhuye::arry_text[+text::gold]), gold_size) << "exactly back";
     EXPECT_FLOAT_EQ(size_of(item_name), template_size / 1.25f);
     // The command line's cap outranks the kept one.
     settings.offline_hours = 3;

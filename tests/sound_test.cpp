@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 #include "gear/forge.h"
 #include "gear/shangdian.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "state/globe.h"
 #include "state/prefs.h"
 #include "state/slots.h"

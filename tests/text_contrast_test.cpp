@@ -8,8 +8,8 @@
 
 #include "app/front.h"
 #include "game_fixture.h"
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
+#include "layout/unslotted_controls.h"
 #include "save_fixtures.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -88,7 +88,7 @@ TEST_F(TextContrast, EveryTextReadsOnWhatLiesUnderIt) {
     for (const char* b : {"but[14]", "but[23]", "but[27]"}) {
         cmd(std::string("click ") + b);
         check(std::string("panel ") + b);
-        layout::close_topmost_panel(*host, layout);
+        layout::close_topmost_panel(*host);
     }
     make_late_game_record("29");
     globe::save();

@@ -42,7 +42,7 @@ class Victory : public GameTest {
         cmd("click but[24]");
         ticks(25);
     }
-    Node* hero() { return layout.arry_but[+but::hero]; }
+    Node* hero() { return zhuye::arry_but[+but::hero]; }
     battle* fighter_of(Node* c) { return c->get<battle>(); }
     std::vector<Node*>& enemies() { return globe::battle_sz.at(1); }
 
@@ -95,7 +95,7 @@ class Victory : public GameTest {
             for (const Shown& s : floating(lane)) out.push_back(s);
         return out;
     }
-    Node* reward_anchor() { return layout.arry_image[+image::reward_anchor]; }
+    Node* reward_anchor() { return zhuye::arry_image[+image::reward_anchor]; }
     dang stored() { return JsonSaveLoadModule::LoadData("cundang.json").value(); }
     std::string gold() { return globe::cundang_data.wp_sz.at(0); }
 };
@@ -335,7 +335,7 @@ TEST_F(Victory, FirstStageBossHaltsFightsUntilResumed) {
     ticks(500);
     EXPECT_FALSE(globe::battle_bool);
     EXPECT_LE(to_f(cmd("alpha but[21]")), 0.0f);
-    EXPECT_EQ(fighter_of(layout.arry_but[+but::boss])->p_shuxing.hp, "0");
+    EXPECT_EQ(fighter_of(zhuye::arry_but[+but::boss])->p_shuxing.hp, "0");
     const std::string hero_hp = fighter_of(hero())->p_shuxing.hp;
     ticks(200);
     EXPECT_EQ(fighter_of(hero())->p_shuxing.hp, hero_hp);

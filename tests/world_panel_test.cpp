@@ -9,7 +9,7 @@
 
 #include "app/front.h"
 #include "game_fixture.h"
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "screen/zhuye.h"
 #include "state/dang.h"
 #include "state/globe.h"
@@ -118,7 +118,7 @@ TEST_F(World, ShowsWhereTheHeroStandsWhatItWonAndTheNeighboursReckoning) {
     EXPECT_EQ(layout::world_panel()->alpha(), 1);
     EXPECT_EQ(word(3), "当前");
     EXPECT_EQ(word(2), "能赢") << "the way back";
-    layout::show_reckon_marks(layout.extras->reckon, layout);
+    layout::show_reckon_marks(layout.extras->reckon);
     // As the east key's mark says it, the level it needs included.
     EXPECT_EQ(word(30), layout.extras->reckon.neighbours[3]->labels().at(0)->text());
     EXPECT_FALSE(word(30).empty());

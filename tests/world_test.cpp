@@ -212,7 +212,7 @@ TEST_F(WorldGame, BossNeighbourAsksFirstAndChangesNothing) {
     EXPECT_EQ(map_label(), "\"黄巾寨 ID:31\"");
     EXPECT_EQ(cmd("text text[2]"), "\"\"") << "no drop counters on a boss map";
     ASSERT_EQ(globe::battle_sz.at(1).size(), 1u);
-    EXPECT_EQ(globe::battle_sz[1][0], layout.arry_but[+but::boss]);
+    EXPECT_EQ(globe::battle_sz[1][0], zhuye::arry_but[+but::boss]);
     EXPECT_EQ(cmd("alpha but[21]"), "1");
     EXPECT_EQ(cmd("alpha image[4]"), "0");
     EXPECT_EQ(cmd("text but[21]/text[1]"), "\"妖道张角\"");

@@ -2,11 +2,11 @@
 #include "app/boot.h"
 
 #include "app/services.h"
-#include "layout/comforts.h"
-#include "layout/decorations.h"
+#include "layout/decorative_behaviours.h"
 #include "layout/layout.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "platform/log.h"
 #include "screen/offline.h"
 #include "state/chengjiu.h"
@@ -45,10 +45,10 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     install_services(host, s);
 
     ScreenLayout layout = layout::build_screen(host.root());
-    layout::decorate(layout);
+    layout::decorate();
     host.set_main_tick([] { zhuye::fixed_tick(); });
     platform::Host::guard("start-up", [&] { zhuye::start(layout); });
-    layout::wire_design_controls(layout);
+    layout::wire_design_controls();
     layout::wire_extras(layout);
     layout::set_up_comforts(layout, s.mute);
     // The login flow is no part of start-up's own order; the player asks for it, and it
@@ -59,7 +59,7 @@ ScreenLayout boot(platform::Host& host, const Settings& s) {
     ChengjiuPanel::attach(layout.chengjiu);
     // Achievements earned wait for the player: behind the opening panel, while time away is
     // played and while its summary is read, they would go unseen.
-    ui::Node* opening = layout.arry_but.at(+but::opening);
+    ui::Node* opening = zhuye::arry_but.at(+but::opening);
     ui::Node* progress = layout.offline.progress;
     ui::Node* summary = layout.offline.summary;
     chengjiu::quiet = [opening, progress, summary] {

@@ -24,10 +24,10 @@ using json = nlohmann::ordered_json;
 using ui::Node;
 
 // The parts of every fighter card that the reply names.
-std::unordered_map<const Node*, const char*> card_parts(const ScreenLayout& s) {
+std::unordered_map<const Node*, const char*> card_parts() {
     std::unordered_map<const Node*, const char*> parts;
-    std::vector<Node*> cards = s.arry_image.at(+image::monster_row)->buttons();
-    cards.push_back(s.arry_but.at(+but::hero));
+    std::vector<Node*> cards = zhuye::arry_image.at(+image::monster_row)->buttons();
+    cards.push_back(zhuye::arry_but.at(+but::hero));
     for (Node* c : cards) {
         if (!c->get<battle>()) continue;
         parts[c] = "card";
@@ -70,13 +70,12 @@ bool is_panel(const Node& n, const Node& root) {
 // itself first, inactive ones included), as the console's paths count.
 class Paths {
   public:
-    Paths(const ScreenLayout& s, const std::unordered_map<const Node*, ui::Kind>& wanted)
-        : wanted_(wanted) {
+    explicit Paths(const std::unordered_map<const Node*, ui::Kind>& wanted) : wanted_(wanted) {
         const std::pair<const char*, const std::vector<Node*>*> arrays[] = {
-            {"but", &s.arry_but.vector()},
-            {"image", &s.arry_image.vector()},
-            {"text", &s.arry_text.vector()},
-            {"box", &s.funqin_sz.vector()}};
+            {"but", &zhuye::arry_but},
+            {"image", &zhuye::arry_image},
+            {"text", &zhuye::arry_text},
+            {"box", &zhuye::funqin_sz}};
         for (auto [name, arr] : arrays)
             for (size_t i = 0; i < arr->size(); ++i)
                 slots_.emplace((*arr)[i], std::string(name) + "[" + std::to_string(i) + "]");
@@ -124,13 +123,12 @@ json pixels(float v) {
 }
 }  // namespace
 
-std::string boxes_reply(platform::Host& host, const ScreenLayout& layout,
-                        const Settings& settings) {
+std::string boxes_reply(platform::Host& host, const Settings& settings) {
     std::vector<front::DrawnPart> drawn;
     front::measure_screen(host, settings.screen_w, settings.screen_h, settings, drawn);
     const Node& root = host.root();
-    const Node* messages = layout.funqin_sz.at(+box::messages);
-    auto parts = card_parts(layout);
+    const Node* messages = zhuye::funqin_sz.at(+box::messages);
+    auto parts = card_parts();
 
     struct Entry {
         const front::DrawnPart* part;
@@ -158,7 +156,7 @@ std::string boxes_reply(platform::Host& host, const ScreenLayout& layout,
         wanted[d.node] =
             d.text ? ui::Kind::label : (d.node->button ? ui::Kind::button : ui::Kind::image);
     }
-    Paths paths(layout, wanted);
+    Paths paths(wanted);
     paths.walk(root);
 
     json out = json::array();

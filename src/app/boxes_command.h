@@ -11,6 +11,6 @@
 namespace fz::app {
 
 // The reply line: a JSON array of {kind, path, text, x, y, w, h, px}.
-std::string boxes_reply(platform::Host& host, const ScreenLayout& layout, const Settings& settings);
+std::string boxes_reply(platform::Host& host, const Settings& settings);
 
 }  // namespace fz::app

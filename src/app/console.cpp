@@ -149,9 +149,8 @@ ui::Node* nth_of_kind(ui::Node& n, ui::Kind kind, size_t& index) {
 ui::Node* Console::resolve(const std::string& text) const {
     std::string_view path = text;
     size_t at = 0;
-    const std::vector<ui::Node*>* arrays[] = {
-        &layout_.arry_but.vector(), &layout_.arry_image.vector(), &layout_.arry_text.vector(),
-        &layout_.funqin_sz.vector()};
+    const std::vector<ui::Node*>* arrays[] = {&zhuye::arry_but, &zhuye::arry_image,
+                                              &zhuye::arry_text, &zhuye::funqin_sz};
     const auto& arr = *arrays[read_word(path, at, {"but", "image", "text", "box"})];
     ui::Node* n = arr[read_index(path, at, arr.size(), "index outside the array: ")];
     constexpr ui::Kind kinds[] = {ui::Kind::button, ui::Kind::image, ui::Kind::label};
@@ -170,117 +169,142 @@ ui::Node* Console::resolve(const std::string& text) const {
 }
 
 std::string Console::exec(const std::string& cmd, const std::vector<std::string>& args) {
-    // Every command takes a fixed number of words; a stray one is a mistake worth saying.
-    auto takes = [&](size_t n) {
-        if (args.size() < n) throw std::invalid_argument(shown(cmd) + " needs an argument");
-        if (args.size() > n)
-            throw std::invalid_argument("unexpected words after " + cmd + ": " + shown(args[n]));
+    using Handler = std::string (Console::*)(const std::string& arg);
+    // Each command with the number of words it takes.
+    static constexpr struct {
+        std::string_view name;
+        size_t words;
+        Handler run;
+    } kCommands[] = {
+        {"tick", 1, &Console::tick},
+        {"click", 1, &Console::click},
+        {"text", 1, &Console::text},
+        {"alpha", 1, &Console::alpha},
+        {"active", 1, &Console::active},
+        {"messages", 0, &Console::messages},
+        {"record", 0, &Console::record},
+        {"dump", 1, &Console::dump},
+        {"settle", 0, &Console::settle},
+        {"away", 1, &Console::away},
+        {"achievements", 0, &Console::achievements},
+        {"boxes", 0, &Console::boxes},
+        {"reckon", 1, &Console::reckon},
+        {"key", 1, &Console::key},
+        {"quit", 0, &Console::quit_command},
     };
-    const std::string arg = args.empty() ? std::string() : args[0];
-    if (cmd == "tick") {
-        takes(1);
-        uint64_t n = parse_ticks(arg);
-        // Every tick is looked at, as a window drawing each one would.
-        for (uint64_t i = 0; i < n; ++i) {
-            host_.tick();
-            host_.look();
-        }
-        return "ok";
-    }
-    if (cmd == "click") {
-        takes(1);
-        return host_.press(resolve(arg)) ? "ok" : "ignored";
-    }
-    if (cmd == "text") {
-        takes(1);
-        ui::Node* n = resolve(arg);
-        if (!n->label()) throw std::invalid_argument("not a text label: " + shown(arg));
-        return json(n->label()->text).dump();
-    }
-    if (cmd == "alpha") {
-        takes(1);
-        return number(resolve(arg)->alpha()).dump();
-    }
-    if (cmd == "active") {
-        takes(1);
-        return resolve(arg)->active_in_hierarchy() ? "true" : "false";
-    }
-    if (cmd == "messages") {
-        takes(0);
-        json arr = json::array();
-        for (ui::Node* m : globe::texts_list) {
-            if (m->alpha() != 1.0f) continue;
-            auto labels = m->labels();
-            arr.push_back(labels.size() > 1 ? labels[1]->label()->text : std::string());
-        }
-        return arr.dump();
-    }
-    if (cmd == "record") {
-        takes(0);
-        return to_json(globe::cundang_data).dump();
-    }
-    if (cmd == "dump") {
-        takes(1);
-        return dump_node(*resolve(arg)).dump();
-    }
-    if (cmd == "settle") {
-        takes(0);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            host_.drain_delivered();
-            if (host_.pending_requests() == 0) break;
-            if (std::chrono::steady_clock::now() > until) return "error: timeout";
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        host_.tick();
-        host_.look();
-        return "ok";
-    }
-    if (cmd == "away") {
-        takes(1);
-        return away_command(arg);
-    }
-    if (cmd == "achievements") {
-        takes(0);
-        return achievements_command();
-    }
-    if (cmd == "boxes") {
-        takes(0);
-        static const Settings kDefaults;
-        return boxes_reply(host_, layout_, settings_ ? *settings_ : kDefaults);
-    }
-    if (cmd == "reckon") {
-        takes(1);
-        return reckon_command(arg);
-    }
-    if (cmd == "key") {
-        takes(1);
-        using layout::Key;
-        static const std::pair<const char*, Key> kNames[] = {
-            {"Tab", Key::tab},     {"Shift+Tab", Key::back_tab}, {"Enter", Key::enter},
-            {"Space", Key::enter}, {"Escape", Key::escape},      {"Up", Key::up},
-            {"Down", Key::down},   {"Left", Key::left},          {"Right", Key::right},
-        };
-        Key key = Key::letter;
-        char letter = 0;
-        if (arg.size() == 1 && arg[0] >= 'A' && arg[0] <= 'Z') {
-            letter = static_cast<char>(arg[0] - 'A' + 'a');
-        } else {
-            auto it = std::find_if(std::begin(kNames), std::end(kNames),
-                                   [&](const auto& n) { return arg == n.first; });
-            if (it == std::end(kNames)) throw std::invalid_argument("unknown key: " + shown(arg));
-            key = it->second;
-        }
-        if (!keys_) keys_ = std::make_unique<layout::Keyboard>(host_, layout_);
-        keys_->press(key, letter);
-        return "ok";
-    }
-    if (cmd == "quit") {
-        takes(0);
-        quit_ = true;
-        return "ok";
+    for (const auto& c : kCommands) {
+        if (c.name != cmd) continue;
+        // Every command takes a fixed number of words; a stray one is a mistake worth saying.
+        if (args.size() < c.words) throw std::invalid_argument(shown(cmd) + " needs an argument");
+        if (args.size() > c.words)
+            throw std::invalid_argument("unexpected words after " + cmd + ": " +
+                                        shown(args[c.words]));
+        return (this->*c.run)(args.empty() ? std::string() : args[0]);
     }
     throw std::invalid_argument("unknown command: " + shown(cmd));
+}
+
+std::string Console::tick(const std::string& arg) {
+    uint64_t n = parse_ticks(arg);
+    // Every tick is looked at, as a window drawing each one would.
+    for (uint64_t i = 0; i < n; ++i) {
+        host_.tick();
+        host_.look();
+    }
+    return "ok";
+}
+
+std::string Console::click(const std::string& arg) {
+    return host_.press(resolve(arg)) ? "ok" : "ignored";
+}
+
+std::string Console::text(const std::string& arg) {
+    ui::Node* n = resolve(arg);
+    if (!n->label()) throw std::invalid_argument("not a text label: " + shown(arg));
+    return json(n->label()->text).dump();
+}
+
+std::string Console::alpha(const std::string& arg) {
+    return number(resolve(arg)->alpha()).dump();
+}
+
+std::string Console::active(const std::string& arg) {
+    return resolve(arg)->active_in_hierarchy() ? "true" : "false";
+}
+
+std::string Console::messages(const std::string&) {
+    json arr = json::array();
+    for (ui::Node* m : globe::texts_list) {
+        if (m->alpha() != 1.0f) continue;
+        auto labels = m->labels();
+        arr.push_back(labels.size() > 1 ? labels[1]->label()->text : std::string());
+    }
+    return arr.dump();
+}
+
+std::string Console::record(const std::string&) {
+    return to_json(globe::cundang_data).dump();
+}
+
+std::string Console::dump(const std::string& arg) {
+    return dump_node(*resolve(arg)).dump();
+}
+
+std::string Console::settle(const std::string&) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        host_.drain_delivered();
+        if (host_.pending_requests() == 0) break;
+        if (std::chrono::steady_clock::now() > until) return "error: timeout";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    host_.tick();
+    host_.look();
+    return "ok";
+}
+
+std::string Console::away(const std::string& arg) {
+    return away_command(arg);
+}
+
+std::string Console::achievements(const std::string&) {
+    return achievements_command();
+}
+
+std::string Console::boxes(const std::string&) {
+    static const Settings kDefaults;
+    return boxes_reply(host_, settings_ ? *settings_ : kDefaults);
+}
+
+std::string Console::reckon(const std::string& arg) {
+    return reckon_command(arg);
+}
+
+std::string Console::key(const std::string& arg) {
+    using layout::Key;
+    static const std::pair<const char*, Key> kNames[] = {
+        {"Tab", Key::tab},     {"Shift+Tab", Key::back_tab}, {"Enter", Key::enter},
+        {"Space", Key::enter}, {"Escape", Key::escape},      {"Up", Key::up},
+        {"Down", Key::down},   {"Left", Key::left},          {"Right", Key::right},
+    };
+    Key key = Key::letter;
+    char letter = 0;
+    if (arg.size() == 1 && arg[0] >= 'A' && arg[0] <= 'Z') {
+        letter = static_cast<char>(arg[0] - 'A' + 'a');
+    } else {
+        auto it = std::find_if(std::begin(kNames), std::end(kNames),
+                               [&](const auto& n) { return arg == n.first; });
+        if (it == std::end(kNames)) throw std::invalid_argument("unknown key: " + shown(arg));
+        key = it->second;
+    }
+    if (!keys_) keys_ = std::make_unique<layout::Keyboard>(host_, layout_);
+    keys_->press(key, letter);
+    return "ok";
+}
+
+std::string Console::quit_command(const std::string&) {
+    quit_ = true;
+    return "ok";
 }
 
 std::optional<std::string> Console::run(const std::string& line) {

@@ -34,6 +34,22 @@ class Console {
 
   private:
     std::string exec(const std::string& cmd, const std::vector<std::string>& args);
+    // The commands, each handed its word (empty for those that take none).
+    std::string tick(const std::string& arg);
+    std::string click(const std::string& arg);
+    std::string text(const std::string& arg);
+    std::string alpha(const std::string& arg);
+    std::string active(const std::string& arg);
+    std::string messages(const std::string&);
+    std::string record(const std::string&);
+    std::string dump(const std::string& arg);
+    std::string settle(const std::string&);
+    std::string away(const std::string& arg);
+    std::string achievements(const std::string&);
+    std::string boxes(const std::string&);
+    std::string reckon(const std::string& arg);
+    std::string key(const std::string& arg);
+    std::string quit_command(const std::string&);
     platform::Host& host_;
     ScreenLayout layout_;
     const Settings* settings_;  // outlives the console

@@ -50,7 +50,7 @@ void lay_out(int e_b, const battle_setup::ScreenSide& s) {
     // The character was just shown with full hit points; a fade left over from the last
     // fight would otherwise carry on and make the director abandon this one.
     for (Node* card : globe::battle_sz[0]) card_fade(card)->js = -1;
-    Node* row = s.arry_image.at(+image::monster_row);
+    Node* row = globe::g_arry_image.at(+image::monster_row);
     row->edit_pos() = {kRowOffstage, 0, 0};
     Changes::row_entering = true;
     host().move_x(row, kRowHome, kEntrySeconds, [] {
@@ -103,12 +103,10 @@ void battle_setup::cz_battle_boss(const ScreenSide& s) {
 }
 
 void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
-    const auto& arry_but = s.arry_but;
-    const auto& arry_image = s.arry_image;
     auto& board = globe::battle_sz;
     board.clear();
 
-    Node* hero = arry_but.at(+but::hero);
+    Node* hero = globe::g_arry_but.at(+but::hero);
     shuxing_obj me = s.hero();
     me.bat_sty = 0;
     float speed = to_f(me.sudu);
@@ -118,22 +116,22 @@ void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     board.push_back({hero});
 
     const std::string& gw_name = current_map().gw_name;
-    std::vector<Node*> monsters = arry_image.at(+image::monster_row)->buttons();
+    std::vector<Node*> monsters = globe::g_arry_image.at(+image::monster_row)->buttons();
     if (monsters.size() < 6) throw std::logic_error("the monster row needs six cards");
     monsters.resize(6);
-    Node* boss = arry_but.at(+but::boss);
+    Node* boss = globe::g_arry_but.at(+but::boss);
     std::vector<Node*> enemies;
     if (e_b != 0) {
         for (Node* m : monsters) card_fighter(m)->Start_b = false;
         globe::CanvasGroup_Transform_dis(boss, 1);
-        globe::CanvasGroup_Transform_dis(arry_image.at(+image::monster_group), 0);
+        globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(+image::monster_group), 0);
         enlist(boss, chushihua_enemy(), 5);
         show_enemy(boss, gw_name);
         enemies.push_back(boss);
     } else {
         card_fighter(boss)->Start_b = false;
         globe::CanvasGroup_Transform_dis(boss, 0);
-        globe::CanvasGroup_Transform_dis(arry_image.at(+image::monster_group), 1);
+        globe::CanvasGroup_Transform_dis(globe::g_arry_image.at(+image::monster_group), 1);
         for (size_t k = 0; k < monsters.size(); ++k) {
             enlist(monsters[k], chushihua_enemy(), 5.0f * static_cast<float>(k));
             show_enemy(monsters[k], gw_name);

@@ -11,11 +11,9 @@
 
 namespace fz::battle_setup {
 
-// What a fight needs of the screen: its controls, and the character as it stands now,
-// computed and shown on the character panel.
+// What a fight needs of the screen beyond its controls (globe::g_arry_but and the rest): the
+// character as it stands now, computed and shown on the character panel.
 struct ScreenSide {
-    const std::vector<ui::Node*>& arry_but;
-    const std::vector<ui::Node*>& arry_image;
     std::function<shuxing_obj()> hero;
 };
 

@@ -601,6 +601,24 @@ SceneRenderer::Fitted* SceneRenderer::fitted(const ui::Node& n, float box_w, flo
     return image ? &f : nullptr;
 }
 
+struct SceneRenderer::LabelBlock {
+    std::string_view shown;  // the text as set (on two lines, when broken)
+    int used_px = 0, wrap = 0;
+    SDL_Color color{};
+    Uint8 fade = 0;
+    float cx = 0, cy = 0;                      // the node's centre
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;      // the glyphs' block, on whole pixels
+    float rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;  // what it covers, its outline included
+    bool recoloured = false, moved = false;    // by the label's behaviours
+
+    void cover(const TextImage* img, float ix, float iy) {
+        rx0 = std::min(rx0, ix);
+        ry0 = std::min(ry0, iy);
+        rx1 = std::max(rx1, ix + static_cast<float>(img->w));
+        ry1 = std::max(ry1, iy + static_cast<float>(img->h));
+    }
+};
+
 void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     const ui::Label& l = *n.label();
     if (l.text.empty()) return;
@@ -609,121 +627,138 @@ void SceneRenderer::add_label(ui::Node& n, const Xform& me) {
     px = std::min(px, 512);
     float box_w = n.w() * std::abs(me.sx) * view_.scale;
     float box_h = n.h() * std::abs(me.sy) * view_.scale;
-    int wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
-    const SDL_Color color = to_sdl(l.color, 1);
-    const Uint8 fade = channel(me.alpha);
+    LabelBlock b;
+    b.wrap = l.wrap && box_w >= 8 ? static_cast<int>(box_w) : 0;
+    b.color = to_sdl(l.color, 1);
+    b.fade = channel(me.alpha);
     int floor_px = l.min_size > 0 ? round_px(l.min_size * view_.scale * std::abs(me.sy)) : 6;
     const TextImage* t = nullptr;
-    Fitted* fit = fitted(n, box_w, box_h, px, floor_px, wrap, color, t);
+    Fitted* fit = fitted(n, box_w, box_h, px, floor_px, b.wrap, b.color, t);
     if (!fit) return;
-    const int used_px = fit->used_px;
-    const std::string_view shown = fit->broken ? fit->two_lines : fit->text;
-    TextKeyHash key_hash;
+    b.used_px = fit->used_px;
+    b.shown = fit->broken ? fit->two_lines : fit->text;
 
     // Place the block in its box (pixels), snapped to whole pixels so glyphs stay sharp.
-    float cx = view_.px(me.x), cy = view_.py(me.y);
-    float x0 = cx - static_cast<float>(t->w) / 2;
-    if (box_w > 0 && l.align == ui::Align::left) x0 = cx - box_w / 2;
-    if (box_w > 0 && l.align == ui::Align::right) x0 = cx + box_w / 2 - static_cast<float>(t->w);
-    x0 = std::round(x0);
-    float y0 = std::round(cy - static_cast<float>(t->h) / 2);
-    if (l.bottom && box_h > 0) y0 = std::round(cy + box_h / 2 - static_cast<float>(t->h));
-    float x1 = x0 + static_cast<float>(t->w), y1 = y0 + static_cast<float>(t->h);
-    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    float rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;  // what it covers, its outline included
+    b.cx = view_.px(me.x);
+    b.cy = view_.py(me.y);
+    float x0 = b.cx - static_cast<float>(t->w) / 2;
+    if (box_w > 0 && l.align == ui::Align::left) x0 = b.cx - box_w / 2;
+    if (box_w > 0 && l.align == ui::Align::right) x0 = b.cx + box_w / 2 - static_cast<float>(t->w);
+    b.x0 = std::round(x0);
+    b.y0 = std::round(b.cy - static_cast<float>(t->h) / 2);
+    if (l.bottom && box_h > 0) b.y0 = std::round(b.cy + box_h / 2 - static_cast<float>(t->h));
+    b.x1 = b.x0 + static_cast<float>(t->w);
+    b.y1 = b.y0 + static_cast<float>(t->h);
+    b.rx0 = b.x0, b.ry0 = b.y0, b.rx1 = b.x1, b.ry1 = b.y1;
 
+    if (!shape_label_mesh(n, b)) return;
+    if (!me.floating || !add_label_ring(n, *fit, t, b)) add_label_glyphs(n, *fit, t, b);
+}
+
+bool SceneRenderer::shape_label_mesh(ui::Node& n, LabelBlock& b) {
     // The quad goes through the label's behaviours in the node's own frame (y up, origin at
     // the node's centre), the way a gradient expects its vertices; label colour first.
     std::vector<ui::Vertex>& mesh = mesh_;
     mesh.assign(4, ui::Vertex{});
     const float s = view_.scale;
-    const float lx[4] = {(x0 - cx) / s, (x1 - cx) / s, (x1 - cx) / s, (x0 - cx) / s};
-    const float ly[4] = {(cy - y0) / s, (cy - y0) / s, (cy - y1) / s, (cy - y1) / s};
+    const float lx[4] = {(b.x0 - b.cx) / s, (b.x1 - b.cx) / s, (b.x1 - b.cx) / s,
+                         (b.x0 - b.cx) / s};
+    const float ly[4] = {(b.cy - b.y0) / s, (b.cy - b.y0) / s, (b.cy - b.y1) / s,
+                         (b.cy - b.y1) / s};
+    const SDL_Color color = b.color;
     for (size_t i = 0; i < 4; ++i)
         mesh[i] = ui::Vertex{lx[i], ly[i], color.r, color.g, color.b, color.a};
     if (n.may_modify_mesh())
-        for (auto& b : n.behaviours())
-            if (b->enabled && b->awoken && !b->removed) b->modify_mesh(mesh);
-    if (mesh.size() < 4) return;
+        for (auto& beh : n.behaviours())
+            if (beh->enabled && beh->awoken && !beh->removed) beh->modify_mesh(mesh);
+    if (mesh.size() < 4) return false;
 
-    bool recoloured = false, moved = false;
     for (size_t i = 0; i < mesh.size(); ++i) {
         const ui::Vertex& m = mesh[i];
-        recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
-        moved |= i >= 4 || m.x != lx[i] || m.y != ly[i];
+        b.recoloured |= !same(SDL_Color{m.r, m.g, m.b, m.a}, color);
+        b.moved |= i >= 4 || m.x != lx[i] || m.y != ly[i];
     }
+    return true;
+}
 
-    if (me.floating) {
-        // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
-        int ring = std::max(1, used_px / 14);
-        bool dark = luminance(l.color) < 0.3f;
-        SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
-        oc.a = channel(l.color.a * 0.85f);
-        // What it covers, its outline included (the screen's measure reads it).
-        auto covers = [&](const TextImage* img, float ix, float iy) {
-            rx0 = std::min(rx0, ix);
-            ry0 = std::min(ry0, iy);
-            rx1 = std::max(rx1, ix + static_cast<float>(img->w));
-            ry1 = std::max(ry1, iy + static_cast<float>(img->h));
-        };
-        if (bake_floating && !recoloured && !moved && oc.a > 0) {
-            // The glyphs baked on their ring: one image, one blend.
-            const TextImage* b = nullptr;
-            if (!fit->baked_known || !texts_.again(fit->baked, b)) {
-                TextKey bkey{shown, used_px, l.bold, wrap, static_cast<int>(l.align),
-                             ring,  color,   oc};
-                b = texts_.get(bkey, &fit->baked);
-                fit->baked_known = true;
-                fit->baked_look = key_hash(bkey);
-            }
-            if (b) {
-                const float bx = x0 - static_cast<float>((b->w - t->w) / 2),
-                            by = y0 - static_cast<float>((b->h - t->h) / 2);
-                add_text_at(b, bx, by, fade, fit->baked_look);
-                covers(b, bx, by);
-                if (record)
-                    record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
-                ++last.labels;
-                return;
-            }
+bool SceneRenderer::add_label_ring(const ui::Node& n, Fitted& fit, const TextImage* t,
+                                   LabelBlock& b) {
+    const ui::Label& l = *n.label();
+    TextKeyHash key_hash;
+    // Floating texts cross cards of every colour: a contrasting ring keeps them legible.
+    int ring = std::max(1, b.used_px / 14);
+    bool dark = luminance(l.color) < 0.3f;
+    SDL_Color oc = dark ? SDL_Color{238, 236, 228, 0} : SDL_Color{12, 10, 8, 0};
+    oc.a = channel(l.color.a * 0.85f);
+    if (bake_floating && !b.recoloured && !b.moved && oc.a > 0) {
+        // The glyphs baked on their ring: one image, one blend.
+        const TextImage* baked = nullptr;
+        if (!fit.baked_known || !texts_.again(fit.baked, baked)) {
+            TextKey bkey{b.shown, b.used_px, l.bold, b.wrap, static_cast<int>(l.align),
+                         ring,    b.color,   oc};
+            baked = texts_.get(bkey, &fit.baked);
+            fit.baked_known = true;
+            fit.baked_look = key_hash(bkey);
         }
-        TextKey okey{shown, used_px, l.bold, wrap, static_cast<int>(l.align), ring, oc};
-        if (const TextImage* o = texts_.get(okey)) {
-            const float ox = x0 + static_cast<float>(t->w - o->w) / 2,
-                        oy = y0 + static_cast<float>(t->h - o->h) / 2;
-            add_text_at(o, ox, oy, fade, key_hash(okey));
-            covers(o, ox, oy);
+        if (baked) {
+            const float bx = b.x0 - static_cast<float>((baked->w - t->w) / 2),
+                        by = b.y0 - static_cast<float>((baked->h - t->h) / 2);
+            add_text_at(baked, bx, by, b.fade, fit.baked_look);
+            b.cover(baked, bx, by);
+            note_label(n, b);
+            return true;
         }
     }
+    TextKey okey{b.shown, b.used_px, l.bold, b.wrap, static_cast<int>(l.align), ring, oc};
+    if (const TextImage* o = texts_.get(okey)) {
+        const float ox = b.x0 + static_cast<float>(t->w - o->w) / 2,
+                    oy = b.y0 + static_cast<float>(t->h - o->h) / 2;
+        add_text_at(o, ox, oy, b.fade, key_hash(okey));
+        b.cover(o, ox, oy);
+    }
+    return false;
+}
 
+void SceneRenderer::add_label_glyphs(const ui::Node& n, const Fitted& fit, const TextImage* t,
+                                     const LabelBlock& b) {
+    const ui::Label& l = *n.label();
+    const std::vector<ui::Vertex>& mesh = mesh_;
     const TextImage* img = t;
-    uint64_t look = fit->look;
+    uint64_t look = fit.look;
     SDL_Color vc[4];
-    if (recoloured) {
+    if (b.recoloured) {
         // The vertices carry the colour now: white glyphs, tinted by them.
-        TextKey wkey{
-            shown, used_px, l.bold, wrap, static_cast<int>(l.align), 0, {255, 255, 255, 255}};
+        TextKey wkey{b.shown, b.used_px,           l.bold, b.wrap, static_cast<int>(l.align),
+                     0,       {255, 255, 255, 255}};
         const TextImage* w = texts_.get(wkey);
         if (!w) return;
         img = w;
-        look = key_hash(wkey);
+        look = TextKeyHash{}(wkey);
         for (size_t i = 0; i < 4; ++i)
             vc[i] = SDL_Color{mesh[i].r, mesh[i].g, mesh[i].b,
-                              static_cast<Uint8>((mesh[i].a * fade + 127) / 255)};
+                              static_cast<Uint8>((mesh[i].a * b.fade + 127) / 255)};
     } else {
-        for (auto& c : vc) c = SDL_Color{255, 255, 255, fade};
+        for (auto& c : vc) c = SDL_Color{255, 255, 255, b.fade};
     }
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    const float s = view_.scale;
     SDL_Vertex q[4];
     // Unmoved vertices lie on the whole pixels the block was snapped to; taken back from the
     // mesh's frame they could miss them by a rounding error.
-    const float px_x[4] = {x0, x1, x1, x0}, px_y[4] = {y0, y0, y1, y1};
+    const float px_x[4] = {b.x0, b.x1, b.x1, b.x0}, px_y[4] = {b.y0, b.y0, b.y1, b.y1};
     for (size_t i = 0; i < 4; ++i)
-        q[i] = SDL_Vertex{moved ? SDL_FPoint{cx + mesh[i].x * s, cy - mesh[i].y * s}
-                                : SDL_FPoint{px_x[i], px_y[i]},
+        q[i] = SDL_Vertex{b.moved ? SDL_FPoint{b.cx + mesh[i].x * s, b.cy - mesh[i].y * s}
+                                  : SDL_FPoint{px_x[i], px_y[i]},
                           vc[i],
                           {u[i], v[i]}};
-    add_text(img, q, look, recoloured ? nullptr : &fit->image);
-    if (record) record->push_back(DrawnPart{&n, true, rx0, ry0, rx1 - rx0, ry1 - ry0, used_px});
+    add_text(img, q, look, b.recoloured ? nullptr : &fit.image);
+    note_label(n, b);
+}
+
+void SceneRenderer::note_label(const ui::Node& n, const LabelBlock& b) {
+    if (record)
+        record->push_back(
+            DrawnPart{&n, true, b.rx0, b.ry0, b.rx1 - b.rx0, b.ry1 - b.ry0, b.used_px});
     ++last.labels;
 }
 
@@ -788,6 +823,13 @@ bool inside_any(const SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
 void SceneRenderer::paint(const SDL_Rect* clip) {
     SDL_Rect all{0, 0, before_w_, before_h_};
     const SDL_Rect area = clip ? *clip : all;
+    shapes_.begin_paint(&area);
+    cut_pieces(area);
+    find_visible(area);
+    paint_visible(area);
+}
+
+void SceneRenderer::cut_pieces(const SDL_Rect& area) {
     // Start at the last item that hides the whole area under it: the layers under a card
     // or panel never show through.
     size_t from = 0;
@@ -796,12 +838,13 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
             from = i;
             break;
         }
-    shapes_.begin_paint(&area);
     pieces_.clear();
     piece_item_.clear();
     for (size_t i = from; i < items_.size(); ++i)
         if (SDL_HasIntersection(&items_[i].bounds, &area)) pieces_of(items_[i]);
+}
 
+void SceneRenderer::find_visible(const SDL_Rect& area) {
     // From the front to the back: what an opaque fill in front covers is not painted behind
     // it. Overdraw is most of a frame's cost in the software renderer.
     covers_.clear();
@@ -827,7 +870,9 @@ void SceneRenderer::paint(const SDL_Rect* clip) {
         bool opaque = picture ? item.fade == 255 : p.opaque();
         if (skip_covered && opaque && at.w * at.h >= kMinCover) covers_.push_back(at);
     }
+}
 
+void SceneRenderer::paint_visible(const SDL_Rect& area) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderSetClipRect(r_, &area);
     const DrawItem* in_clip = nullptr;  // whose clip the renderer holds now

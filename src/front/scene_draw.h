@@ -157,6 +157,18 @@ class SceneRenderer {
     };
     Fitted* fitted(const ui::Node& n, float box_w, float box_h, int px, int floor_px, int wrap,
                    SDL_Color color, const TextImage*& image);
+    // A label's text as add_label lays it: its block in pixels, what it covers, how its
+    // behaviours changed the quad (scene_draw.cpp).
+    struct LabelBlock;
+    // Runs the quad through the label's behaviours into mesh_; false when one left no quad.
+    bool shape_label_mesh(ui::Node& n, LabelBlock& b);
+    // A floating label's contrasting ring; true when the ring came baked with the glyphs and
+    // the label is laid whole.
+    bool add_label_ring(const ui::Node& n, Fitted& fit, const TextImage* t, LabelBlock& b);
+    void add_label_glyphs(const ui::Node& n, const Fitted& fit, const TextImage* t,
+                          const LabelBlock& b);
+    // Counts a laid label, and gives the screen's measure what it covers.
+    void note_label(const ui::Node& n, const LabelBlock& b);
     // The drawing a node's image showed the last time, for the same sprite and size, while
     // the shelf kept its pictures.
     struct Pictured {
@@ -194,6 +206,11 @@ class SceneRenderer {
     Made& made_of(const ui::Node& n) { return made_[slot_of(n)]; }
     Memo& memo_of(const ui::Node& n) { return memos_[slot_of(n)]; }
     void pieces_of(const DrawItem& item);
+    // A paint's steps: the pieces of the items that reach the area, what is left of each once
+    // the opaque ones in front are taken away, and those parts painted back to front.
+    void cut_pieces(const SDL_Rect& area);
+    void find_visible(const SDL_Rect& area);
+    void paint_visible(const SDL_Rect& area);
 
     SDL_Renderer* r_;
     FontSet& fonts_;

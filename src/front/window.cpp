@@ -26,9 +26,9 @@
 #include "front/scene_draw.h"
 #include "front/window_icon.h"
 #include "front/window_size.h"
-#include "layout/comforts.h"
 #include "layout/keyboard.h"
-#include "layout/layout_extras.h"
+#include "layout/player_switches.h"
+#include "layout/unslotted_controls.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "screen/offline.h"
@@ -517,9 +517,7 @@ void Session::run() {
         }
     }
 }
-}  // namespace
-
-int run_window(const app::Settings& settings) {
+void set_video_hints() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Sharp on high-density screens: Windows would otherwise scale a blurry bitmap up.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -528,14 +526,64 @@ int run_window(const app::Settings& settings) {
     // where GL is a software rasteriser (virtual machines, remote desktops) that costs far
     // more than the few rectangles a frame repaints.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SdlVideo video;
-    if (!video.ok) return no_window(settings, SDL_GetError());
-    // Without a display SDL settles for a driver that shows nothing: a window no one sees
-    // is no window, unless someone asked for that driver by name.
+}
+
+// Without a display SDL settles for a driver that shows nothing: a window no one sees
+// is no window, unless someone asked for that driver by name.
+bool shows_nothing() {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted))
-        return no_window(settings, "no display found");
+    return (driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted);
+}
+
+// The sound switches drive the mixer (none without an audio device).
+void connect_sound(layout::ComfortSwitches& comforts, MixerAudio* mixer) {
+    comforts.apply_sound = [mixer](bool on) {
+        if (mixer) mixer->set_muted(!on);
+        platform::log_info("sound {}", on ? "on" : "off");
+    };
+    comforts.apply_volume = [mixer](int percent) {
+        if (mixer) mixer->set_volume(percent);
+        platform::log_info("effects loudness {}%", percent);
+    };
+    if (mixer) mixer->set_volume(comforts.volume);
+    if (mixer) mixer->set_music(comforts.music, comforts.music_volume);
+    comforts.apply_music = [mixer, &comforts](bool on) {
+        if (mixer) mixer->set_music(on, comforts.music_volume);
+        platform::log_info("music {}", on ? "on" : "off");
+    };
+}
+
+// Leaving full screen puts the window back where and as large as it was (`windowed`),
+// whatever SDL or a window manager made of it meanwhile. `windowed` and `live` outlive the
+// switch.
+void connect_fullscreen(layout::ComfortSwitches& comforts, SDL_Window* window, SDL_Rect& windowed,
+                        Session*& live) {
+    comforts.apply_fullscreen = [window, &windowed, &live](bool on) {
+        bool was = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (on && !was) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        }
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            platform::log_warning("full screen cannot change: {}", SDL_GetError());
+        } else {
+            if (!on && was) {
+                SDL_SetWindowSize(window, windowed.w, windowed.h);
+                SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            }
+            platform::log_info("full screen {}", on ? "on" : "off");
+        }
+        if (live) live->watch_size();
+    };
+}
+}  // namespace
+
+int run_window(const app::Settings& settings) {
+    set_video_hints();
+    SdlVideo video;
+    if (!video.ok) return no_window(settings, SDL_GetError());
+    if (shows_nothing()) return no_window(settings, "no display found");
     FontFile font;
     try {
         font = find_cjk_font(settings.font);
@@ -566,41 +614,10 @@ int run_window(const app::Settings& settings) {
         layout::ComfortSwitches& comforts = *layout.extras->comforts;
         MixerAudio* mixer = nullptr;
         host.set_audio(make_window_audio(!comforts.sound, &mixer));
-        comforts.apply_sound = [mixer](bool on) {
-            if (mixer) mixer->set_muted(!on);
-            platform::log_info("sound {}", on ? "on" : "off");
-        };
-        comforts.apply_volume = [mixer](int percent) {
-            if (mixer) mixer->set_volume(percent);
-            platform::log_info("effects loudness {}%", percent);
-        };
-        if (mixer) mixer->set_volume(comforts.volume);
-        if (mixer) mixer->set_music(comforts.music, comforts.music_volume);
-        comforts.apply_music = [mixer, &comforts](bool on) {
-            if (mixer) mixer->set_music(on, comforts.music_volume);
-            platform::log_info("music {}", on ? "on" : "off");
-        };
-        // Leaving full screen puts the window back where and as large as it was, whatever
-        // SDL or a window manager made of it meanwhile.
+        connect_sound(comforts, mixer);
         SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
         Session* live = nullptr;
-        comforts.apply_fullscreen = [window, &windowed, &live](bool on) {
-            bool was = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-            if (on && !was) {
-                SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-                SDL_GetWindowSize(window, &windowed.w, &windowed.h);
-            }
-            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-                platform::log_warning("full screen cannot change: {}", SDL_GetError());
-            } else {
-                if (!on && was) {
-                    SDL_SetWindowSize(window, windowed.w, windowed.h);
-                    SDL_SetWindowPosition(window, windowed.x, windowed.y);
-                }
-                platform::log_info("full screen {}", on ? "on" : "off");
-            }
-            if (live) live->watch_size();
-        };
+        connect_fullscreen(comforts, window, windowed, live);
         if (comforts.fullscreen) comforts.apply_fullscreen(true);
         // --fps holds for this start; the settings panel's choice, kept, for every start.
         Session session(window, host, layout, fonts, settings.fps.value_or(comforts.frame_rate));

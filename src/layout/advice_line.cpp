@@ -21,7 +21,6 @@ constexpr Color kFace = rgb(64, 56, 40);
 constexpr Color kEdge = rgb(214, 176, 102, 0.70f);
 
 struct Line {
-    ScreenLayout s;
     Node* key = nullptr;
     Node* text = nullptr;
     Node* warning = nullptr;
@@ -37,7 +36,7 @@ int current_map() {
 
 void show_warning() {
     if (!g.warning) return;
-    Node* panel = g.s.arry_but.at(+but::boss_panel);
+    Node* panel = zhuye::arry_but.at(+but::boss_panel);
     g.warning->set_text(panel->alpha() > 0 ? boss_panel::drop_warning(zhuye::next_in) : "");
 }
 
@@ -45,7 +44,7 @@ void show_warning() {
 Node* compass_key_to(int map) {
     for (int k = 0; k < 4; ++k)
         if (auto t = Reckonings::neighbour(k); t && *t == map)
-            return g.s.arry_but.at(+but::map_north + static_cast<size_t>(k));
+            return zhuye::arry_but.at(+but::map_north + static_cast<size_t>(k));
     return nullptr;
 }
 
@@ -68,7 +67,7 @@ void take_step() {
             }
             break;
         case AdviceKind::recipe:
-            host.press(g.s.arry_but.at(+but::open_forge));
+            host.press(zhuye::arry_but.at(+but::open_forge));
             break;
         case AdviceKind::level:
         case AdviceKind::stay:
@@ -87,7 +86,7 @@ class AdviceWatch : public ui::BehaviourOf<AdviceWatch> {
         if (!g.key) return;
         const bool changed = !seen_ || strength_ != Changes::strength || place_ != Changes::place ||
                              shelves_ != Changes::shelves || stage_ != globe::cundang_data.jieduan;
-        const bool open = g.s.arry_but.at(+but::boss_panel)->alpha() > 0;
+        const bool open = zhuye::arry_but.at(+but::boss_panel)->alpha() > 0;
         if (changed) {
             seen_ = true;
             strength_ = Changes::strength;
@@ -136,11 +135,10 @@ void show_advice() {
     show_warning();
 }
 
-void build_advice_line(const ScreenLayout& s) {
+void build_advice_line() {
     g = Line{};
-    g.s = s;
     // At the map panel's foot, across it, under the compass.
-    Node* nav = s.arry_but.at(+but::map_here)->parent();
+    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
     const float w = nav->w() - 20, h = 40, y = -nav->h() / 2 + 22;
     Node* key = image(nav, "advice", 0, y, w, h, kFace, Shape::rounded, 12);
     key->button = ui::Button{};
@@ -149,17 +147,17 @@ void build_advice_line(const ScreenLayout& s) {
     key->add_behaviour(std::make_unique<AdviceWatch>());
     g.key = key;
     // On the boss panel, under the boss's name: before the challenge, not after it.
-    Node* boss = s.arry_but.at(+but::boss_panel);
+    Node* boss = zhuye::arry_but.at(+but::boss_panel);
     g.warning =
         label(boss, "boss_drop_warning", 0, 232, 740, 40, "", 28, kDanger, Align::center, true);
 }
 
-void wire_advice_line(const ScreenLayout& s) {
+void wire_advice_line() {
     if (!g.key) return;
     g.key->button->on_click.push_back(take_step);
     // A move shows the boss panel at once; its warning comes with it, not a tick later.
     for (size_t k = 0; k < 4; ++k)
-        s.arry_but.at(+but::map_north + k)->button->on_click.push_back(show_warning);
+        zhuye::arry_but.at(+but::map_north + k)->button->on_click.push_back(show_warning);
     show_advice();
 }
 

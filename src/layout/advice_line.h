@@ -10,8 +10,8 @@
 
 namespace fz::layout {
 
-void build_advice_line(const ScreenLayout& s);
-void wire_advice_line(const ScreenLayout& s);
+void build_advice_line();
+void wire_advice_line();
 
 // The line's key, its label and the boss panel's warning (for tests).
 ui::Node* advice_key();

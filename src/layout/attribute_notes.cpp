@@ -67,11 +67,11 @@ const std::string& attribute_page() {
     return kPage;
 }
 
-void build_attribute_notes(const ScreenLayout& s) {
+void build_attribute_notes() {
     g = Notes{};
     // Over each figure of the character panel, a key that nothing shows. The keys hang
     // beside the panel, not under it: the panel's own buttons keep their places in its list.
-    Node* panel = s.arry_image.at(+image::hero_panel);
+    Node* panel = zhuye::arry_image.at(+image::hero_panel);
     Node* keys = node(panel->parent(), "note_keys", panel->pos().x, panel->pos().y, 0, 0);
     auto labels = panel->labels();
     for (size_t k = 1; k <= 8 && k < labels.size(); ++k) {
@@ -82,7 +82,7 @@ void build_attribute_notes(const ScreenLayout& s) {
         b->button = ui::Button{};
     }
     // The help panel's second page, and the key that turns between the two.
-    Node* help = s.arry_but.at(+but::help);
+    Node* help = zhuye::arry_but.at(+but::help);
     for (Node* l : help->labels()) {
         if (l->name == "help_text") g.help_text = l;
         if (l->name == "help_title") g.help_title = l;
@@ -96,9 +96,9 @@ void build_attribute_notes(const ScreenLayout& s) {
     g.page_key = key;
 }
 
-void wire_attribute_notes(const ScreenLayout& s) {
+void wire_attribute_notes() {
     g.keys = nullptr;
-    for (auto& c : s.arry_image.at(+image::hero_panel)->parent()->children())
+    for (auto& c : zhuye::arry_image.at(+image::hero_panel)->parent()->children())
         if (c->name == "note_keys") g.keys = c.get();
     if (!g.keys) return;
     for (Node* b : g.keys->buttons()) {
@@ -115,7 +115,7 @@ void wire_attribute_notes(const ScreenLayout& s) {
             show_page(!g.on_attributes);
         });
     // The help panel opens on its first page.
-    s.arry_but.at(+but::open_help)->button->on_click.push_back([] { show_page(false); });
+    zhuye::arry_but.at(+but::open_help)->button->on_click.push_back([] { show_page(false); });
 }
 
 }  // namespace fz::layout

@@ -8,8 +8,8 @@
 
 namespace fz::layout {
 
-void build_attribute_notes(const ScreenLayout& s);
-void wire_attribute_notes(const ScreenLayout& s);
+void build_attribute_notes();
+void wire_attribute_notes();
 
 // The line for entry k (1 to 8) of the character panel: 等级, 经验, 攻击, 血量, 速度, 防御,
 // 暴击, 吸血.

@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 
-#include "layout/comforts.h"
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
+#include "layout/player_switches.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
 #include "screen/chengjiu_panel.h"
 #include "state/globe.h"
@@ -170,13 +170,13 @@ bool Keyboard::open_by_letter(char c) {
     ui::Node* b = nullptr;
     switch (c) {
         case 's':
-            b = s_.arry_but.at(+but::open_shop);
+            b = zhuye::arry_but.at(+but::open_shop);
             break;
         case 'f':
-            b = s_.arry_but.at(+but::open_forge);
+            b = zhuye::arry_but.at(+but::open_forge);
             break;
         case 'h':
-            b = s_.arry_but.at(+but::open_help);
+            b = zhuye::arry_but.at(+but::open_help);
             break;
         case 't':
             b = s_.offline.stats_open;
@@ -210,8 +210,8 @@ bool Keyboard::step_panels(int by) {
         ui::Node* layer;
         char letter;
     };
-    const std::array<Stop, 4> stops{{{layer_of(s_.arry_but.at(+but::shop)), 's'},
-                                     {layer_of(s_.arry_but.at(+but::forge)), 'f'},
+    const std::array<Stop, 4> stops{{{layer_of(zhuye::arry_but.at(+but::shop)), 's'},
+                                     {layer_of(zhuye::arry_but.at(+but::forge)), 'f'},
                                      {layer_of(s_.offline.stats), 't'},
                                      {layer_of(s_.chengjiu.panel), 'a'}}};
     // Which of them is open: the topmost shown (the achievements open over the statistics).
@@ -227,7 +227,7 @@ bool Keyboard::step_panels(int by) {
     // Back to the main screen first, as Esc would go, so the next one opens where its letter
     // works; a layer that will not close (the opening, a cover) leaves everything as it is.
     for (size_t guard = layers.size(); top_layer() != screen_ && guard > 0; --guard)
-        if (!close_topmost_panel(host_, s_)) break;
+        if (!close_topmost_panel(host_)) break;
     if (top_layer() != screen_) return false;
     follow();
     return open_by_letter(stops[static_cast<size_t>(next)].letter);
@@ -271,7 +271,7 @@ bool Keyboard::press(Key k, char letter) {
                                 : k == Key::down ? but::map_south
                                 : k == Key::left ? but::map_west
                                                  : but::map_east;
-                done = host_.press(s_.arry_but.at(+dir));
+                done = host_.press(zhuye::arry_but.at(+dir));
             } else {
                 move(k == Key::up || k == Key::left ? -1 : 1);
                 done = true;
@@ -279,7 +279,7 @@ bool Keyboard::press(Key k, char letter) {
             break;
         }
         case Key::escape:
-            done = close_topmost_panel(host_, s_);
+            done = close_topmost_panel(host_);
             break;
         case Key::letter:
             done = open_by_letter(letter);

@@ -6,10 +6,11 @@
 #include "battle/battle.h"
 #include "layout/art.h"
 #include "layout/chengjiu_layout.h"
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
+#include "layout/reckon_marks.h"
 #include "layout/settings_panel.h"
+#include "layout/unslotted_controls.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/slots.h"
@@ -233,8 +234,8 @@ constexpr Recipe kRecipes[12] = {
 };
 
 // Top bar: where we are and what we have on the first line, the clock below.
-void build_top_bar(Node* screen, ScreenLayout& s) {
-    auto& T = s.arry_text;
+void build_top_bar(Node* screen) {
+    auto& T = zhuye::arry_text;
     Node* top = image(screen, "top_bar", 0, 900, 1040, 112, kPanelDeep, Shape::rounded, 22);
     image(top, "top_edge", 0, 0, 1040, 112, over(kPanelEdge, kPanelDeep), Shape::frame, 2);
     image(top, "map_pin", -488, 22, 26, 26, rgb(214, 92, 70), Shape::circle);
@@ -248,25 +249,25 @@ void build_top_bar(Node* screen, ScreenLayout& s) {
 }
 
 // Hint strip.
-void build_hint_strip(Node* screen, ScreenLayout& s) {
+void build_hint_strip(Node* screen) {
     Node* hint = image(screen, "hint_strip", 0, 812, 1040, 50,
                        over(rgb(255, 255, 255, 0.04f), kBackdrop), Shape::rounded, 25);
     image(hint, "hint_tag", -474, 0, 76, 36, rgb(112, 80, 34), Shape::rounded, 18);
     label(hint, "hint_tag_text", -474, 0, 72, 32, "提示", 22, kGoldPale, Align::center, true);
-    s.arry_text[+text::hint] =
+    zhuye::arry_text[+text::hint] =
         label(hint, "hint", 40, 0, 920, 40, "", 26, rgb(204, 206, 218), Align::left);
 }
 
 // Battle field: the character on the left, the monster row sliding in on the right.
 // Dark enough that every colour of the floating numbers reads on it.
-void build_battle_field(Node* screen, ScreenLayout& s) {
-    auto& B = s.arry_but;
-    auto& I = s.arry_image;
+void build_battle_field(Node* screen) {
+    auto& B = zhuye::arry_but;
+    auto& I = zhuye::arry_image;
     Node* field = image(screen, "field", 0, 476, 1040, 600, kFieldSky, Shape::rounded, 26);
     field->set_clips_floating(true);  // combat numbers and messages stay inside the battle panel
     // No moon: the sky between the character and the monsters is where the rewards rise.
     // The region's backdrop follows the map label; without one, a plain night field.
-    follow_art(s.arry_text.at(+text::map_label), ArtOf::map, field);
+    follow_art(zhuye::arry_text.at(+text::map_label), ArtOf::map, field);
     for (Node* n :
          {image(field, "hill", -240, -40, 380, 120, rgb(40, 56, 62), Shape::circle),
           image(field, "ground", 0, -170, 1040, 260, kFieldGround, Shape::rounded, 26),
@@ -311,14 +312,14 @@ void build_battle_field(Node* screen, ScreenLayout& s) {
     rewards->container = true;
     // Under the character, at the panel's lower left corner: the reward column starts above
     // it.
-    s.arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -378, -192, 268, 200, "",
-                                                28, rgb(196, 204, 180), Align::left);
+    zhuye::arry_text[+text::drop_progress] = wrapped(field, "drop_progress", -378, -192, 268, 200,
+                                                     "", 28, rgb(196, 204, 180), Align::left);
 }
 
 // Character panel: eight lines in two columns, each with its own coloured dot.
-void build_character_panel(Node* screen, ScreenLayout& s) {
+void build_character_panel(Node* screen) {
     Node* panel_node = panel(screen, "hero_panel", -265, -5, 510, 330, "角色属性");
-    s.arry_image[+image::hero_panel] = panel_node;
+    zhuye::arry_image[+image::hero_panel] = panel_node;
     const char* stat_names[] = {"level", "exp", "atk", "hp", "speed", "def", "crit", "steal"};
     const Color stat_colors[] = {kGold,
                                  rgb(150, 120, 220),
@@ -343,8 +344,8 @@ void build_character_panel(Node* screen, ScreenLayout& s) {
 }
 
 // Map navigation: the current map in the middle, a neighbour on each side.
-void build_map_panel(Node* screen, ScreenLayout& s) {
-    auto& B = s.arry_but;
+void build_map_panel(Node* screen) {
+    auto& B = zhuye::arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     // Where we are, at the title's right; the four neighbours in a compass under it, each
     // with its direction, its name, and under them the level of the monsters there.
@@ -373,9 +374,9 @@ void build_map_panel(Node* screen, ScreenLayout& s) {
 }
 
 // Equipment bag: six slots, each tinted by quality (background, then frame).
-void build_bag(Node* screen, ScreenLayout& s) {
+void build_bag(Node* screen) {
     Node* bag = panel(screen, "bag", 0, -314, 1040, 260, "装备");
-    s.arry_image[+image::bag] = bag;
+    zhuye::arry_image[+image::bag] = bag;
     label(bag, "bag_hint", 300, 96, 400, 36, "点击装备查看详情", 22, kMuted, Align::right);
     for (int k = 0; k < 6; ++k) {
         std::string n = "bag_slot" + std::to_string(k);
@@ -394,11 +395,11 @@ void build_bag(Node* screen, ScreenLayout& s) {
 }
 
 // Item list, and the template of its buttons.
-void build_items(Node* screen, Node* templates, ScreenLayout& s) {
+void build_items(Node* screen, Node* templates) {
     Node* items = panel(screen, "items", 0, -598, 1040, 280, "物品");
     label(items, "items_hint", 300, 106, 400, 36, "点击物品查看或使用", 22, kMuted, Align::right);
     Node* list = node(items, "item_list", 0, -22, 980, 200);
-    s.funqin_sz[+box::item_list] = list;
+    zhuye::funqin_sz[+box::item_list] = list;
     list->container = true;
     auto* grid = list->add_behaviour(std::make_unique<GridLayout>());
     grid->columns = 5;
@@ -406,7 +407,7 @@ void build_items(Node* screen, Node* templates, ScreenLayout& s) {
     grid->cell_h = 92;
     Node* entry =
         image(templates, "item_template", 0, 0, 188, 92, rgb(58, 64, 90), Shape::rounded, 16);
-    s.arry_but[+but::item_template] = entry;
+    zhuye::arry_but[+but::item_template] = entry;
     entry->button = ui::Button{};
     // The icon and the name on the first line, the count across the whole key under them
     // (a purse of nine digits at 28 units needs it).
@@ -419,27 +420,27 @@ void build_items(Node* screen, Node* templates, ScreenLayout& s) {
 }
 
 // Bottom actions.
-void build_actions(Node* screen, ScreenLayout& s) {
-    auto& B = s.arry_but;
+void build_actions(Node* screen) {
+    auto& B = zhuye::arry_but;
     Node* actions = node(screen, "actions", 0, -826, 1040, 140);
     B[+but::open_shop] = key(actions, "open_shop", -350, 0, 320, 124, kRed, "商店", 44);
     B[+but::open_forge] = key(actions, "open_forge", 0, 0, 320, 124, kBronze, "铁匠铺", 44);
     B[+but::open_help] = key(actions, "open_help", 350, 0, 320, 124, kBlue, "玩法", 44);
 }
 
-void build_item_detail(Node& root, ScreenLayout& s) {
+void build_item_detail(Node& root) {
     Node* detail = modal(&root, "item_detail", 820, 600)->parent();
-    s.arry_but[+but::item_detail] = detail;
+    zhuye::arry_but[+but::item_detail] = detail;
     label(detail, "item_detail_title", 0, 242, 740, 64, "", 44, kGold, Align::center, true);
     wrapped(detail, "item_detail_text", 0, 40, 720, 240, "", 32);
     Node* use = key(detail, "use_item", 0, -210, 300, 104, kRed, "使用", 40);
-    s.arry_but[+but::use_item] = use;
+    zhuye::arry_but[+but::use_item] = use;
     panel_group(use, false);
 }
 
 // The shop's list with the template of its offers, then an offer's detail.
-void build_shop(Node& root, Node* templates, ScreenLayout& s) {
-    auto& B = s.arry_but;
+void build_shop(Node& root, Node* templates) {
+    auto& B = zhuye::arry_but;
     // Each offer takes three lines at the left (name, the level held, what it adds) and the
     // price at the right; at text size 大 the three still stand clear of each other.
     constexpr float kOfferH = 188, kOfferGap = 12, kOffers = 6;
@@ -448,7 +449,7 @@ void build_shop(Node& root, Node* templates, ScreenLayout& s) {
     B[+but::shop] = shop;
     title_lines(shop, "shop", 1360, "商店", "点击商品查看详情与购买");
     Node* list = node(shop, "shop_list", 0, 528 - kListH / 2, 840, kListH);
-    s.funqin_sz[+box::shop_list] = list;
+    zhuye::funqin_sz[+box::shop_list] = list;
     list->container = true;
     auto* shop_grid = list->add_behaviour(std::make_unique<GridLayout>());
     shop_grid->columns = 1;
@@ -480,33 +481,36 @@ void build_shop(Node& root, Node* templates, ScreenLayout& s) {
     B[+but::buy] = key(detail, "buy", 0, -200, 300, 104, kRed, "购买", 40);
 }
 
-void build_gear_detail(Node& root, ScreenLayout& s) {
+void build_gear_detail(Node& root) {
     Node* detail = modal(&root, "gear_detail", 800, 800)->parent();
-    s.arry_but[+but::gear_detail] = detail;
+    zhuye::arry_but[+but::gear_detail] = detail;
     label(detail, "gear_detail_title", 0, 342, 720, 64, "", 44, kGold, Align::center, true);
     wrapped(detail, "gear_detail_text", 0, 40, 680, 440, "", 34, kText);
-    s.arry_but[+but::sell] = key(detail, "sell", 0, -300, 300, 104, kRed, "出售", 40);
+    zhuye::arry_but[+but::sell] = key(detail, "sell", 0, -300, 300, 104, kRed, "出售", 40);
 }
 
-void build_boss_panel(Node& root, ScreenLayout& s) {
+void build_boss_panel(Node& root) {
     Node* boss = modal(&root, "boss_panel", 840, 720)->parent();
-    s.arry_but[+but::boss_panel] = boss;
+    zhuye::arry_but[+but::boss_panel] = boss;
     label(boss, "boss_name", 0, 302, 760, 70, "", 52, rgb(240, 120, 90), Align::center, true);
     wrapped(boss, "boss_text", 0, 50, 740, 300, "", 30);
-    s.arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
+    zhuye::arry_but[+but::challenge] = key(boss, "challenge", 0, -262, 320, 112, kRed, "挑战", 44);
     close_hint(boss);
     // Under the description: the boss's level, hit points and attack.
     label(boss, "boss_stats", 0, -150, 760, 48, "", 30, kGoldPale, Align::center, true);
+    // Between the description and the boss's figures; tall enough for its word at 大.
+    reckon_pill(boss, "boss_mark", -200, -84, 140, 64, 32);
+    label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
 }
 
-void build_forge(Node& root, ScreenLayout& s) {
+void build_forge(Node& root) {
     // Each recipe holds its name, two lines of what it asks and, on the band at its foot,
     // two of what is missing (reach_panels.cpp); at text size 大 those lines are set a
     // little smaller rather than run into each other. Six rows of two fill the screen's
     // height, with the note on 满级 under them.
     constexpr float kCardW = 1040, kCardH = 1740, kRecipeW = 508, kRecipeH = 240;
     Node* forge = modal(&root, "forge", kCardW, kCardH)->parent();
-    s.arry_but[+but::forge] = forge;
+    zhuye::arry_but[+but::forge] = forge;
     title_lines(forge, "forge", kCardH, "铁匠铺", "满级装备和材料可以合成更强的神器");
     for (int k = 0; k < 12; ++k) {
         float x = (k % 2 == 0 ? -1.0f : 1.0f) * (kRecipeW / 2 + 4);
@@ -525,9 +529,9 @@ void build_forge(Node& root, ScreenLayout& s) {
 }
 
 // The opening panel: only labels besides its start button, the decorations add the rest.
-void build_opening(Node& root, ScreenLayout& s) {
+void build_opening(Node& root) {
     Node* opening = image(&root, "opening", 0, 0, kDesignW, kDesignH, rgb(14, 16, 24), Shape::rect);
-    s.arry_but[+but::opening] = opening;
+    zhuye::arry_but[+but::opening] = opening;
     opening->button = ui::Button{};
     panel_group(opening, false);
     // Room under the title for the line below it at text size 大 too.
@@ -536,7 +540,7 @@ void build_opening(Node& root, ScreenLayout& s) {
     label(opening, "opening_motto", 0, 110, 900, 44, "—— 自动征战 · 收集装备 · 锻造神器 ——", 28,
           rgb(196, 160, 96));
     Node* start = image(opening, "start", 0, -330, 480, 150, kRed, Shape::rounded, 34);
-    s.arry_but[+but::start] = start;
+    zhuye::arry_but[+but::start] = start;
     start->button = ui::Button{};
     label(start, "start_caption", 0, 0, 440, 120, "开始游戏", 56, kText, Align::center, true);
     label(opening, "opening_hint", 0, -470, 900, 44, "点击开始,角色会自己战斗", 28, kMuted);
@@ -544,9 +548,9 @@ void build_opening(Node& root, ScreenLayout& s) {
           "回车开始 · Tab 切换按钮 · M 音效 · F11 全屏 · Esc 关闭面板", 26, kMuted);
 }
 
-void build_help(Node& root, ScreenLayout& s) {
+void build_help(Node& root) {
     Node* help = modal(&root, "help", 880, 1140)->parent();
-    s.arry_but[+but::help] = help;
+    zhuye::arry_but[+but::help] = help;
     label(help, "help_title", 0, 512, 600, 64, "玩法", 46, kGold, Align::center, true);
     wrapped(help, "help_text", 0, 200, 780, 560,
             "· 角色会自动和当前地图的怪物战斗。\n"
@@ -570,27 +574,28 @@ void build_help(Node& root, ScreenLayout& s) {
             "X / Y 切换按钮 · Start 设置 · LB / RB 切换面板\n"
             "(商店、铁匠铺、统计、成就,循环)",
             26, kGoldPale, Align::left);
-    s.arry_but[+but::close_help] = key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
+    zhuye::arry_but[+but::close_help] =
+        key(help, "close_help", 0, -476, 300, 100, kBlue, "知道了", 38);
 }
 
 // Stage message: a shade of its own; its close button leads to the resume cover.
-void build_stage_message(Node& root, ScreenLayout& s) {
+void build_stage_message(Node& root) {
     Node* stage = image(&root, "stage_message", 0, 0, kDesignW, kDesignH, kShade, Shape::rect);
-    s.arry_image[+image::stage_message] = stage;
+    zhuye::arry_image[+image::stage_message] = stage;
     panel_group(stage, false);
     Node* stage_card = image(stage, "stage_card", 0, 40, 880, 780, kPanel, Shape::rounded, 28);
     image(stage_card, "stage_edge", 0, 0, 880, 780, rgb(236, 194, 98, 0.8f), Shape::frame, 4);
     image(stage_card, "stage_head", 0, 300, 856, 120, rgb(255, 236, 190, 0.07f), Shape::rounded,
           22);
     label(stage, "stage_title", 0, 340, 800, 80, "阶段通关", 60, kGold, Align::center, true);
-    s.arry_text[+text::stage_text] = wrapped(stage, "stage_text", 0, 90, 760, 340, "", 36);
+    zhuye::arry_text[+text::stage_text] = wrapped(stage, "stage_text", 0, 90, 760, 340, "", 36);
     key(stage, "stage_close", 0, -236, 340, 116, kRed, "继续征战", 44);
 }
 
-void build_resume_cover(Node& root, ScreenLayout& s) {
+void build_resume_cover(Node& root) {
     Node* resume =
         image(&root, "resume", 0, 0, kDesignW, kDesignH, rgb(6, 7, 12, 0.62f), Shape::rect);
-    s.arry_but[+but::resume] = resume;
+    zhuye::arry_but[+but::resume] = resume;
     resume->button = ui::Button{};
     panel_group(resume, false);
     image(resume, "resume_band", 0, 0, kDesignW, 220, rgb(0, 0, 0, 0.45f), Shape::rect);
@@ -599,9 +604,9 @@ void build_resume_cover(Node& root, ScreenLayout& s) {
     label(resume, "resume_sub", 0, -50, 900, 40, "战斗已暂停", 28, kMuted);
 }
 
-void build_age_cover(Node& root, ScreenLayout& s) {
+void build_age_cover(Node& root) {
     Node* cover = image(&root, "age_cover", 0, 0, kDesignW, kDesignH, rgb(12, 13, 19), Shape::rect);
-    s.arry_but[+but::age_cover] = cover;
+    zhuye::arry_but[+but::age_cover] = cover;
     cover->button = ui::Button{};
     panel_group(cover, false);
     Node* age_card = image(cover, "age_cover_card", 0, 60, 820, 360, kPanel, Shape::rounded, 28);
@@ -613,14 +618,15 @@ void build_age_cover(Node& root, ScreenLayout& s) {
           30);
 
     // The age-check result stays readable above its cover.
-    s.arry_text[+text::age_result] = label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
+    zhuye::arry_text[+text::age_result] =
+        label(&root, "age_result", 0, -926, 1000, 40, "", 26, kMuted);
 }
 
 // Floating messages rise above everything; combat numbers float on the battle field.
-void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
-    auto& T = s.arry_text;
+void build_floating_texts(Node& root, Node* templates) {
+    auto& T = zhuye::arry_text;
     Node* messages = node(&root, "messages", 0, 200, 0, 0);
-    s.funqin_sz[+box::messages] = messages;
+    zhuye::funqin_sz[+box::messages] = messages;
     messages->container = true;
     Node* message = label(templates, "message_template", 0, 0, 760, 76, "", 1);
     T[+text::message_template] = message;
@@ -644,21 +650,21 @@ void build_floating_texts(Node& root, Node* templates, ScreenLayout& s) {
 }
 
 // The spares stand in the unused slots.
-void build_spares(Node* templates, ScreenLayout& s) {
+void build_spares(Node* templates) {
     Node* spare_box = node(templates, "spare_container", 0, 0, 0, 0);
-    s.funqin_sz[+box::unused_0] = spare_box;
+    zhuye::funqin_sz[+box::unused_0] = spare_box;
     spare_box->container = true;
     for (but i : {but::unused_1, but::unused_2, but::unused_3, but::unused_26})
-        s.arry_but[+i] = spare(templates, "spare" + std::to_string(+i));
+        zhuye::arry_but[+i] = spare(templates, "spare" + std::to_string(+i));
 }
 }  // namespace
 
 ScreenLayout build_screen(Node& root) {
     ScreenLayout s;
-    s.arry_but.assign(+but::count, nullptr);
-    s.arry_image.assign(+image::count, nullptr);
-    s.arry_text.assign(+text::count, nullptr);
-    s.funqin_sz.assign(+box::count, nullptr);
+    zhuye::arry_but.assign(+but::count, nullptr);
+    zhuye::arry_image.assign(+image::count, nullptr);
+    zhuye::arry_text.assign(+text::count, nullptr);
+    zhuye::funqin_sz.assign(+box::count, nullptr);
 
     root.set_size(kDesignW, kDesignH);
     Node* screen = image(&root, "screen", 0, 0, kDesignW, kDesignH, kBackdrop, Shape::rect);
@@ -667,45 +673,45 @@ ScreenLayout build_screen(Node& root) {
     Node* templates = node(&root, "templates", 0, 0, 0, 0);
     templates->set_active(false);
 
-    build_top_bar(screen, s);
-    build_hint_strip(screen, s);
-    build_battle_field(screen, s);
-    build_character_panel(screen, s);
-    build_map_panel(screen, s);
-    build_bag(screen, s);
-    build_items(screen, templates, s);
-    build_actions(screen, s);
+    build_top_bar(screen);
+    build_hint_strip(screen);
+    build_battle_field(screen);
+    build_character_panel(screen);
+    build_map_panel(screen);
+    build_bag(screen);
+    build_items(screen, templates);
+    build_actions(screen);
 
     // Panels, drawn above the screen in this order.
-    build_item_detail(root, s);
-    build_shop(root, templates, s);
-    build_gear_detail(root, s);
-    build_boss_panel(root, s);
-    build_forge(root, s);
-    build_opening(root, s);
-    build_help(root, s);
-    build_stage_message(root, s);
-    build_resume_cover(root, s);
-    build_age_cover(root, s);
-    build_floating_texts(root, templates, s);
+    build_item_detail(root);
+    build_shop(root, templates);
+    build_gear_detail(root);
+    build_boss_panel(root);
+    build_forge(root);
+    build_opening(root);
+    build_help(root);
+    build_stage_message(root);
+    build_resume_cover(root);
+    build_age_cover(root);
+    build_floating_texts(root, templates);
 
     for (but m :
          {but::item_detail, but::shop, but::offer_detail, but::gear_detail, but::forge, but::help})
-        close_hint(s.arry_but[+m]);
+        close_hint(zhuye::arry_but[+m]);
 
-    build_spares(templates, s);
-    s.extras = build_extras(s);
-    s.offline = build_offline_panels(root, s);
+    build_spares(templates);
+    s.extras = build_extras();
+    s.offline = build_offline_panels(root);
     s.chengjiu = build_chengjiu_panel(root, s.offline);
-    s.extras->settings = build_settings_panel(root, s);
+    s.extras->settings = build_settings_panel(root);
     legible_texts(root);
     return s;
 }
 
-void wire_design_controls(const ScreenLayout& s) {
-    Node* stage = s.arry_image.at(+image::stage_message);
+void wire_design_controls() {
+    Node* stage = zhuye::arry_image.at(+image::stage_message);
     Node* close = stage->buttons().at(0);
-    Node* resume = s.arry_but.at(+but::resume);
+    Node* resume = zhuye::arry_but.at(+but::resume);
     close->button->on_click.push_back([stage, resume] {
         platform::host().audio().play(platform::Sound::click);
         globe::CanvasGroup_Transform_dis(stage, 0);

@@ -24,6 +24,6 @@ ScreenLayout build_screen(ui::Node& root);
 
 // Handlers of the design's own controls (the stage message's close button), attached after
 // start-up has wired the game's buttons.
-void wire_design_controls(const ScreenLayout& layout);
+void wire_design_controls();
 
 }  // namespace fz::layout

@@ -20,11 +20,11 @@ using namespace kit;
 using namespace panels;
 }  // namespace
 
-OfflineControls build_offline_panels(Node& root, const ScreenLayout& s) {
+OfflineControls build_offline_panels(Node& root) {
     OfflineControls c;
 
     // The statistics button, at the right end of the character panel's title row.
-    Node* hero_panel = s.arry_image.at(+image::hero_panel);
+    Node* hero_panel = zhuye::arry_image.at(+image::hero_panel);
     c.stats_open = key(hero_panel, "stats_open", 170, 131, 136, 52, kBlue, "统计", 26);
 
     // Played time away: a bar while it runs.

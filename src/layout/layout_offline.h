@@ -8,6 +8,6 @@ namespace fz::layout {
 
 // Builds them under `root`, above everything else, and the statistics button on the
 // character panel's title row (a spot nothing else uses).
-OfflineControls build_offline_panels(ui::Node& root, const ScreenLayout& s);
+OfflineControls build_offline_panels(ui::Node& root);
 
 }  // namespace fz::layout

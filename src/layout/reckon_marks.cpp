@@ -6,6 +6,7 @@
 #include "layout/layout_kit.h"
 #include "screen/reckoning.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/slots.h"
 #include "world/ditu.h"
 
@@ -22,15 +23,16 @@ constexpr Color kLoseFill = rgb(196, 58, 48);
 constexpr float kPillW = 116;
 // Four digits would not fit; the boss panel, where nearly all such needs are, says them.
 constexpr int kMarkNeedBelow = 1000;
+}  // namespace
 
-Node* pill(Node* parent, const std::string& name, float x, float y, float w, float h, float size) {
+Node* reckon_pill(Node* parent, const std::string& name, float x, float y, float w, float h,
+                  float size) {
     Node* p = image(parent, name, x, y, w, h, kLoseFill, Shape::rounded, h / 2);
     image(p, name + "_edge", 0, 0, w, h, rgb(255, 255, 255, 0.55f), Shape::frame, 2);
     label(p, name + "_word", 0, 0, w - 8, h - 4, "", size, rgb(255, 255, 255), Align::center, true);
     p->set_active(false);
     return p;
 }
-}  // namespace
 
 Color reckon_colour(ReckonMark m) {
     switch (m) {
@@ -70,7 +72,7 @@ std::string mark_word(const Reckoning& r, std::optional<int> needs_level) {
     return "需Lv" + itext(*needs_level);
 }
 
-ReckonMarks build_reckon_marks(const ScreenLayout& s) {
+ReckonMarks build_reckon_marks() {
     ReckonMarks m;
     // Each where it clears the key's name and its neighbours: north's wide key holds it at its
     // upper right; south's stands at its left, in the compass's empty corner; west's and
@@ -78,18 +80,18 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
     // mark says the level it needs ("需Lv300") instead of its word: the compass has no room
     // for a second label at a readable size, and the red already says the character loses.
     for (size_t k = 0; k < 4; ++k) {
-        Node* b = s.arry_but.at(+but::map_north + k);
+        Node* b = zhuye::arry_but.at(+but::map_north + k);
         const float w = b->w(), h = b->h();
         const float at[4][2] = {{w / 2 - 62, h / 2 - 20},
                                 {-w / 2 - 61, -20},
                                 {-w / 2 + 56, -h / 2 - 21},
                                 {w / 2 - 56, -h / 2 - 21}};
-        m.neighbours[k] = pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
+        m.neighbours[k] = reckon_pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
     }
-    Node* boss = s.arry_but.at(+but::boss_panel);
-    // Between the description and the boss's figures; tall enough for its word at 大.
-    m.boss = pill(boss, "boss_mark", -200, -84, 140, 64, 32);
-    m.boss_line = label(boss, "boss_mark_line", 120, -84, 480, 48, "", 30, kText, Align::left);
+    // The boss panel's mark is built with the panel.
+    Node* boss = zhuye::arry_but.at(+but::boss_panel);
+    m.boss = text_of(boss, boss_text::mark)->parent();
+    m.boss_line = text_of(boss, boss_text::mark_line);
     return m;
 }
 
@@ -107,12 +109,12 @@ void show_reckon_mark(Node* mark, int map, bool with_need) {
     mark->labels().at(0)->set_text(mark_word(r, need));
 }
 
-void show_reckon_marks(const ReckonMarks& m, const ScreenLayout& s) {
+void show_reckon_marks(const ReckonMarks& m) {
     for (size_t k = 0; k < 4; ++k) {
         auto t = Reckonings::neighbour(static_cast<int>(k));
         show_reckon_mark(m.neighbours[k], t ? *t : -1, true);
     }
-    if (m.boss && s.arry_but.at(+but::boss_panel)->alpha() > 0) {
+    if (m.boss && zhuye::arry_but.at(+but::boss_panel)->alpha() > 0) {
         // The panel has room for both: the word on the mark, the level beside it.
         show_reckon_mark(m.boss, zhuye::next_in, false);
         const Reckoning r = Reckonings::of_map(zhuye::next_in);

@@ -19,12 +19,15 @@ struct ReckonMarks {
     ui::Node* boss_line = nullptr;          // beside it: what the mark means for this boss
 };
 
-ReckonMarks build_reckon_marks(const ScreenLayout& s);
+// A mark: a pill in the losing colour with an empty word, hidden until a reckoning is shown.
+ui::Node* reckon_pill(ui::Node* parent, const std::string& name, float x, float y, float w, float h,
+                      float size);
+ReckonMarks build_reckon_marks();
 // Shows the reckoning of `map` on `mark` (hidden when there is no map); `with_need`: a lost
 // map's mark says the level it needs instead of its word.
 void show_reckon_mark(ui::Node* mark, int map, bool with_need);
 // Writes the four neighbours' marks and, while the boss panel is open, the boss's.
-void show_reckon_marks(const ReckonMarks& m, const ScreenLayout& s);
+void show_reckon_marks(const ReckonMarks& m);
 
 // The fill of a mark, and the short line the boss panel shows beside it: for a lost boss,
 // the level it needs (`needs_level`, none when no level up to the cap wins).

@@ -112,9 +112,9 @@ int Retreat::defeats_in_a_row() {
     return g.in_a_row;
 }
 
-void build_retreat(const ScreenLayout& s) {
+void build_retreat() {
     g = State{};
-    Node* nav = s.arry_but.at(+but::map_here)->parent();
+    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
     // The switch is a row of the settings panel: the top bar has no room left for it.
     Node* watch = node(nav, "retreat_watch", 0, 0, 0, 0);
     watch->add_behaviour(std::make_unique<RetreatWatch>());

@@ -12,7 +12,7 @@ namespace fz::layout {
 inline constexpr int kRetreatAfter = 3;
 
 // Builds the switch into the map panel and the watcher of the fights.
-void build_retreat(const ScreenLayout& s);
+void build_retreat();
 // Reads the kept choice and wires the switch (after start-up).
 void wire_retreat(const ScreenLayout& s);
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "layout/layout_extras.h"
 #include "layout/layout_kit.h"
 #include "layout/number_stacks.h"
 #include "layout/retreat.h"
+#include "layout/unslotted_controls.h"
 #include "platform/host.h"
 #include "screen/offline.h"
 #include "state/globe.h"
@@ -140,9 +140,9 @@ void SettingsPanel::show_values() const {
         rows[k].value->set_text(kRows[k].shown(*g_ctx));
 }
 
-std::shared_ptr<SettingsPanel> build_settings_panel(Node& root, const ScreenLayout& s) {
+std::shared_ptr<SettingsPanel> build_settings_panel(Node& root) {
     auto p = std::make_shared<SettingsPanel>();
-    Node* top = s.arry_text.at(+text::map_label)->parent();
+    Node* top = zhuye::arry_text.at(+text::map_label)->parent();
     // Left of the music switch, clear of the clock.
     p->open = key(top, "settings_open", -113, -28, 100, 46, rgb(74, 84, 116), "设置", 28);
     Node* card = card_on_shade(&root, "settings", kCardW, kCardH, p->panel);

@@ -27,7 +27,7 @@ struct SettingsPanel {
 };
 
 // Builds the panel under `root` and its key on the top bar.
-std::shared_ptr<SettingsPanel> build_settings_panel(ui::Node& root, const ScreenLayout& s);
+std::shared_ptr<SettingsPanel> build_settings_panel(ui::Node& root);
 
 // Wires its keys, after the kept choices were read (set_up_comforts). `version` and
 // `data_dir` make its last line.

@@ -44,7 +44,6 @@ struct Tile {
 };
 
 struct World {
-    ScreenLayout s;
     Node* panel = nullptr;
     Node* open = nullptr;
     Node* caption = nullptr;
@@ -124,7 +123,7 @@ void travel(int map) {
     int k = direction_to(map);
     if (k < 0) return;
     globe::CanvasGroup_Transform_dis(g.panel, 0);
-    platform::host().press(g.s.arry_but.at(+but::map_north + static_cast<size_t>(k)));
+    platform::host().press(zhuye::arry_but.at(+but::map_north + static_cast<size_t>(k)));
 }
 
 void show_mark(const Tile& t, const std::string& word, Color fill, Color ink) {
@@ -191,10 +190,9 @@ void show_world() {
                         itext(beaten) + "/" + itext(bosses));
 }
 
-void build_world_panel(const ScreenLayout& s) {
+void build_world_panel() {
     g = World{};
-    g.s = s;
-    Node* root = s.arry_but.at(+but::help)->parent();
+    Node* root = zhuye::arry_but.at(+but::help)->parent();
     // A button-panel of its own: a press on the shade closes it.
     Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);
     shade->button = ui::Button{};
@@ -255,8 +253,8 @@ void build_world_panel(const ScreenLayout& s) {
 
     // The key that opens it, in the map panel's title row between the title and where the
     // character stands: the compass under it keeps its corners for the keys and their marks.
-    Node* nav = s.arry_but.at(+but::map_here)->parent();
-    const Node* here = s.arry_but.at(+but::map_here);
+    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
+    const Node* here = zhuye::arry_but.at(+but::map_here);
     const float open_w = 120, open_x1 = here->pos().x - here->w() / 2 - 4;
     Node* open = image(nav, "open_world", open_x1 - open_w / 2, here->pos().y, open_w, 46,
                        rgb(58, 64, 90), Shape::rounded, 14);

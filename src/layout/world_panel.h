@@ -11,7 +11,7 @@
 
 namespace fz::layout {
 
-void build_world_panel(const ScreenLayout& s);
+void build_world_panel();
 void wire_world_panel(const ScreenLayout& s);
 
 // The panel, its opening key, the entry of map i and the mark on it (for tests).

@@ -82,7 +82,14 @@ void Host::refresh_behaviours() {
 void Host::tick() {
     ++ticks_;
     if (main_tick_) guard("main tick", main_tick_);
+    tick_behaviours();
+    advance_tweens();
+    run_due_routines();
+    drain_delivered();
+    look_due_ = true;
+}
 
+void Host::tick_behaviours() {
     refresh_behaviours();
     // A behaviour may change the tree while we walk; walk a stable copy of the list (kept
     // between ticks, so the copy costs no allocation; a tick inside a tick takes its own).
@@ -124,8 +131,10 @@ void Host::tick() {
                     break;
                 }
         });
+}
 
-    // Tweens: advance, then call back the finished ones in start order.
+void Host::advance_tweens() {
+    // Advance, then call back the finished ones in start order.
     std::vector<std::function<void()>> finished;
     for (auto& t : tweens_) {
         t.elapsed += kFixedStep;
@@ -140,8 +149,10 @@ void Host::tick() {
     std::erase_if(tweens_, [](const Tween& t) { return t.node == nullptr; });
     for (auto& f : finished)
         if (f) guard("tween completion", f);
+}
 
-    // Routines whose time has come, in the order they were started.
+void Host::run_due_routines() {
+    // Those whose time has come, in the order they were started.
     // The tolerance absorbs the float rounding of tick sums against a wait's length, so a
     // wait of 0.1 s ends on the fifth tick, not the sixth.
     double now = game_time() + 1e-6;
@@ -155,9 +166,6 @@ void Host::tick() {
         }
     }
     for (auto& r : due) guard("routine", r.fn);
-
-    drain_delivered();
-    look_due_ = true;
 }
 
 void Host::look() {

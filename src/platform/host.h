@@ -108,6 +108,10 @@ class Host {
         std::function<void()> fn;
     };
     void refresh_behaviours();
+    // A tick's steps, in their order: the behaviours, the tweens, the routines that are due.
+    void tick_behaviours();
+    void advance_tweens();
+    void run_due_routines();
 
     std::unique_ptr<ui::Node> root_;
     std::unique_ptr<Random> random_;

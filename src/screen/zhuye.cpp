@@ -170,10 +170,6 @@ void zhuye::reset_all() {
     zhuangbei::reset();
     shangdian::reset();
     RewardLanes::reset();
-    arry_but.clear();
-    arry_image.clear();
-    arry_text.clear();
-    funqin_sz.clear();
     next_in = 0;
     jc_int = jc_int2 = bat_int = 0;
     Offline::reset();

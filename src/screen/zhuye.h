@@ -11,7 +11,7 @@
 #include "platform/ui.h"
 #include "screen/chengjiu_panel.h"
 #include "screen/offline.h"
-#include "state/controls.h"
+#include "state/globe.h"
 #include "state/shuxing_obj.h"
 
 namespace fz::layout {
@@ -22,13 +22,9 @@ namespace fz {
 
 using ui::Node;
 
-// What the screen design hands the controller. The control arrays are views of the ones in
-// Controls, which the design fills.
+// What the screen design hands the controller beyond the control arrays, which it fills in
+// place (zhuye::arry_but and the rest).
 struct ScreenLayout {
-    ControlArray arry_but{Controls::but};
-    ControlArray arry_image{Controls::image};
-    ControlArray arry_text{Controls::text};
-    ControlArray funqin_sz{Controls::box};
     // The design's own controls beyond the slots; the logic never reads them.
     std::shared_ptr<layout::ScreenExtras> extras;
     // Named controls outside the arrays.
@@ -43,11 +39,11 @@ struct zhuye {
     // Whether start-up asks `url` for the time at all; off, time away goes by the machine's
     // clock alone and nothing leaves the machine.
     static inline bool time_page = true;
-    // The screen's controls (state/controls.h).
-    static inline std::vector<Node*>& arry_but = Controls::but;
-    static inline std::vector<Node*>& arry_image = Controls::image;
-    static inline std::vector<Node*>& arry_text = Controls::text;
-    static inline std::vector<Node*>& funqin_sz = Controls::box;
+    // The screen's controls: globe's arrays, which the controller publishes under these names.
+    static inline std::vector<Node*>& arry_but = globe::g_arry_but;
+    static inline std::vector<Node*>& arry_image = globe::g_arry_image;
+    static inline std::vector<Node*>& arry_text = globe::g_arry_text;
+    static inline std::vector<Node*>& funqin_sz = globe::g_funqin_sz;
     static inline bool shiming = true;
     static inline int next_in = 0;
     static inline int jc_int = 0;

@@ -15,11 +15,11 @@ namespace fz {
 
 namespace {
 battle_setup::ScreenSide screen() {
-    return {zhuye::arry_but, zhuye::arry_image, [] {
-                shuxing_obj me = zhuye::chushihua_juese();
-                zhuye::juese_xinxi(me);
-                return me;
-            }};
+    return {[] {
+        shuxing_obj me = zhuye::chushihua_juese();
+        zhuye::juese_xinxi(me);
+        return me;
+    }};
 }
 }  // namespace
 

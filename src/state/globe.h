@@ -8,7 +8,6 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
-#include "state/controls.h"
 #include "state/dang.h"
 
 namespace fz {
@@ -19,11 +18,12 @@ struct globe {
     static inline bool battle_bool = false;
     static inline std::vector<std::vector<Node*>> battle_sz;
     static inline std::array<float, 4> xishu{4, 1, 20, 2};
-    // The screen's controls (state/controls.h).
-    static inline std::vector<Node*>& g_arry_but = Controls::but;
-    static inline std::vector<Node*>& g_arry_image = Controls::image;
-    static inline std::vector<Node*>& g_arry_text = Controls::text;
-    static inline std::vector<Node*>& g_funqin_sz = Controls::box;
+    // The screen's controls, indexed by the slots of state/slots.h: the screen design fills
+    // them, and zhuye names the same arrays arry_but, arry_image, arry_text and funqin_sz.
+    static inline std::vector<Node*> g_arry_but;
+    static inline std::vector<Node*> g_arry_image;
+    static inline std::vector<Node*> g_arry_text;
+    static inline std::vector<Node*> g_funqin_sz;
     static inline std::vector<Node*> texts_list;
     static inline std::string cunjia_jiami = "1";
     static inline dang cundang_data;

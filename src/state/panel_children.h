@@ -88,6 +88,8 @@ enum class boss_text : std::size_t {
     challenge = 2,   // the caption of the challenge key
     close_hint = 3,  // "点击空白处关闭"
     stats = 4,       // "Lv …   血量:…   攻击:…"
+    mark = 5,        // the reckoning's word, on its pill
+    mark_line = 6,   // beside it: what the mark means for this boss
 };
 
 // A key with a caption of its own (the top bar's switches, the time-away choice).

@@ -14,6 +14,6 @@ void set_up_comforts(const ScreenLayout& s, bool mute);
 // Closes the topmost shown panel the way a player would (a press on its shade, or on its
 // close button where the shade does not close it). Does nothing when none is open, and
 // never closes the opening panel or the age-check cover. Gives true when it closed one.
-bool close_topmost_panel(platform::Host& host, const ScreenLayout& s);
+bool close_topmost_panel(platform::Host& host);
 
 }  // namespace fz::layout

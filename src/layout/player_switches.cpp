@@ -1,9 +1,9 @@
 // The switches' state and keeping, and Esc.
-#include "layout/comforts.h"
+#include "layout/player_switches.h"
 
 #include <algorithm>
 
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 #include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/slots.h"
@@ -101,7 +101,7 @@ void set_up_comforts(const ScreenLayout& s, bool mute) {
     c.sound = p.sound && !mute;
     c.fullscreen = p.fullscreen;
     c.volume = p.volume.value_or(100);
-    c.root = s.arry_but.at(+but::opening)->parent();
+    c.root = zhuye::arry_but.at(+but::opening)->parent();
     // Not kept again while the screen takes on the kept choices.
     c.kept = false;
     c.set_large_text(p.large_text.value_or(false));
@@ -114,9 +114,9 @@ void set_up_comforts(const ScreenLayout& s, bool mute) {
     c.show();
 }
 
-bool close_topmost_panel(platform::Host& host, const ScreenLayout& s) {
-    const auto& B = s.arry_but;
-    ui::Node* stage = s.arry_image.at(+image::stage_message);
+bool close_topmost_panel(platform::Host& host) {
+    const auto& B = zhuye::arry_but;
+    ui::Node* stage = zhuye::arry_image.at(+image::stage_message);
     auto& layers = host.root().children();
     for (size_t i = layers.size(); i-- > 0;) {
         ui::Node* layer = layers[i].get();

@@ -1,6 +1,6 @@
 // The panels that trade, showing what is within reach, and the watcher that keeps them and
 // the character panel current whatever changed the figures.
-#include "layout/reach_panels.h"
+#include "layout/shop_forge_panels.h"
 
 #include <optional>
 
@@ -31,7 +31,6 @@ constexpr int kBossMarkTicks = 150;
 constexpr int kSalePerLevel = 80;
 
 struct Controls {
-    ScreenLayout s;
     Node* offer_status = nullptr;  // on the offer detail
     std::vector<Node*> recipe_status;
     Node* max_note = nullptr;  // on the gear detail
@@ -130,7 +129,7 @@ void show_offer_detail() {
     g.offer_status->set_text(line);
     g.offer_status->set_color(can ? kGoldPale : kDanger);
     // The buy key looks pressable only when the purchase would go through.
-    Node* buy = g.s.arry_but.at(+but::buy);
+    Node* buy = zhuye::arry_but.at(+but::buy);
     auto images = buy->images();
     if (images.size() >= 2) {
         images[0]->set_color(can ? darker_face(kBuyFace) : darker_face(kBuyOff));
@@ -164,7 +163,7 @@ void show_buy_back() {
 }
 
 void use_caption() {
-    Node* use = g.s.arry_but.at(+but::use_item);
+    Node* use = zhuye::arry_but.at(+but::use_item);
     auto labels = use->labels();
     if (labels.empty()) return;
     const auto& list = wupin::wp_list;
@@ -206,7 +205,7 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
             show_recipes();
             show_buy_back();
         }
-        const bool offer_open = shown(g.s.arry_but.at(+but::offer_detail));
+        const bool offer_open = shown(zhuye::arry_but.at(+but::offer_detail));
         if (stock || offer_ != shangdian::gm_int || offer_open_ != offer_open ||
             item_ != wupin::wp_int || items_listed_ != wupin::wp_list.size()) {
             offer_ = shangdian::gm_int;
@@ -272,12 +271,12 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
         } else if (boss_left_ > 0) {
             g.boss_mark->edit_group()->alpha = std::min(1.0f, boss_left_ / (kBossMarkTicks / 3.0f));
         }
-        Node* boss = g.s.arry_but.at(+but::boss);
+        Node* boss = zhuye::arry_but.at(+but::boss);
         const auto& board = globe::battle_sz;
         bool boss_fight = board.size() == 2 && board[1].size() == 1 && board[1][0] == boss;
         const std::string& hp = card_fighter(boss)->p_shuxing.hp;
         bool down = boss_fight && !hp.empty() && to_f(hp) <= 0 &&
-                    to_f(card_fighter(g.s.arry_but.at(+but::hero))->p_shuxing.hp) >= 0;
+                    to_f(card_fighter(zhuye::arry_but.at(+but::hero))->p_shuxing.hp) >= 0;
         if (down && !boss_down_) paid();
         boss_down_ = down;
     }
@@ -366,11 +365,10 @@ bool buy_back() {
     return true;
 }
 
-void build_reach_panels(const ScreenLayout& s) {
+void build_reach_panels() {
     g = Controls{};
     g_sold.reset();
-    g.s = s;
-    const auto& B = s.arry_but;
+    const auto& B = zhuye::arry_but;
 
     // --- each offer: the level held out of the cap, and the lock of the 极品 offers -----
     // The level held under the name, over what it adds; the padlock and its word beside the
@@ -430,7 +428,7 @@ void build_reach_panels(const ScreenLayout& s) {
     // --- 回购 on the bag panel, after a sale ---------------------------------------------
     // Beside the bag panel, not under it, over its title row: the panel's own buttons are the
     // six slots and keep their list.
-    Node* bag = s.arry_image.at(+image::bag);
+    Node* bag = zhuye::arry_image.at(+image::bag);
     Node* back = image(bag->parent(), "buy_back", bag->pos().x + 100, bag->pos().y + 96, 330, 48,
                        rgb(90, 70, 40), Shape::rounded, 14);
     back->button = ui::Button{};
@@ -456,8 +454,8 @@ void build_reach_panels(const ScreenLayout& s) {
     g_watch = watch->add_behaviour(std::make_unique<ReachWatch>());
 }
 
-void wire_reach_panels(const ScreenLayout& s) {
-    const auto& B = s.arry_but;
+void wire_reach_panels() {
+    const auto& B = zhuye::arry_but;
     auto now = [] {
         if (g_watch) g_watch->now();
     };

@@ -15,8 +15,8 @@ namespace fz::layout {
 
 // Built into a screen just built, before start-up; wired after start-up has wired the game's
 // own buttons (so their handlers run first).
-void build_reach_panels(const ScreenLayout& s);
-void wire_reach_panels(const ScreenLayout& s);
+void build_reach_panels();
+void wire_reach_panels();
 
 // The texts the marks show, for tests and for the panels alike.
 std::string offer_status_text(int offer);   // "Lv 3/25", "未拥有 · 上限25", "已满级 25/25"

@@ -1,5 +1,5 @@
 // Which controls carry the decorative behaviours, and with which settings.
-#include "layout/decorations.h"
+#include "layout/decorative_behaviours.h"
 
 #include <memory>
 
@@ -29,10 +29,10 @@ void keep_spaces(Node* label) {
 }
 }  // namespace
 
-void decorate(const ScreenLayout& s) {
-    const auto& B = s.arry_but;
-    const auto& I = s.arry_image;
-    const auto& T = s.arry_text;
+void decorate() {
+    const auto& B = zhuye::arry_but;
+    const auto& I = zhuye::arry_image;
+    const auto& T = zhuye::arry_text;
 
     // Buttons one presses. Full-screen panels are left alone: a whole screen shrinking
     // under the finger reads as a glitch, not a press.

@@ -7,6 +7,6 @@
 namespace fz::layout {
 
 // Attaches them to the controls of a screen just built (before start-up runs).
-void decorate(const ScreenLayout& layout);
+void decorate();
 
 }  // namespace fz::layout

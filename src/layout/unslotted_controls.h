@@ -94,7 +94,7 @@ struct ScreenExtras {
 };
 
 // Builds the additions into a screen just built by build_screen.
-std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s);
+std::shared_ptr<ScreenExtras> build_extras();
 
 // Attaches the additions' handlers after start-up has wired the game's buttons, and shows
 // the danger of the maps around the start.

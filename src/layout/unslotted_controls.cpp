@@ -1,6 +1,6 @@
 // The screen design's additions: lanes of the floating texts, danger, the defeat mark, the
 // two switches and the empty-place hints, with the watcher that keeps them current.
-#include "layout/layout_extras.h"
+#include "layout/unslotted_controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "layout/layout.h"
 #include "layout/layout_kit.h"
 #include "layout/number_stacks.h"
-#include "layout/reach_panels.h"
 #include "layout/retreat.h"
+#include "layout/shop_forge_panels.h"
 #include "layout/world_panel.h"
 #include "platform/host.h"
 #include "screen/reckoning.h"
@@ -130,10 +130,10 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     // Takes the screen's controls once, after start-up: the tick then only compares.
     void watch(const ScreenLayout& layout) {
         s = layout;
-        hero = s.arry_but.at(+but::hero);
-        item_list = s.funqin_sz.at(+box::item_list);
-        enemies = s.arry_image.at(+image::monster_row)->buttons();
-        for (Node* slot : s.arry_image.at(+image::bag)->buttons())
+        hero = zhuye::arry_but.at(+but::hero);
+        item_list = zhuye::funqin_sz.at(+box::item_list);
+        enemies = zhuye::arry_image.at(+image::monster_row)->buttons();
+        for (Node* slot : zhuye::arry_image.at(+image::bag)->buttons())
             slot_names.push_back(text_of(slot, slot_text::name));
         for (Node* c : enemies) enemy_anchors.push_back(card_anchor(c));
         hero_anchor = card_anchor(hero);
@@ -266,32 +266,28 @@ void show_danger(const ScreenLayout& s) {
         // The warning colour where the reckoning says the character loses.
         lv->set_color(row && !Reckonings::of_map(t).wins ? kDanger : kGoldPale);
     }
-    show_reckon_marks(x.reckon, s);
+    show_reckon_marks(x.reckon);
 }
 
-std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
-    auto x = std::make_shared<ScreenExtras>();
-    const auto& B = s.arry_but;
-    const auto& I = s.arry_image;
-    const auto& T = s.arry_text;
-
-    // --- where the floating texts go --------------------------------------------------
-    // The battle panel: the character on the left, the monsters on the right, and between
-    // them the column where the rewards of a kill rise, clear of every card. Each card's
-    // own numbers (damage, healing) stand over its middle, below its name plate and level
-    // badge and above its hit points; NumberStacks places them all, tick by tick.
-    Node* field = B.at(+but::hero)->parent();
-    x->lanes.field = field;
-    x->lanes.drops = lane(field, "drop_lane", 0, 0, 1);
+namespace {
+// The battle panel: the character on the left, the monsters on the right, and between
+// them the column where the rewards of a kill rise, clear of every card. Each card's
+// own numbers (damage, healing) stand over its middle, below its name plate and level
+// badge and above its hit points; NumberStacks places them all, tick by tick.
+void build_floating_lanes(ScreenExtras& x, Node* field) {
+    x.lanes.field = field;
+    x.lanes.drops = lane(field, "drop_lane", 0, 0, 1);
     for (size_t k = 0; k < 4; ++k)
-        x->lanes.weapons[k] = lane(field, "weapon_lane" + std::to_string(k), 0, 0, 1);
-    RewardLanes::drops = x->lanes.drops;
-    RewardLanes::weapons = x->lanes.weapons;
+        x.lanes.weapons[k] = lane(field, "weapon_lane" + std::to_string(k), 0, 0, 1);
+    RewardLanes::drops = x.lanes.drops;
+    RewardLanes::weapons = x.lanes.weapons;
     // Floating texts in colours that read on the panel.
-    T.at(+text::combat_number)->add_behaviour(std::make_unique<FieldInk>());
+    zhuye::arry_text.at(+text::combat_number)->add_behaviour(std::make_unique<FieldInk>());
+}
 
-    // --- the defeat mark, over the character's card but not part of it (the card fades) ---
-    Node* hero = B.at(+but::hero);
+// Over the character's card but not part of it (the card fades).
+void build_defeat_mark(ScreenExtras& x, Node* field) {
+    Node* hero = zhuye::arry_but.at(+but::hero);
     Node* mark = node(field, "defeat_mark", hero->pos().x, hero->pos().y + 20, 170, 84);
     mark->edit_image() = ui::Image{rgb(70, 14, 12, 0.92f), Shape::rounded, 20, {}, false};
     mark->edit_group() = ui::PanelGroup{0, false, false};
@@ -299,48 +295,59 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     ring->edit_image() = ui::Image{rgb(236, 120, 96), Shape::frame, 3, {}, false};
     label(mark, "defeat_mark_text", 0, 0, 150, 70, "战败", 52, rgb(255, 214, 200), Align::center,
           true);
-    x->defeat_mark = mark;
+    x.defeat_mark = mark;
+}
 
-    // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
+// The monsters' level under each neighbour's name, the boss's strength, the reckoning.
+void build_danger(ScreenExtras& x) {
     for (size_t k = 0; k < 4; ++k) {
-        Node* b = B.at(+but::map_north + k);
-        x->neighbour_levels[k] =
+        Node* b = zhuye::arry_but.at(+but::map_north + k);
+        x.neighbour_levels[k] =
             label(b, b->name + "_level", 0, -13, b->w() - 16, 34, "", 28, kGoldPale);
     }
-    x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
-    x->reckon = build_reckon_marks(s);
+    x.boss_stats = text_of(zhuye::arry_but.at(+but::boss_panel), boss_text::stats);
+    x.reckon = build_reckon_marks();
+}
 
-    // --- the switches on the top bar, where the key hint was ---
-    Node* top = T.at(+text::map_label)->parent();
-    // One row beside the clock, after the settings key, to the bar's right edge: each as wide
-    // as its caption at 28 units.
-    x->comforts->floating_button = switch_key(top, "floating_switch", 16, -28, 142);
-    x->comforts->music_button = switch_key(top, "music_switch", 154, -28);
-    x->comforts->sound_button = switch_key(top, "sound_switch", 280, -28);
-    x->comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 406, -28);
+// On the top bar, where the key hint was: one row beside the clock, after the settings key,
+// to the bar's right edge, each as wide as its caption at 28 units.
+void build_switches(ScreenExtras& x) {
+    Node* top = zhuye::arry_text.at(+text::map_label)->parent();
+    x.comforts->floating_button = switch_key(top, "floating_switch", 16, -28, 142);
+    x.comforts->music_button = switch_key(top, "music_switch", 154, -28);
+    x.comforts->sound_button = switch_key(top, "sound_switch", 280, -28);
+    x.comforts->fullscreen_button = switch_key(top, "fullscreen_switch", 406, -28);
+}
 
-    // --- what goes where nothing is yet ---
-    auto slots = I.at(+image::bag)->buttons();
+// What goes where nothing is yet: the bag's empty slots, the empty item list.
+void build_empty_hints(ScreenExtras& x) {
+    auto slots = zhuye::arry_image.at(+image::bag)->buttons();
     for (size_t k = 0; k < 6 && k < slots.size(); ++k) {
         // On the slot's dark name band, where a piece's name would stand.
         Node* hint = label(slots[k], slots[k]->name + "_empty", 0, -24, 130, 34, "空", 28, kText,
                            Align::center, true);
         hint->set_active(false);
-        x->empty_slots[k] = hint;
+        x.empty_slots[k] = hint;
     }
-    Node* items = s.funqin_sz.at(+box::item_list)->parent();
-    x->empty_items =
+    Node* items = zhuye::funqin_sz.at(+box::item_list)->parent();
+    x.empty_items =
         label(items, "items_empty", 0, -22, 600, 50, "暂无物品 · 击败怪物获得", 28, kMuted);
-    x->empty_items->set_active(false);
+    x.empty_items->set_active(false);
+}
 
-    // The watcher runs after the cards on every tick: it sees a fade the tick it ends. The
-    // stacks arrange at the look after the tick, once every number has moved and the faded
-    // cards' have gone.
+// The watcher runs after the cards on every tick: it sees a fade the tick it ends. The
+// stacks arrange at the look after the tick, once every number has moved and the faded
+// cards' have gone.
+void build_watch(const std::shared_ptr<ScreenExtras>& x, Node* field) {
+    const auto& B = zhuye::arry_but;
+    const auto& I = zhuye::arry_image;
     Node* watch = node(field, "fight_watch", 0, 0, 0, 0);
     auto* w = watch->add_behaviour(std::make_unique<ScreenWatch>());
     w->x = x;
     auto* stacks = watch->add_behaviour(std::make_unique<NumberStacks>());
     stacks->field = field;
+    // The numbers yield to the defeat's stamp and the boss victory's banner.
+    stacks->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
     stacks->cards = {B.at(+but::hero)};
     for (Node* m : I.at(+image::monster_row)->buttons()) stacks->cards.push_back(m);
     stacks->reward_anchors = {I.at(+image::reward_anchor), x->lanes.drops};
@@ -349,20 +356,30 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     stacks->reward_x0 = hero_card->pos().x + hero_card->w() / 2 + 6;
     stacks->reward_x1 = kRowRest - kMonsterPitch - kMonsterW / 2 - 6;
     // Above the drop-progress lines, which take the corner under the character.
-    Node* drops_line = T.at(+text::drop_progress);
+    Node* drops_line = zhuye::arry_text.at(+text::drop_progress);
     stacks->reward_y0 = drops_line->pos().y + drops_line->h() / 2 + 6;
     x->stacks = stacks;
     watch->add_behaviour(std::make_unique<StacksHook>());
     RewardLanes::shown = [stacks](Node* e) { stacks->shown(e); };
     x->comforts->apply_floating = [stacks](FloatMode m) { stacks->mode = m; };
+}
+}  // namespace
+
+std::shared_ptr<ScreenExtras> build_extras() {
+    auto x = std::make_shared<ScreenExtras>();
+    Node* field = zhuye::arry_but.at(+but::hero)->parent();
+    build_floating_lanes(*x, field);
+    build_defeat_mark(*x, field);
+    build_danger(*x);
+    build_switches(*x);
+    build_empty_hints(*x);
+    build_watch(x, field);
     x->comforts->show();
-    build_reach_panels(s);
-    // The numbers yield to the defeat's stamp and the boss victory's banner.
-    stacks->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
-    build_retreat(s);
-    build_world_panel(s);
-    build_attribute_notes(s);
-    build_advice_line(s);
+    build_reach_panels();
+    build_retreat();
+    build_world_panel();
+    build_attribute_notes();
+    build_advice_line();
     return x;
 }
 
@@ -372,8 +389,10 @@ void wire_extras(const ScreenLayout& s) {
         if (auto* w = c->get<ScreenWatch>()) w->watch(s);
     // A map move changes what the danger texts must say at once, not a tick later.
     for (size_t k = 0; k < 4; ++k)
-        s.arry_but.at(+but::map_north + k)->button->on_click.push_back([s] { show_danger(s); });
-    s.arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
+        zhuye::arry_but.at(+but::map_north + k)->button->on_click.push_back([s] {
+            show_danger(s);
+        });
+    zhuye::arry_but.at(+but::challenge)->button->on_click.push_back([s] { show_danger(s); });
     auto comforts = s.extras->comforts;
     comforts->sound_button->button->on_click.push_back([comforts] {
         platform::host().audio().play(globe::g_anniu);
@@ -392,11 +411,11 @@ void wire_extras(const ScreenLayout& s) {
         comforts->cycle_floating();
     });
     show_danger(s);
-    wire_reach_panels(s);
+    wire_reach_panels();
     wire_retreat(s);
     wire_world_panel(s);
-    wire_attribute_notes(s);
-    wire_advice_line(s);
+    wire_attribute_notes();
+    wire_advice_line();
     platform::host().set_look([] {
         GridLayout::arrange_shown();
         // Time away shows no numbers; the first look after it places what is left.
