@@ -346,8 +346,6 @@ void build_watch(const std::shared_ptr<ScreenExtras>& x, Node* field) {
     w->x = x;
     auto* stacks = watch->add_behaviour(std::make_unique<NumberStacks>());
     stacks->field = field;
-    // The numbers yield to the defeat's stamp and the boss victory's banner.
-    stacks->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
     stacks->cards = {B.at(+but::hero)};
     for (Node* m : I.at(+image::monster_row)->buttons()) stacks->cards.push_back(m);
     stacks->reward_anchors = {I.at(+image::reward_anchor), x->lanes.drops};
@@ -376,6 +374,9 @@ std::shared_ptr<ScreenExtras> build_extras() {
     build_watch(x, field);
     x->comforts->show();
     build_reach_panels();
+    // The numbers yield to the defeat's stamp and the boss victory's banner (built with the
+    // panels just above).
+    NumberStacks::live->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
     build_retreat();
     build_world_panel();
     build_attribute_notes();
