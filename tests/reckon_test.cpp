@@ -203,6 +203,10 @@ constexpr Timed kTimed[] = {
     {"first_map_set", 0, 10, 25, 25, 25, 0},
     {"first_map_set_swift2", 0, 10, 25, 25, 25, 2},
     {"map1_set_swift6", 1, 10, 25, 25, 25, 6},
+    // Long waves of a weak sword, and a boss felled in a few director rounds: the rounds
+    // themselves show in the time.
+    {"map5_sword9", 5, 10, 9, 25, 25, 0},
+    {"first_boss_swift10", 30, 10, 25, 25, 25, 10},
 };
 
 class ReckonTiming : public Reckon, public ::testing::WithParamInterface<Timed> {
@@ -326,7 +330,9 @@ TEST_F(Reckon, TheCharacterFightsWithTheShareItsCardShows) {
                                         {"13", "25", "极品甲", "0"}};
     shuxing_obj me = zhuye::chushihua_juese();
     ASSERT_GT(to_f(me.d_swei), 0.0f);
-    for (int map : {8, 20}) {
+    // Where the character is hit: its least share of hit points left is of the card's
+    // maximum, share included.
+    for (int map : {20, 29}) {
         SCOPED_TRACE(map);
         juse().ditu_in = itext(map);
         zhuye::cz_battle();
@@ -335,6 +341,7 @@ TEST_F(Reckon, TheCharacterFightsWithTheShareItsCardShows) {
         card.d_swei = "0";
         Reckoning with_share = reckon_map(map, me);
         Reckoning outright = reckon_map(map, card);
+        EXPECT_LT(with_share.least_left, 1.0f);
         EXPECT_EQ(with_share.wins, outright.wins);
         EXPECT_EQ(with_share.waves, outright.waves);
         EXPECT_EQ(with_share.won, outright.won);
