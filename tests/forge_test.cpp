@@ -419,6 +419,23 @@ TEST_F(Forge, FixedSeedGivesBothOutcomesAndTheSameRunTwice) {
     EXPECT_EQ(attempts(20240611), first);
 }
 
+// A roll is an even chance: over many fusions from a fixed seed about half succeed, so a
+// player who fuses ten times loses about five sets of material, not seven.
+TEST_F(Forge, AboutHalfTheRollsWin) {
+    host->set_random(platform::make_random(7));
+    const int tries = 400;
+    int won = 0;
+    for (int i = 0; i < tries; ++i) {
+        set_bag({{15, 1}, {14, 10}});
+        counts(0, 0, 5);
+        run(R::jueshi_2);
+        won += bag() == P{{"16", "1"}};
+    }
+    quiet();
+    EXPECT_GE(won, tries * 2 / 5);
+    EXPECT_LE(won, tries * 3 / 5);
+}
+
 TEST_F(Forge, RecipeOutsideTheTableOnlyRefreshesAndSaves) {
     for (int recipe : {+Recipe::count, 40, -1}) {
         rec().wp_sz[kGold] = itext(70 + recipe);  // not yet shown

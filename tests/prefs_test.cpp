@@ -199,6 +199,33 @@ TEST(Prefs, AValueOutOfRangeFollowsTheOneRule) {
     for (const Field& f : fields()) EXPECT_TRUE(covered.count(f.key)) << f.key << " has no case";
 }
 
+// The warning for a dropped choice says what it may be, every value named, and one warning
+// names every choice dropped from the file, in the file's order.
+TEST(Prefs, ADroppedChoiceSaysWhatItMayBe) {
+    struct Case {
+        const char* id;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"a pick of two", R"({"frame_rate":30})", R"("frame_rate" is not 25 or 50)"},
+        {"a word of three", R"({"floating":"some"})",
+         R"("floating" is not "all", "brief" or "none")"},
+        {"both at once", R"({"frame_rate":"fast","floating":2})",
+         R"(without what it says wrong: "floating" is not "all", "brief" or "none"; )"
+         R"("frame_rate" is not 25 or 50)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir dir;
+        write_file(path_in(dir), c.text);
+        platform::LogCapture log;
+        PrefsRead r = read_prefs(dir.path);
+        EXPECT_TRUE(r.keep_file);
+        ASSERT_EQ(log.count("[warning]"), 1);
+        EXPECT_TRUE(log.lines.at(0).ends_with(c.says)) << log.lines.at(0);
+    }
+}
+
 // A file the game did not take whole is kept as it is: a change of a choice afterwards is
 // held for the rest of the game, said once, and never written over what the player had.
 TEST(Prefs, AFileIgnoredAtLoadIsKeptAsItIs) {

@@ -336,6 +336,31 @@ TEST_F(Reach, PanelsShowTheNewFigureAtOnce) {
     EXPECT_EQ(text("text[6]"), "金币:3980");
 }
 
+// The use key says how many one press takes: the whole stack, counted up to 9999.
+TEST_F(Reach, TheUseKeySaysHowManyItTakes) {
+    const struct {
+        const char* id;
+        int held;
+        const char* caption;
+    } cases[] = {
+        {"one", 1, "使用"},
+        {"two", 2, "使用×2"},
+        {"9999", 9999, "使用×9999"},
+        {"10000", 10000, "使用全部"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        set_count(2, c.held);  // attack fruit
+        wupin::wupin_dis();
+        ticks(1);
+        const auto& list = wupin::wp_list;
+        auto at = std::find(list.begin(), list.end(), 2);
+        ASSERT_NE(at, list.end());
+        ASSERT_EQ(click("box[1]/button[" + std::to_string(at - list.begin()) + "]"), "ok");
+        EXPECT_EQ(text(path(but::use_item) + "/text[0]"), c.caption);
+    }
+}
+
 // 回购 gives the piece just sold back at its sale price, once; the next sale replaces it.
 TEST_F(Reach, BuyBackTheLastSale) {
     set_bag({{0, 25}, {1, 4}});

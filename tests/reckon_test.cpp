@@ -1,5 +1,7 @@
 // The reckoning of a fight: it agrees with fighting there, it leaves the game's random source
 // alone, and the console gives it for the four directions and the boss.
+#include "battle/reckon.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -189,10 +191,22 @@ struct Timed {
     int sword, helm, armour, swift;  // levels of 铁剑, 头盔, 铠甲 and 迅捷 (speed); 0: none
 };
 constexpr Timed kTimed[] = {
-    {"first_map_sword", 0, 10, 9, 0, 0, 0},       {"road_set", 2, 40, 25, 25, 25, 0},
-    {"road_set_swift3", 2, 40, 25, 25, 25, 3},    {"map4_swift7", 4, 50, 25, 25, 25, 7},
-    {"map1_swift10", 1, 30, 25, 25, 25, 10},      {"map6_swift5", 6, 70, 25, 25, 25, 5},
+    {"first_map_sword", 0, 10, 9, 0, 0, 0},
+    {"road_set", 2, 40, 25, 25, 25, 0},
+    {"road_set_swift3", 2, 40, 25, 25, 25, 3},
+    {"map4_swift7", 4, 50, 25, 25, 25, 7},
+    {"map1_swift10", 1, 30, 25, 25, 25, 10},
+    {"map6_swift5", 6, 70, 25, 25, 25, 5},
     {"first_boss_swift2", 30, 80, 25, 25, 25, 2},
+    // Waves of unequal length whose mean lies a tick's worth from a tenth of a second: one
+    // tick more or less in every wave shows in the rounded figure.
+    {"first_map_set", 0, 10, 25, 25, 25, 0},
+    {"first_map_set_swift2", 0, 10, 25, 25, 25, 2},
+    {"map1_set_swift6", 1, 10, 25, 25, 25, 6},
+    // Long waves of a weak sword, and a boss felled in a few director rounds: the rounds
+    // themselves show in the time.
+    {"map5_sword9", 5, 10, 9, 25, 25, 0},
+    {"first_boss_swift10", 30, 10, 25, 25, 25, 10},
 };
 
 class ReckonTiming : public Reckon, public ::testing::WithParamInterface<Timed> {
@@ -250,6 +264,92 @@ TEST_P(ReckonTiming, AWaveLastsAsLongAsOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Characters, ReckonTiming, ::testing::ValuesIn(kTimed),
                          [](const auto& info) { return std::string(info.param.id); });
+
+// Characters whose rolls lose a wave or two on the way to most of them: a lost wave ends
+// like a won one, when the character's card has faded, and the waves after it are played.
+struct LosesAWave {
+    const char* id;
+    int map;
+    int level;
+    std::vector<std::pair<int, int>> bag;  // zid, level
+    std::vector<std::string> fruit;
+};
+const LosesAWave kLosesAWave[] = {
+    {"map13", 13, 58, {{0, 12}, {1, 17}, {2, 18}, {3, 4}, {5, 8}, {7, 3}}, {"40", "97", "20"}},
+    {"boss31", 31, 16, {{0, 23}, {1, 14}, {2, 16}, {3, 3}, {5, 6}, {7, 1}}, {"133", "101", "4"}},
+};
+
+TEST_F(Reckon, ALostWaveEndsAndTheNextIsPlayed) {
+    start();
+    for (const LosesAWave& c : kLosesAWave) {
+        SCOPED_TRACE(c.id);
+        juse().level = itext(c.level);
+        auto& d = globe::cundang_data;
+        d.zhuangbei_sz.clear();
+        for (auto [zid, lv] : c.bag)
+            d.zhuangbei_sz.push_back(
+                {itext(zid), itext(lv),
+                 zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(zid)).name, "0"});
+        d.add_sx = c.fruit;
+        Reckoning r = reckon_map(c.map, zhuye::chushihua_juese());
+        ASSERT_GT(r.waves, r.won) << "the reckoning's rolls lose this character a wave";
+        EXPECT_TRUE(r.wins);
+        EXPECT_EQ(r.won, kReckonWaves / 2 + 1);
+        EXPECT_EQ(r.mark, ReckonMark::close);
+        EXPECT_TRUE(r.wave_seconds);
+    }
+}
+
+// A character that neither falls nor fells the boss: the wave stops at the limit, counts as
+// lost, and is not played again, since every try would go the same way.
+TEST_F(Reckon, AWaveThatNeverEndsIsLostOnce) {
+    start();
+    juse().level = "1";
+    globe::cundang_data.zhuangbei_sz = {{"1", "25", "头盔", "0"}, {"2", "25", "铠甲", "0"}};
+    globe::cundang_data.add_sx = {"0", "100000", "100000"};
+    for (int boss : {30, 31}) {
+        SCOPED_TRACE(boss);
+        Reckoning r = reckon_map(boss, zhuye::chushihua_juese());
+        EXPECT_EQ(r.waves, 1);
+        EXPECT_EQ(r.won, 0);
+        EXPECT_FALSE(r.wins);
+        EXPECT_EQ(r.mark, ReckonMark::loses);
+        EXPECT_FALSE(r.wave_seconds);
+    }
+}
+
+// 遇强则强 lends the character a share of the enemies' attack, hit points and defence. The
+// reckoning fights the character the fight lays out: the same as one that has the card's
+// figures outright and no share.
+TEST_F(Reckon, TheCharacterFightsWithTheShareItsCardShows) {
+    start();
+    juse().level = "70";
+    globe::cundang_data.zhuangbei_sz = {{"9", "3", "遇强则强", "0"},
+                                        {"11", "25", "极品剑", "0"},
+                                        {"12", "25", "极品盔", "0"},
+                                        {"13", "25", "极品甲", "0"}};
+    shuxing_obj me = zhuye::chushihua_juese();
+    ASSERT_GT(to_f(me.d_swei), 0.0f);
+    // Where the character is hit: its least share of hit points left is of the card's
+    // maximum, share included.
+    for (int map : {20, 29}) {
+        SCOPED_TRACE(map);
+        juse().ditu_in = itext(map);
+        zhuye::cz_battle();
+        shuxing_obj card = card_fighter(globe::battle_sz.at(0).at(0))->p_shuxing;
+        ASSERT_GT(to_f(card.hp), to_f(me.hp)) << "the card holds the share";
+        card.d_swei = "0";
+        Reckoning with_share = reckon_map(map, me);
+        Reckoning outright = reckon_map(map, card);
+        EXPECT_LT(with_share.least_left, 1.0f);
+        EXPECT_EQ(with_share.wins, outright.wins);
+        EXPECT_EQ(with_share.waves, outright.waves);
+        EXPECT_EQ(with_share.won, outright.won);
+        EXPECT_EQ(with_share.least_left, outright.least_left);
+        EXPECT_EQ(with_share.wave_seconds, outright.wave_seconds);
+        EXPECT_EQ(with_share.mark, outright.mark);
+    }
+}
 
 // The same seed and the same presses give the same game, reckoned or not: the reckoning
 // draws nothing from the game's random source.

@@ -220,6 +220,38 @@ TEST_F(Settings, EachChangeEitherWayIsKeptAcrossAStart) {
     }
 }
 
+// The cap steps through its list from whatever it holds: a cap the file or the command line
+// set between two steps goes to the step either side of it, and the ends hold.
+TEST_F(Settings, TheAwayCapStepsFromWhateverItHolds) {
+    struct Case {
+        const char* id;
+        int hours;   // as the choices file holds it
+        size_t key;  // 0: −; 1: +
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"between 2 and 4, up", 3, 1, "4小时"},
+        {"between 2 and 4, down", 3, 0, "2小时"},
+        {"a step, up", 4, 1, "6小时"},
+        {"a step, down", 4, 0, "2小时"},
+        {"the first, down", 1, 0, "1小时"},
+        {"the second, down", 2, 0, "1小时"},
+        {"the last, up", 168, 1, "168小时"},
+        {"below the last, up", 100, 1, "168小时"},
+        {"below the last, down", 100, 0, "72小时"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        write_file(dir.path + "/" + Prefs::file_name,
+                   R"({"offline_hours": )" + std::to_string(c.hours) + "}");
+        boot();
+        open();
+        ASSERT_EQ(value(away_cap), std::to_string(c.hours) + "小时");
+        EXPECT_EQ(press(away_cap, c.key), c.shows);
+        EXPECT_EQ(kept()["offline_hours"], std::stoi(c.shows));
+    }
+}
+
 // A choices file the game could not take is kept as it is, whatever the player changes:
 // the panel acts on each change, and the file stays as the player left it.
 TEST_F(Settings, AChoicesFileNotTakenIsNeverWrittenOver) {
