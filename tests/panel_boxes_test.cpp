@@ -72,7 +72,6 @@ const std::vector<Known> kKnown = {
     {"forge 540x960 large new", overlap | small,
      "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\"; "
      "\"缺:金币差10000、龙魂晶石差10、吞虹剑、磐石、追月弓\" is drawn at 13 px"},
-    {"achievements 540x960 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
     {"boss panel 540x960 large new", leaves, "\"打不过\" leaves its row"},
     {"time-away summary 540x960 large new", overlap,
      "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
@@ -80,7 +79,6 @@ const std::vector<Known> kKnown = {
     {"shop 540x960 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
     {"forge 540x960 large late", overlap | small,
      "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
-    {"achievements 540x960 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
     {"boss panel 540x960 large late", leaves, "\"打不过\" leaves its row"},
     {"time-away summary 540x960 large late", overlap | small,
      "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\"; \"装备:泣血 Lv7→Lv10  狂骨 Lv6→Lv10  "
@@ -95,7 +93,6 @@ const std::vector<Known> kKnown = {
     {"shop 1080x1920 large new", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
     {"forge 1080x1920 large new", overlap,
      "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
-    {"achievements 1080x1920 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
     {"boss panel 1080x1920 large new", leaves, "\"打不过\" leaves its row"},
     {"time-away summary 1080x1920 large new", overlap,
      "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
@@ -103,7 +100,6 @@ const std::vector<Known> kKnown = {
     {"shop 1080x1920 large late", overlap, "\"商店\" overlaps \"点击商品查看详情与购买\""},
     {"forge 1080x1920 large late", overlap,
      "\"铁匠铺\" overlaps \"满级装备和材料可以合成更强的神器\""},
-    {"achievements 1080x1920 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
     {"boss panel 1080x1920 large late", leaves, "\"打不过\" leaves its row"},
     {"time-away summary 1080x1920 large late", overlap,
      "\"离线收益\" overlaps \"你不在的时候,角色一直在战斗\""},
