@@ -15,6 +15,7 @@
 #include "layout/attribute_notes.h"
 #include "layout/layout.h"
 #include "layout/layout_kit.h"
+#include "layout/map_keys.h"
 #include "layout/number_stacks.h"
 #include "layout/reach_panels.h"
 #include "layout/retreat.h"
@@ -304,8 +305,11 @@ std::shared_ptr<ScreenExtras> build_extras(const ScreenLayout& s) {
     // --- danger: the monsters' level under each neighbour's name, the boss's strength ---
     for (size_t k = 0; k < 4; ++k) {
         Node* b = B.at(+but::map_north + k);
+        const KeySpot at = map_key_lines(k).level;
         x->neighbour_levels[k] =
-            label(b, b->name + "_level", 0, -13, b->w() - 16, 34, "", 28, kGoldPale);
+            label(b, b->name + "_level", at.x, at.y, at.w, at.h, "", 28, kGoldPale,
+                  map_key_lines(k).one_line ? Align::left : Align::center);
+        fit_key_line(x->neighbour_levels[k]);
     }
     x->boss_stats = text_of(B.at(+but::boss_panel), boss_text::stats);
     x->reckon = build_reckon_marks(s);
