@@ -3,8 +3,7 @@
 namespace fz::layout {
 
 namespace {
-// One line of 28 units, as the renderer draws it at the standard size.
-constexpr float kLine = 38;
+constexpr float kLine = kKeyLine;
 constexpr float kMarkW = 114, kMarkH = 34;
 // Between the title row (its lowest edge at 102) and the advice line (its top at -123).
 constexpr float kRowH = 46, kMiddleH = 122;

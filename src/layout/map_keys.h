@@ -11,6 +11,9 @@
 
 namespace fz::layout {
 
+// One line of 28 units, as high as the renderer draws it at the standard size.
+inline constexpr float kKeyLine = 38;
+
 struct KeySpot {
     float x = 0, y = 0, w = 0, h = 0;
 };

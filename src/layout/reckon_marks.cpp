@@ -79,7 +79,10 @@ ReckonMarks build_reckon_marks(const ScreenLayout& s) {
         Node* b = s.arry_but.at(+but::map_north + k);
         const KeySpot at = map_key_lines(k).mark;
         m.neighbours[k] = pill(b, b->name + "_mark", at.x, at.y, at.w, at.h, 28);
-        fit_key_line(m.neighbours[k]->labels().at(0));
+        // The word's line may stand over the pill's rim: a line of text is higher than it.
+        Node* word = m.neighbours[k]->labels().at(0);
+        word->set_size(word->w(), kKeyLine);
+        fit_key_line(word);
     }
     Node* boss = s.arry_but.at(+but::boss_panel);
     // Between the description and the boss's figures.
