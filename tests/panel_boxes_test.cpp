@@ -53,19 +53,15 @@ std::string kinds_of(int faults) {
     return s.empty() ? "none" : s;
 }
 
-// The cases that fail today: "panel size text game" and the kinds of fault they show, with
-// one that shows each.
+// The cases that fail today, none at present: "panel size text game", the kinds of fault
+// they show and one that shows each. A panel that breaks the measure on purpose (while it
+// is re-laid) is listed here, and the walk fails once it passes again.
 struct Known {
     const char* name;
     int faults;
     const char* why;
 };
-const std::vector<Known> kKnown = {
-    {"achievements 540x960 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
-    {"achievements 540x960 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
-    {"achievements 1080x1920 large new", overlap, "\"成就\" overlaps \"已达成 0 / 45\""},
-    {"achievements 1080x1920 large late", overlap, "\"成就\" overlaps \"已达成 22 / 45\""},
-};
+const std::vector<Known> kKnown = {};
 
 class PanelWalk : public GameTest {
   public:

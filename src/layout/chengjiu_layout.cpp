@@ -15,10 +15,12 @@ using namespace kit::panels;
 
 constexpr int kRows = 6;
 constexpr float kCardW = 960, kCardH = 1500;
-constexpr float kRowW = 900, kRowH = 112, kRowStep = 122, kTopRow = 196;
-// The nearest goals: a heading and three cards of two lines between the count and the rows.
+constexpr float kRowW = 900, kRowH = 112, kRowStep = 122, kTopRow = 210;
+// The nearest goals: a heading, with the count at its right, and three cards of two lines
+// above the rows. Each card's lines and each row's stay apart at the large text size too.
 constexpr int kNear = 3;
-constexpr float kNearTitle = 574, kNearTop = 500, kNearH = 88, kNearStep = 96;
+constexpr float kTitle = 690, kHeading = 612, kNearTop = 530, kNearH = 100, kNearStep = 104;
+constexpr float kNearLine = 25;
 }  // namespace
 
 ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline) {
@@ -33,9 +35,10 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
     }
     Node* card = card_on_shade(&root, "chengjiu", kCardW, kCardH, c.panel);
     c.panel->button = ui::Button{};  // a tap beside the card closes it
-    label(card, "chengjiu_title", 0, 680, 600, 70, "成就", 50, kGold, Align::center, true);
-    c.count = label(card, "chengjiu_count", 0, 622, 600, 40, "", 28, kMuted);
-    label(card, "chengjiu_near_title", -450 + 210, kNearTitle, 420, 40, "最近的目标", 28, kGold,
+    label(card, "chengjiu_title", 0, kTitle, 600, 70, "成就", 50, kGold, Align::center, true);
+    c.count =
+        label(card, "chengjiu_count", 450 - 210, kHeading, 420, 40, "", 28, kMuted, Align::right);
+    label(card, "chengjiu_near_title", -450 + 210, kHeading, 420, 40, "最近的目标", 28, kGold,
           Align::left, true);
     // Each line: the name and the figures above, what earns it and the share done below.
     for (int k = 0; k < kNear; ++k) {
@@ -43,17 +46,18 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         const float y = kNearTop - kNearStep * static_cast<float>(k);
         ChengjiuControls::Near r;
         r.back = image(card, n, 0, y, kRowW, kNearH, k % 2 ? kPanel : kRow, Shape::rounded, 14);
-        r.name = label(r.back, n + "_name", -430 + 150, 18, 300, 40, "", 28, kGoldPale, Align::left,
-                       true);
-        r.progress =
-            label(r.back, n + "_progress", 430 - 275, 18, 550, 36, "", 24, kText, Align::right);
-        r.miaoshu =
-            label(r.back, n + "_line", -430 + 280, -22, 560, 34, "", 22, kMuted, Align::left);
-        Node* track =
-            image(r.back, n + "_track", 250, -22, 200, 12, rgb(16, 16, 22), Shape::rounded, 6);
+        r.name = label(r.back, n + "_name", -430 + 150, kNearLine, 300, 40, "", 28, kGoldPale,
+                       Align::left, true);
+        r.progress = label(r.back, n + "_progress", 430 - 275, kNearLine, 550, 36, "", 24, kText,
+                           Align::right);
+        r.miaoshu = label(r.back, n + "_line", -430 + 280, -kNearLine, 560, 34, "", 22, kMuted,
+                          Align::left);
+        Node* track = image(r.back, n + "_track", 250, -kNearLine, 200, 12, rgb(16, 16, 22),
+                            Shape::rounded, 6);
         r.bar = image(track, n + "_bar", 0, 0, 200, 12, rgb(82, 186, 92), Shape::rounded, 6);
         r.bar->edit_image()->left_pivot = true;
-        r.share = label(r.back, n + "_share", 430 - 35, -22, 70, 34, "", 22, kText, Align::right);
+        r.share =
+            label(r.back, n + "_share", 430 - 35, -kNearLine, 70, 34, "", 22, kText, Align::right);
         c.near.push_back(r);
     }
     for (int k = 0; k < kRows; ++k) {
@@ -64,14 +68,14 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         r.medal = image(r.back, n + "_medal", -394, 0, 76, 76, kGold, Shape::circle);
         image(r.medal, n + "_medal_core", 0, 0, 40, 40, rgb(255, 255, 255, 0.22f), Shape::circle);
         r.name =
-            label(r.back, n + "_name", -160, 24, 380, 46, "", 32, kGoldPale, Align::left, true);
-        r.miaoshu = label(r.back, n + "_line", -40, -28, 620, 38, "", 24, kMuted, Align::left);
-        r.progress = label(r.back, n + "_progress", 250, 24, 380, 42, "", 27, kText, Align::right);
+            label(r.back, n + "_name", -160, 26, 380, 46, "", 32, kGoldPale, Align::left, true);
+        r.miaoshu = label(r.back, n + "_line", -40, -30, 620, 38, "", 24, kMuted, Align::left);
+        r.progress = label(r.back, n + "_progress", 250, 26, 380, 42, "", 27, kText, Align::right);
         Node* track =
             image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
         r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);
         r.bar->edit_image()->left_pivot = true;
-        r.when = label(r.back, n + "_when", 300, -24, 280, 36, "", 24, kGoldPale, Align::right);
+        r.when = label(r.back, n + "_when", 300, -26, 280, 36, "", 24, kGoldPale, Align::right);
         c.rows.push_back(r);
     }
     const float pager_y = kTopRow - kRowStep * (kRows - 1) - 120;

@@ -8,6 +8,7 @@
 #include "layout/chengjiu_layout.h"
 #include "layout/layout_kit.h"
 #include "layout/layout_offline.h"
+#include "layout/map_keys.h"
 #include "layout/reckon_marks.h"
 #include "layout/settings_panel.h"
 #include "layout/unslotted_controls.h"
@@ -348,27 +349,24 @@ void build_map_panel(Node* screen) {
     auto& B = zhuye::arry_but;
     Node* nav = panel(screen, "map_nav", 265, -5, 510, 330, "地图");
     // Where we are, at the title's right; the four neighbours in a compass under it, each
-    // with its direction, its name, and under them the level of the monsters there.
+    // with its direction, its name, the level of the monsters there (unslotted_controls) and the
+    // reckoning's mark (reckon_marks), all inside the key.
     Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(100, 70, 30));
     B[+but::map_here] = here;
     label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
     label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150));
-    // The compass's rows close enough that the advice line fits at the panel's foot.
-    const float dir_xy[4][2] = {{0, 62}, {0, -82}, {-126, -10}, {126, -10}};
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
-    // North has its row to itself: wide enough that the reckoning's mark clears the name.
-    const float kKeyW[4] = {440, 260, 244, 244};
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         std::string n = std::string("map_") + dir_names[k];
+        const MapKeyLines at = map_key_lines(k);
         // A deep blue: the danger colour of a level and the pale one both read on it.
-        Node* b = key(nav, n, dir_xy[k][0], dir_xy[k][1], kKeyW[k], 68, rgb(36, 62, 100));
+        Node* b = key(nav, n, at.key.x, at.key.y, at.key.w, at.key.h, rgb(36, 62, 100));
         B[+but::map_north + k] = b;
-        float w = b->w();
-        // The name's line and the level's under it (layout_extras) both inside the key.
-        label(b, n + "_name", 18, 14, w - 64, 36, "", 28, kText, Align::center, true);
-        label(b, n + "_tag", -w / 2 + 24, 14, 34, 36, dir_tags[k], 28, kGoldPale, Align::center,
-              true);
+        fit_key_line(label(b, n + "_name", at.name.x, at.name.y, at.name.w, at.name.h, "", 28,
+                           kText, at.one_line ? Align::left : Align::center, true));
+        fit_key_line(label(b, n + "_tag", at.tag.x, at.tag.y, at.tag.w, at.tag.h, dir_tags[k], 28,
+                           kGoldPale, Align::center, true));
         panel_group(b, false);
     }
 }

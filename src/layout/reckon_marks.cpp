@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "layout/layout_kit.h"
+#include "layout/map_keys.h"
 #include "screen/reckoning.h"
 #include "state/numtext.h"
 #include "state/panel_children.h"
@@ -19,8 +20,6 @@ using namespace kit;
 constexpr Color kWinFill = rgb(36, 110, 58);
 constexpr Color kCloseFill = rgb(150, 96, 16);
 constexpr Color kLoseFill = rgb(196, 58, 48);
-// As wide as the compass's corners allow: "需Lv999" at the screen's smallest text size.
-constexpr float kPillW = 116;
 // Four digits would not fit; the boss panel, where nearly all such needs are, says them.
 constexpr int kMarkNeedBelow = 1000;
 }  // namespace
@@ -74,19 +73,18 @@ std::string mark_word(const Reckoning& r, std::optional<int> needs_level) {
 
 ReckonMarks build_reckon_marks() {
     ReckonMarks m;
-    // Each where it clears the key's name and its neighbours: north's wide key holds it at its
-    // upper right; south's stands at its left, in the compass's empty corner; west's and
-    // east's under their outer halves, above south's and the world map's key. A lost map's
-    // mark says the level it needs ("需Lv300") instead of its word: the compass has no room
-    // for a second label at a readable size, and the red already says the character loses.
+    // Each inside its own key (map_keys.h): north's and south's at the right end of their
+    // one line, west's and east's on a line of their own under the level. A lost map's mark
+    // says the level it needs ("需Lv300") instead of its word: the key has no room for a
+    // second label at a readable size, and the red already says the character loses.
     for (size_t k = 0; k < 4; ++k) {
         Node* b = zhuye::arry_but.at(+but::map_north + k);
-        const float w = b->w(), h = b->h();
-        const float at[4][2] = {{w / 2 - 62, h / 2 - 20},
-                                {-w / 2 - 61, -20},
-                                {-w / 2 + 56, -h / 2 - 21},
-                                {w / 2 - 56, -h / 2 - 21}};
-        m.neighbours[k] = reckon_pill(b, b->name + "_mark", at[k][0], at[k][1], kPillW, 36, 28);
+        const KeySpot at = map_key_lines(k).mark;
+        m.neighbours[k] = reckon_pill(b, b->name + "_mark", at.x, at.y, at.w, at.h, 28);
+        // The word's line may stand over the pill's rim: a line of text is higher than it.
+        Node* word = m.neighbours[k]->labels().at(0);
+        word->set_size(word->w(), kKeyLine);
+        fit_key_line(word);
     }
     // The boss panel's mark is built with the panel.
     Node* boss = zhuye::arry_but.at(+but::boss_panel);

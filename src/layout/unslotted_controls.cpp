@@ -15,6 +15,7 @@
 #include "layout/attribute_notes.h"
 #include "layout/layout.h"
 #include "layout/layout_kit.h"
+#include "layout/map_keys.h"
 #include "layout/number_stacks.h"
 #include "layout/retreat.h"
 #include "layout/shop_forge_panels.h"
@@ -302,8 +303,11 @@ void build_defeat_mark(ScreenExtras& x, Node* field) {
 void build_danger(ScreenExtras& x) {
     for (size_t k = 0; k < 4; ++k) {
         Node* b = zhuye::arry_but.at(+but::map_north + k);
+        const KeySpot at = map_key_lines(k).level;
         x.neighbour_levels[k] =
-            label(b, b->name + "_level", 0, -13, b->w() - 16, 34, "", 28, kGoldPale);
+            label(b, b->name + "_level", at.x, at.y, at.w, at.h, "", 28, kGoldPale,
+                  map_key_lines(k).one_line ? Align::left : Align::center);
+        fit_key_line(x.neighbour_levels[k]);
     }
     x.boss_stats = text_of(zhuye::arry_but.at(+but::boss_panel), boss_text::stats);
     x.reckon = build_reckon_marks();
