@@ -59,20 +59,22 @@ const std::vector<Moments> kMoments = {
     {"AnOrdinaryFight", 1080, {528, 1028, 1528, 1548, 1578, 2028, 2528, 2548}},
     {"ALateGameFight", 540, {69, 151, 192, 356, 504, 524, 545, 586, 668, 750}},
     {"ALateGameFight", 1080, {69, 151, 192, 356, 504, 524, 545, 586, 668, 750}},
-    {"ABossFight", 540, {69, 89, 135, 155, 245, 265, 308, 328, 679, 1767}},
-    {"ABossFight", 1080, {69, 89, 135, 155, 245, 265, 308, 328, 679, 1767}},
-    {"TheLastStageBoss", 540, {69, 123, 143, 252, 293, 334, 354, 476, 517, 553}},
-    {"TheLastStageBoss", 1080, {69, 123, 143, 252, 293, 334, 354, 476, 517, 553}},
+    {"ABossFight", 540, {69, 89, 135, 155, 245, 265, 308, 328, 374, 679, 1767}},
+    {"ABossFight", 1080, {69, 89, 135, 155, 245, 265, 308, 328, 374, 679, 1767}},
+    {"TheLastStageBoss", 540, {69, 123, 252, 293, 334, 476, 517, 553, 659, 700, 2249}},
+    {"TheLastStageBoss", 1080, {69, 123, 252, 293, 334, 476, 517, 553, 659, 700, 2249}},
 };
 
 // What one tick showed, as far as choosing the moments goes.
 struct Shown {
     int numbers = 0;
     bool critical = false, steal = false;
+    bool notice = false;  // a victory banner or the defeat's stamp shows
 };
 
-// The first critical and life steal, then the busiest ticks; each tick taken keeps its
-// neighbours out, where the same numbers have only drifted.
+// The first critical and life steal, the busiest tick while a banner or stamp shows (where
+// numbers must yield to it), then the busiest ticks; each tick taken keeps its neighbours
+// out, where the same numbers have only drifted.
 std::vector<int> busiest(const std::vector<Shown>& shown) {
     constexpr size_t kMost = 8;
     constexpr int kApart = 20;
@@ -83,6 +85,13 @@ std::vector<int> busiest(const std::vector<Shown>& shown) {
                 out.push_back(static_cast<int>(t));
                 break;
             }
+    int under_notice = -1;
+    for (size_t t = 0; t < shown.size(); ++t)
+        if (shown[t].notice && shown[t].numbers > 0 &&
+            (under_notice < 0 ||
+             shown[t].numbers > shown[static_cast<size_t>(under_notice)].numbers))
+            under_notice = static_cast<int>(t);
+    if (under_notice >= 0) out.push_back(under_notice);
     std::vector<int> order(shown.size());
     for (size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int>(t);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -161,6 +170,7 @@ class FightBoxes : public GameTest, public ::testing::WithParamInterface<Screen>
             for (const Box* m : marks)
                 if (n->overlaps(*m)) fault(n->str() + " lies on " + m->str() + when);
         seen["banner or stamp"] += notices.empty() ? 0 : 1;
+        shown.notice = !notices.empty();
         for (const Box* n : numbers)
             for (const Box* m : notices)
                 if (n->overlaps(*m)) fault(n->str() + " covers the notice " + m->str() + when);
