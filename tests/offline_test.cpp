@@ -9,9 +9,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "battle/card.h"
 #include "game_fixture.h"
+#include "gear/wupin.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/record_check.h"
 #include "state/save_store.h"
@@ -43,6 +46,33 @@ dang timeless(dang d) {
         }
     }
     return d;
+}
+
+// What the screen shows of the fight's outcome, which time away draws once at its end
+// instead of on every victory and blow: the item list (its entries and where they stand),
+// the gold, the bag, the character's lines and each card's hit points.
+std::vector<std::string> screen_shown() {
+    std::vector<std::string> v;
+    auto at = [](const ui::Node* n) {
+        return " @" + f1(n->pos().x) + "," + f1(n->pos().y) + " x" + f1(n->scale().x);
+    };
+    for (ui::Node* b : wupin::wupin_button_sz)
+        v.push_back("item " + std::string(b->active_self() ? "shown " : "hidden ") +
+                    text_of(b, item_text::name)->text() + " " +
+                    text_of(b, item_text::count)->text() + at(b));
+    v.push_back("gold " + globe::g_arry_text.at(+text::gold)->text());
+    for (ui::Node* slot : globe::g_arry_image.at(+image::bag)->buttons())
+        v.push_back("slot " + text_of(slot, slot_text::name)->text() + " " +
+                    text_of(slot, slot_text::level)->text());
+    ui::Node* panel = globe::g_arry_image.at(+image::hero_panel);
+    for (auto line : {hero_line::level, hero_line::exp, hero_line::atk, hero_line::hp})
+        v.push_back("line " + text_of(panel, line)->text());
+    std::vector<ui::Node*> cards{globe::g_arry_but.at(+but::hero),
+                                 globe::g_arry_but.at(+but::boss)};
+    for (ui::Node* m : globe::g_arry_image.at(+image::monster_row)->buttons()) cards.push_back(m);
+    for (ui::Node* c : cards)
+        v.push_back("card " + c->name + " " + card_hp_text(c)->text() + " bar" + at(card_bar(c)));
+    return v;
 }
 
 class Offline : public GameTest {
@@ -129,6 +159,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         start(played_dir.path);
         ticks(static_cast<int>(kSeconds * 50));
         const dang played = globe::cundang_data;
+        const std::vector<std::string> played_screen = screen_shown();
         const std::vector<int> played_draws = next_draws();
 
         start(away_dir.path);
@@ -142,6 +173,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         EXPECT_EQ(stored(), globe::cundang_data) << "that save holds the end of the time away";
 
         EXPECT_EQ(timeless(globe::cundang_data), timeless(played));
+        EXPECT_EQ(screen_shown(), played_screen) << "the screen it leaves is play's";
         EXPECT_EQ(next_draws(), played_draws);
         ASSERT_TRUE(globe::cundang_data.lixian.has_value());
         EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);

@@ -1,11 +1,14 @@
 // The fighter on a card: its own attack timer, the lunge at the first living enemy, and
 // the pooled combat numbers that float up from the card.
+#include <utility>
+
 #include "battle/battle.h"
 #include "battle/card.h"
 #include "battle/lanes.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/slots.h"
 #include "state/tally.h"
 #include "widgets/floating_text.h"
@@ -27,6 +30,37 @@ std::vector<Node*>* target_side(int list) {
     return &globe::battle_sz[static_cast<size_t>(list)];
 }
 }  // namespace
+
+battle::~battle() {
+    std::erase(owing_, this);
+}
+
+void battle::show_hp_line(float hp, float maxhp) {
+    // Two numbers formatted and a label compared on every blow, for a line nobody reads
+    // while time away is played: only the last one is written, when it ends.
+    if (OwedRedraws::defer(&settle_hp_lines)) {
+        if (!owed_line_.listed) owing_.push_back(this);
+        owed_line_.listed = true;
+        owed_line_.v = {hp, maxhp};
+        return;
+    }
+    card_hp_text(node())->set_text(f0(hp) + "/" + f0(maxhp));
+}
+
+void battle::write_hp_line(const std::string& text) {
+    owed_line_.v.reset();
+    card_hp_text(node())->set_text(text);
+}
+
+void battle::settle_hp_lines() {
+    std::vector<battle*> due;
+    due.swap(owing_);
+    for (battle* b : due) {
+        b->owed_line_.listed = false;
+        if (auto line = std::exchange(b->owed_line_.v, std::nullopt))
+            card_hp_text(b->node())->set_text(f0((*line)[0]) + "/" + f0((*line)[1]));
+    }
+}
 
 void battle::start() {
     vector = node()->pos();

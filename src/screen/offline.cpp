@@ -14,8 +14,10 @@
 #include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/panel_children.h"
 #include "state/tally.h"
+#include "widgets/grid_layout.h"
 
 namespace fz {
 
@@ -151,12 +153,20 @@ void show_summary(const AwaySummary& s) {
     show(g_controls.summary, true);
 }
 
+// What the screen would have shown all along, drawn once when the time away ends, and its
+// lists lined up as their grids' next tick would have lined them up.
+void settle_screen() {
+    OwedRedraws::settle();
+    GridLayout::arrange_shown();
+}
+
 AwaySummary finish() {
     RunState r = std::move(*g_run);
     g_run.reset();
     AwayClock::catching_up = false;
     host().set_hushed(false);
     host().set_unwatched(false);
+    settle_screen();
 
     const dang& d = globe::cundang_data;
     AwaySummary s;
@@ -404,6 +414,8 @@ void Offline::abandon() {
     AwayClock::catching_up = false;
     host().set_hushed(false);
     host().set_unwatched(false);
+    // Play goes on from what was played: the screen shows it.
+    settle_screen();
     show(g_controls.progress, false);
     platform::log_info("time away: left unfinished, nothing of it saved");
 }
@@ -414,6 +426,7 @@ void Offline::reset() {
         g_run->hold.reset();
         g_run.reset();
     }
+    OwedRedraws::drop();
     g_controls = {};
     g_armed = 0;
     g_last.reset();
