@@ -45,16 +45,17 @@ class battle : public ui::BehaviourOf<battle> {
     // (world/drop_line.h).
     static std::vector<int> ret_srt();
 
-    // The card's hit-point line after a blow, "hp/max" in whole points. While time away is
-    // played only the last one is kept, and written when it ends (settle_hp_lines).
-    void show_hp_line(float hp, float maxhp);
-    // A line written whole (a new fight's full hit points): it replaces any line owed.
+    // The card's hit-point bar and line ("hp/max" in whole points) after a blow. While time
+    // away is played only the last ones are kept, and shown when it ends (settle_hp_lines).
+    void show_hit_points(float hp, float maxhp);
+    // A line written whole (a new fight's full hit points, its bar full): it replaces
+    // whatever is owed.
     void write_hp_line(const std::string& text);
     static void settle_hp_lines();
 
   private:
-    // The hit points and maximum of the line owed; a copy fights on another card and owes
-    // it nothing.
+    // The hit points and maximum of the bar and line owed; a copy fights on another card and
+    // owes it nothing.
     struct OwedLine {
         std::optional<std::array<float, 2>> v;
         bool listed = false;  // in owing_

@@ -35,16 +35,23 @@ battle::~battle() {
     std::erase(owing_, this);
 }
 
-void battle::show_hp_line(float hp, float maxhp) {
-    // Two numbers formatted and a label compared on every blow, for a line nobody reads
-    // while time away is played: only the last one is written, when it ends.
+namespace {
+void show_on(ui::Node* card, float hp, float maxhp) {
+    card_bar(card)->edit_scale().x = hp / maxhp;
+    card_hp_text(card)->set_text(f0(hp) + "/" + f0(maxhp));
+}
+}  // namespace
+
+void battle::show_hit_points(float hp, float maxhp) {
+    // Two parts looked up, two numbers formatted and a label compared on every blow, for a
+    // card nobody sees while time away is played: only the last is shown, when it ends.
     if (OwedRedraws::defer(&settle_hp_lines)) {
         if (!owed_line_.listed) owing_.push_back(this);
         owed_line_.listed = true;
         owed_line_.v = {hp, maxhp};
         return;
     }
-    card_hp_text(node())->set_text(f0(hp) + "/" + f0(maxhp));
+    show_on(node(), hp, maxhp);
 }
 
 void battle::write_hp_line(const std::string& text) {
@@ -58,7 +65,7 @@ void battle::settle_hp_lines() {
     for (battle* b : due) {
         b->owed_line_.listed = false;
         if (auto line = std::exchange(b->owed_line_.v, std::nullopt))
-            card_hp_text(b->node())->set_text(f0((*line)[0]) + "/" + f0((*line)[1]));
+            show_on(b->node(), (*line)[0], (*line)[1]);
     }
 }
 

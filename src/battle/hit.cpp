@@ -22,8 +22,7 @@ int roll(int a, int b) {
 }
 
 void show_hp(Node* card, float hp, float maxhp) {
-    card_bar(card)->edit_scale().x = hp / maxhp;
-    card_fighter(card)->show_hp_line(hp, maxhp);
+    card_fighter(card)->show_hit_points(hp, maxhp);
 }
 }  // namespace
 
