@@ -216,7 +216,12 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     const float share = layout.offline.progress_bar->scale().x;
     EXPECT_GT(share, 0.0f);
     EXPECT_LT(share, 0.1f);
-    EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");
+    const std::string text = layout.offline.progress_text->text();
+    const std::string percent = itext(static_cast<int>(share * 100)) + "%";
+    EXPECT_EQ(text.substr(0, percent.size()), percent) << text;
+    EXPECT_NE(text.find("约剩"), std::string::npos)
+        << "the time left, at the pace so far: " << text;
+    EXPECT_NE(text.find("点击结束"), std::string::npos) << text;
     for (int frames = 0; fz::Offline::running() && frames < 100000; ++frames)
         fz::Offline::service(0.001);
     EXPECT_FALSE(fz::Offline::running());
@@ -242,6 +247,55 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     EXPECT_EQ(read_file(save_path()), before);
     ticks(3000);  // play goes on and saves as ever, with the saves held no more
     EXPECT_NE(read_file(save_path()), before);
+}
+
+// Stopped by the player (Esc presses the progress panel, as a click on it does): what was
+// played stays and is saved once, the rest is paid neither now nor at the next start.
+TEST_F(Offline, ATimeAwayCutShortKeepsWhatWasPlayedAndPaysTheRestNever) {
+    constexpr int64_t T = 1800000000;
+    for (const char* how : {"key", "press"}) {
+        SCOPED_TRACE(how);
+        TempDir folder;
+        settings.data_dir = folder.path;
+        store_saved_at(T);
+        const std::string before = read_file(save_path());
+        settings.offline_progress = true;
+        boot();
+        fz::Offline::network_time_arrived(T + 3600);
+        host->press(layout.arry_but[+but::start]);
+        for (int frames = 0; frames < 20; ++frames) fz::Offline::service(0);
+        ASSERT_TRUE(fz::Offline::running());
+        const int64_t kills = Tally::away.kills;
+        ASSERT_GT(kills, 0);
+        if (std::string(how) == "key") {
+            // The console serves the time away after each command: it ends there.
+            ASSERT_EQ(cmd("key Escape"), "ok");
+        } else {
+            ASSERT_TRUE(host->press(layout.offline.progress));
+            EXPECT_TRUE(fz::Offline::running()) << "it ends at the next slice, not in the press";
+            fz::Offline::service(0);
+        }
+        ASSERT_FALSE(fz::Offline::running());
+        const AwaySummary& s = *fz::Offline::last();
+        EXPECT_TRUE(s.cut_short);
+        EXPECT_GT(s.seconds, 0);
+        EXPECT_LT(s.seconds, 3600);
+        EXPECT_EQ(s.seconds_away, 3600);
+        EXPECT_EQ(s.kills, kills) << "nothing more is played after the press";
+        EXPECT_EQ(layout.offline.progress->alpha(), 0.0f);
+        EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
+        EXPECT_EQ(layout.offline.summary_lines.at(0)->text(),
+                  "离线时间:" + fz::Offline::duration_text(s.seconds) + "(离开1小时,提前结束)");
+        EXPECT_NE(read_file(save_path()), before);
+        ASSERT_TRUE(stored().lixian.has_value());
+        EXPECT_EQ(stored().lixian->away_seconds, s.seconds) << "what was played is paid";
+        EXPECT_EQ(stored().lixian->kills, kills);
+
+        // Started again a little later: only the time since counts.
+        boot();
+        fz::Offline::network_time_arrived(T + 3600 + 30);
+        EXPECT_EQ(fz::Offline::armed_seconds(), 0) << "the rest of the hour is not paid later";
+    }
 }
 
 // The player's switch: kept in the choices file, which the next start of the window reads.

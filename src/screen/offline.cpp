@@ -43,6 +43,8 @@ struct RunState {
     uint64_t done = 0;
     int64_t seconds_away = 0;
     bool halted = false;
+    bool cut_short = false;  // the player stopped it: what was played stays
+    double spent = 0;        // seconds of the clock its slices took so far
     Snapshot before;
     std::unique_ptr<HeldSaves> hold;
 };
@@ -77,9 +79,17 @@ int64_t count_of(const std::vector<std::string>& v, size_t i) {
 
 void show_progress() {
     const auto& c = g_controls;
-    double share = g_run->total ? static_cast<double>(g_run->done) / g_run->total : 1.0;
+    const RunState& r = *g_run;
+    double share = r.total ? static_cast<double>(r.done) / r.total : 1.0;
     if (c.progress_bar) c.progress_bar->edit_scale().x = static_cast<float>(share);
-    set_text(c.progress_text, itext(static_cast<int64_t>(share * 100)) + "%");
+    std::string text = itext(static_cast<int64_t>(share * 100)) + "%";
+    // The time left at the pace of the slices so far; a press on the panel stops it there.
+    if (r.done > 0 && r.done < r.total && r.spent > 0) {
+        const double left = r.spent * static_cast<double>(r.total - r.done) / r.done;
+        text +=
+            "  约剩" + Offline::duration_text(static_cast<int64_t>(std::ceil(left))) + "  点击结束";
+    }
+    set_text(c.progress_text, text);
 }
 
 void begin(int64_t seconds, int64_t seconds_away) {
@@ -101,7 +111,8 @@ void begin(int64_t seconds, int64_t seconds_away) {
 // Plays until the run is over or the deadline passes; true when it is over.
 bool play_for(std::optional<Clock::time_point> deadline) {
     RunState& r = *g_run;
-    while (r.done < r.total) {
+    const auto from = Clock::now();
+    while (r.done < r.total && !r.cut_short) {
         host().tick();
         ++r.done;
         // Beating a stage boss halts the fights: nothing more to play.
@@ -111,8 +122,9 @@ bool play_for(std::optional<Clock::time_point> deadline) {
         }
         if (deadline && r.done % kClockEvery == 0 && Clock::now() >= *deadline) break;
     }
+    r.spent += std::chrono::duration<double>(Clock::now() - from).count();
     show_progress();
-    return r.halted || r.done >= r.total;
+    return r.halted || r.cut_short || r.done >= r.total;
 }
 
 std::string summary_line(const char* what, int64_t v, bool plus) {
@@ -133,7 +145,9 @@ void show_summary(const AwaySummary& s) {
     const auto& lines = g_controls.summary_lines;
     std::vector<std::string> text;
     std::string away = "离线时间:" + Offline::duration_text(s.seconds);
-    if (s.seconds_away > s.seconds && !s.halted)
+    if (s.cut_short)
+        away += "(离开" + Offline::duration_text(s.seconds_away) + ",提前结束)";
+    else if (s.seconds_away > s.seconds && !s.halted)
         away += "(离开" + Offline::duration_text(s.seconds_away) + ",按上限计)";
     text.push_back(away);
     text.push_back(summary_line("击败敌人:", s.kills, false));
@@ -179,6 +193,7 @@ AwaySummary finish() {
     s.level_from = r.before.level;
     s.level_to = d.juse ? d.juse->level : s.level_from;
     s.halted = r.halted;
+    s.cut_short = r.cut_short && !r.halted && r.done < r.total;
     // Gold is item 0 and has its own line.
     for (size_t i = 1; i < d.wp_sz.size() && i < wupin::wupin_gouzao_sz.size(); ++i) {
         int64_t gained = count_of(d.wp_sz, i) - count_of(r.before.items, i);
@@ -274,6 +289,13 @@ bool Offline::wants_time() {
     return g_run || (g_armed > 0 && fight_laid_out());
 }
 
+void Offline::cut_short() {
+    if (!g_run) return;
+    g_run->cut_short = true;
+    platform::log_info("time away: stopped by the player after {} s",
+                       static_cast<int64_t>(g_run->done) / kTicksPerSecond);
+}
+
 void Offline::service(double budget) {
     if (!g_run) {
         if (g_armed <= 0 || !fight_laid_out()) return;
@@ -307,6 +329,10 @@ void Offline::attach(const OfflineControls& c) {
     on_click(c.stats_close, [] { show(g_controls.stats, false); });
     on_click(c.stats, [] { show(g_controls.stats, false); });
     on_click(c.summary_close, [] { show(g_controls.summary, false); });
+    // A press on the progress panel (Esc closes the topmost panel by pressing it) stops the
+    // time away where it is: what was played stays, saved once, and the rest is not paid.
+    if (c.progress && !c.progress->button) c.progress->button = ui::Button{};
+    on_click(c.progress, [] { cut_short(); });
     on_click(c.choice, [] {
         enabled = !enabled;
         if (keep_choice) keep_choice(enabled);
