@@ -9,9 +9,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "battle/card.h"
 #include "game_fixture.h"
+#include "gear/wupin.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/panel_children.h"
 #include "state/prefs.h"
 #include "state/record_check.h"
 #include "state/save_store.h"
@@ -43,6 +46,33 @@ dang timeless(dang d) {
         }
     }
     return d;
+}
+
+// What the screen shows of the fight's outcome, which time away draws once at its end
+// instead of on every victory and blow: the item list (its entries and where they stand),
+// the gold, the bag, the character's lines and each card's hit points.
+std::vector<std::string> screen_shown() {
+    std::vector<std::string> v;
+    auto at = [](const ui::Node* n) {
+        return " @" + f1(n->pos().x) + "," + f1(n->pos().y) + " x" + f1(n->scale().x);
+    };
+    for (ui::Node* b : wupin::wupin_button_sz)
+        v.push_back("item " + std::string(b->active_self() ? "shown " : "hidden ") +
+                    text_of(b, item_text::name)->text() + " " +
+                    text_of(b, item_text::count)->text() + at(b));
+    v.push_back("gold " + globe::g_arry_text.at(+text::gold)->text());
+    for (ui::Node* slot : globe::g_arry_image.at(+image::bag)->buttons())
+        v.push_back("slot " + text_of(slot, slot_text::name)->text() + " " +
+                    text_of(slot, slot_text::level)->text());
+    ui::Node* panel = globe::g_arry_image.at(+image::hero_panel);
+    for (auto line : {hero_line::level, hero_line::exp, hero_line::atk, hero_line::hp})
+        v.push_back("line " + text_of(panel, line)->text());
+    std::vector<ui::Node*> cards{globe::g_arry_but.at(+but::hero),
+                                 globe::g_arry_but.at(+but::boss)};
+    for (ui::Node* m : globe::g_arry_image.at(+image::monster_row)->buttons()) cards.push_back(m);
+    for (ui::Node* c : cards)
+        v.push_back("card " + c->name + " " + card_hp_text(c)->text() + " bar" + at(card_bar(c)));
+    return v;
 }
 
 class Offline : public GameTest {
@@ -129,6 +159,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         start(played_dir.path);
         ticks(static_cast<int>(kSeconds * 50));
         const dang played = globe::cundang_data;
+        const std::vector<std::string> played_screen = screen_shown();
         const std::vector<int> played_draws = next_draws();
 
         start(away_dir.path);
@@ -142,6 +173,7 @@ TEST_F(Offline, CatchingUpIsPlaying) {
         EXPECT_EQ(stored(), globe::cundang_data) << "that save holds the end of the time away";
 
         EXPECT_EQ(timeless(globe::cundang_data), timeless(played));
+        EXPECT_EQ(screen_shown(), played_screen) << "the screen it leaves is play's";
         EXPECT_EQ(next_draws(), played_draws);
         ASSERT_TRUE(globe::cundang_data.lixian.has_value());
         EXPECT_EQ(globe::cundang_data.lixian->away_seconds, kSeconds);
@@ -184,7 +216,12 @@ TEST_F(Offline, TheWindowPlaysItInSlices) {
     const float share = layout.offline.progress_bar->scale().x;
     EXPECT_GT(share, 0.0f);
     EXPECT_LT(share, 0.1f);
-    EXPECT_EQ(layout.offline.progress_text->text(), itext(static_cast<int>(share * 100)) + "%");
+    const std::string text = layout.offline.progress_text->text();
+    const std::string percent = itext(static_cast<int>(share * 100)) + "%";
+    EXPECT_EQ(text.substr(0, percent.size()), percent) << text;
+    EXPECT_NE(text.find("约剩"), std::string::npos)
+        << "the time left, at the pace so far: " << text;
+    EXPECT_NE(text.find("点击结束"), std::string::npos) << text;
     for (int frames = 0; fz::Offline::running() && frames < 100000; ++frames)
         fz::Offline::service(0.001);
     EXPECT_FALSE(fz::Offline::running());
@@ -210,6 +247,55 @@ TEST_F(Offline, ATimeAwayLeftUnfinishedIsNotSaved) {
     EXPECT_EQ(read_file(save_path()), before);
     ticks(3000);  // play goes on and saves as ever, with the saves held no more
     EXPECT_NE(read_file(save_path()), before);
+}
+
+// Stopped by the player (Esc presses the progress panel, as a click on it does): what was
+// played stays and is saved once, the rest is paid neither now nor at the next start.
+TEST_F(Offline, ATimeAwayCutShortKeepsWhatWasPlayedAndPaysTheRestNever) {
+    constexpr int64_t T = 1800000000;
+    for (const char* how : {"key", "press"}) {
+        SCOPED_TRACE(how);
+        TempDir folder;
+        settings.data_dir = folder.path;
+        store_saved_at(T);
+        const std::string before = read_file(save_path());
+        settings.offline_progress = true;
+        boot();
+        fz::Offline::network_time_arrived(T + 3600);
+        host->press(layout.arry_but[+but::start]);
+        for (int frames = 0; frames < 20; ++frames) fz::Offline::service(0);
+        ASSERT_TRUE(fz::Offline::running());
+        const int64_t kills = Tally::away.kills;
+        ASSERT_GT(kills, 0);
+        if (std::string(how) == "key") {
+            // The console serves the time away after each command: it ends there.
+            ASSERT_EQ(cmd("key Escape"), "ok");
+        } else {
+            ASSERT_TRUE(host->press(layout.offline.progress));
+            EXPECT_TRUE(fz::Offline::running()) << "it ends at the next slice, not in the press";
+            fz::Offline::service(0);
+        }
+        ASSERT_FALSE(fz::Offline::running());
+        const AwaySummary& s = *fz::Offline::last();
+        EXPECT_TRUE(s.cut_short);
+        EXPECT_GT(s.seconds, 0);
+        EXPECT_LT(s.seconds, 3600);
+        EXPECT_EQ(s.seconds_away, 3600);
+        EXPECT_EQ(s.kills, kills) << "nothing more is played after the press";
+        EXPECT_EQ(layout.offline.progress->alpha(), 0.0f);
+        EXPECT_EQ(layout.offline.summary->alpha(), 1.0f);
+        EXPECT_EQ(layout.offline.summary_lines.at(0)->text(),
+                  "离线时间:" + fz::Offline::duration_text(s.seconds) + "(离开1小时,提前结束)");
+        EXPECT_NE(read_file(save_path()), before);
+        ASSERT_TRUE(stored().lixian.has_value());
+        EXPECT_EQ(stored().lixian->away_seconds, s.seconds) << "what was played is paid";
+        EXPECT_EQ(stored().lixian->kills, kills);
+
+        // Started again a little later: only the time since counts.
+        boot();
+        fz::Offline::network_time_arrived(T + 3600 + 30);
+        EXPECT_EQ(fz::Offline::armed_seconds(), 0) << "the rest of the hour is not paid later";
+    }
 }
 
 // The player's switch: kept in the choices file, which the next start of the window reads.

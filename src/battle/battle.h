@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class battle : public ui::BehaviourOf<battle> {
     float f_jc = 0;
     bool Start_b = false;
 
+    battle() = default;
+    battle(const battle&) = default;
+    battle& operator=(const battle&) = delete;
+    ~battle() override;
+
     void start() override;
     void fixed_tick() override;
 
@@ -39,7 +45,26 @@ class battle : public ui::BehaviourOf<battle> {
     // (world/drop_line.h).
     static std::vector<int> ret_srt();
 
+    // The card's hit-point bar and line ("hp/max" in whole points) after a blow. While time
+    // away is played only the last ones are kept, and shown when it ends (settle_hp_lines).
+    void show_hit_points(float hp, float maxhp);
+    // A line written whole (a new fight's full hit points, its bar full): it replaces
+    // whatever is owed.
+    void write_hp_line(const std::string& text);
+    static void settle_hp_lines();
+
   private:
+    // The hit points and maximum of the bar and line owed; a copy fights on another card and
+    // owes it nothing.
+    struct OwedLine {
+        std::optional<std::array<float, 2>> v;
+        bool listed = false;  // in owing_
+        OwedLine() = default;
+        OwedLine(const OwedLine&) {}
+        OwedLine& operator=(const OwedLine&) = delete;
+    };
+    OwedLine owed_line_;
+    static inline std::vector<battle*> owing_;  // the fighters whose line may be owed
     std::string parsed_hp_;
     float hp_ = 0;
     bool hp_known_ = false;

@@ -1,11 +1,14 @@
 // The fighter on a card: its own attack timer, the lunge at the first living enemy, and
 // the pooled combat numbers that float up from the card.
+#include <utility>
+
 #include "battle/battle.h"
 #include "battle/card.h"
 #include "battle/lanes.h"
 #include "platform/host.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/slots.h"
 #include "state/tally.h"
 #include "widgets/floating_text.h"
@@ -27,6 +30,44 @@ std::vector<Node*>* target_side(int list) {
     return &globe::battle_sz[static_cast<size_t>(list)];
 }
 }  // namespace
+
+battle::~battle() {
+    std::erase(owing_, this);
+}
+
+namespace {
+void show_on(ui::Node* card, float hp, float maxhp) {
+    card_bar(card)->edit_scale().x = hp / maxhp;
+    card_hp_text(card)->set_text(f0(hp) + "/" + f0(maxhp));
+}
+}  // namespace
+
+void battle::show_hit_points(float hp, float maxhp) {
+    // Two parts looked up, two numbers formatted and a label compared on every blow, for a
+    // card nobody sees while time away is played: only the last is shown, when it ends.
+    if (OwedRedraws::defer(&settle_hp_lines)) {
+        if (!owed_line_.listed) owing_.push_back(this);
+        owed_line_.listed = true;
+        owed_line_.v = {hp, maxhp};
+        return;
+    }
+    show_on(node(), hp, maxhp);
+}
+
+void battle::write_hp_line(const std::string& text) {
+    owed_line_.v.reset();
+    card_hp_text(node())->set_text(text);
+}
+
+void battle::settle_hp_lines() {
+    std::vector<battle*> due;
+    due.swap(owing_);
+    for (battle* b : due) {
+        b->owed_line_.listed = false;
+        if (auto line = std::exchange(b->owed_line_.v, std::nullopt))
+            show_on(b->node(), (*line)[0], (*line)[1]);
+    }
+}
 
 void battle::start() {
     vector = node()->pos();

@@ -22,8 +22,7 @@ int roll(int a, int b) {
 }
 
 void show_hp(Node* card, float hp, float maxhp) {
-    card_bar(card)->edit_scale().x = hp / maxhp;
-    card_hp_text(card)->set_text(f0(hp) + "/" + f0(maxhp));
+    card_fighter(card)->show_hit_points(hp, maxhp);
 }
 }  // namespace
 

@@ -72,7 +72,7 @@ void enlist(Node* card, shuxing_obj record, float sudu) {
 void show_enemy(Node* card, const std::string& gw_name) {
     battle* b = card_fighter(card);
     b->p_shuxing.bat_sty = 1;
-    text_of(card, card_text::hp)->set_text(b->p_shuxing.hp + "/" + b->p_shuxing.maxhp);
+    b->write_hp_line(b->p_shuxing.hp + "/" + b->p_shuxing.maxhp);
     text_of(card, card_text::name)->set_text(gw_name);
     text_of(card, card_text::level)->set_text("Lv " + b->p_shuxing.level);
 }
@@ -153,7 +153,7 @@ void battle_setup::chishuhua_battle(int e_b, const ScreenSide& s) {
     show_hero_line(hero_line::def, "防御:" + h.def);
     // The card would otherwise show the last fight's hit points (0 after a loss) until the
     // character is first hit; write them as the monsters' cards are written.
-    text_of(hero, card_text::hp)->set_text(h.hp + "/" + h.maxhp);
+    hb->write_hp_line(h.hp + "/" + h.maxhp);
     Changes::hit_points_changed();
 }
 

@@ -11,6 +11,7 @@
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
 
@@ -60,6 +61,8 @@ void wupin::tell_gold_full() {
 }
 
 void wupin::wupin_dis() {
+    // A victory redraws the list for its gold: while time away is played, once at its end.
+    if (OwedRedraws::defer(&wupin_dis)) return;
     const auto& counts = globe::cundang_data.wp_sz;
     wp_list.clear();
     // Only catalogue ids are listed: an extra stored counter has no row to show.

@@ -11,6 +11,7 @@
 #include "state/changes.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/panel_children.h"
 #include "state/slots.h"
 
@@ -94,6 +95,8 @@ bool zhuangbei::put_back(const class_zb& piece) {
 }
 
 void zhuangbei::zhuangbei_dis() {
+    // Growth weapons level up in fights: while time away is played, drawn once at its end.
+    if (OwedRedraws::defer(&zhuangbei_dis)) return;
     auto slots = globe::g_arry_image.at(+image::bag)->buttons();
     auto paint = [&](size_t k, int pz, const std::string& name, const std::string& level) {
         Node* slot = slots.at(k);

@@ -14,8 +14,10 @@
 #include "state/chengjiu.h"
 #include "state/globe.h"
 #include "state/numtext.h"
+#include "state/owed_redraws.h"
 #include "state/panel_children.h"
 #include "state/tally.h"
+#include "widgets/grid_layout.h"
 
 namespace fz {
 
@@ -41,6 +43,8 @@ struct RunState {
     uint64_t done = 0;
     int64_t seconds_away = 0;
     bool halted = false;
+    bool cut_short = false;  // the player stopped it: what was played stays
+    double spent = 0;        // seconds of the clock its slices took so far
     Snapshot before;
     std::unique_ptr<HeldSaves> hold;
 };
@@ -75,9 +79,17 @@ int64_t count_of(const std::vector<std::string>& v, size_t i) {
 
 void show_progress() {
     const auto& c = g_controls;
-    double share = g_run->total ? static_cast<double>(g_run->done) / g_run->total : 1.0;
+    const RunState& r = *g_run;
+    double share = r.total ? static_cast<double>(r.done) / r.total : 1.0;
     if (c.progress_bar) c.progress_bar->edit_scale().x = static_cast<float>(share);
-    set_text(c.progress_text, itext(static_cast<int64_t>(share * 100)) + "%");
+    std::string text = itext(static_cast<int64_t>(share * 100)) + "%";
+    // The time left at the pace of the slices so far; a press on the panel stops it there.
+    if (r.done > 0 && r.done < r.total && r.spent > 0) {
+        const double left = r.spent * static_cast<double>(r.total - r.done) / r.done;
+        text +=
+            "  约剩" + Offline::duration_text(static_cast<int64_t>(std::ceil(left))) + "  点击结束";
+    }
+    set_text(c.progress_text, text);
 }
 
 void begin(int64_t seconds, int64_t seconds_away) {
@@ -99,7 +111,8 @@ void begin(int64_t seconds, int64_t seconds_away) {
 // Plays until the run is over or the deadline passes; true when it is over.
 bool play_for(std::optional<Clock::time_point> deadline) {
     RunState& r = *g_run;
-    while (r.done < r.total) {
+    const auto from = Clock::now();
+    while (r.done < r.total && !r.cut_short) {
         host().tick();
         ++r.done;
         // Beating a stage boss halts the fights: nothing more to play.
@@ -109,8 +122,9 @@ bool play_for(std::optional<Clock::time_point> deadline) {
         }
         if (deadline && r.done % kClockEvery == 0 && Clock::now() >= *deadline) break;
     }
+    r.spent += std::chrono::duration<double>(Clock::now() - from).count();
     show_progress();
-    return r.halted || r.done >= r.total;
+    return r.halted || r.cut_short || r.done >= r.total;
 }
 
 std::string summary_line(const char* what, int64_t v, bool plus) {
@@ -131,7 +145,9 @@ void show_summary(const AwaySummary& s) {
     const auto& lines = g_controls.summary_lines;
     std::vector<std::string> text;
     std::string away = "离线时间:" + Offline::duration_text(s.seconds);
-    if (s.seconds_away > s.seconds && !s.halted)
+    if (s.cut_short)
+        away += "(离开" + Offline::duration_text(s.seconds_away) + ",提前结束)";
+    else if (s.seconds_away > s.seconds && !s.halted)
         away += "(离开" + Offline::duration_text(s.seconds_away) + ",按上限计)";
     text.push_back(away);
     text.push_back(summary_line("击败敌人:", s.kills, false));
@@ -151,12 +167,20 @@ void show_summary(const AwaySummary& s) {
     show(g_controls.summary, true);
 }
 
+// What the screen would have shown all along, drawn once when the time away ends, and its
+// lists lined up as their grids' next tick would have lined them up.
+void settle_screen() {
+    OwedRedraws::settle();
+    GridLayout::arrange_shown();
+}
+
 AwaySummary finish() {
     RunState r = std::move(*g_run);
     g_run.reset();
     AwayClock::catching_up = false;
     host().set_hushed(false);
     host().set_unwatched(false);
+    settle_screen();
 
     const dang& d = globe::cundang_data;
     AwaySummary s;
@@ -169,6 +193,7 @@ AwaySummary finish() {
     s.level_from = r.before.level;
     s.level_to = d.juse ? d.juse->level : s.level_from;
     s.halted = r.halted;
+    s.cut_short = r.cut_short && !r.halted && r.done < r.total;
     // Gold is item 0 and has its own line.
     for (size_t i = 1; i < d.wp_sz.size() && i < wupin::wupin_gouzao_sz.size(); ++i) {
         int64_t gained = count_of(d.wp_sz, i) - count_of(r.before.items, i);
@@ -264,6 +289,13 @@ bool Offline::wants_time() {
     return g_run || (g_armed > 0 && fight_laid_out());
 }
 
+void Offline::cut_short() {
+    if (!g_run) return;
+    g_run->cut_short = true;
+    platform::log_info("time away: stopped by the player after {} s",
+                       static_cast<int64_t>(g_run->done) / kTicksPerSecond);
+}
+
 void Offline::service(double budget) {
     if (!g_run) {
         if (g_armed <= 0 || !fight_laid_out()) return;
@@ -297,6 +329,10 @@ void Offline::attach(const OfflineControls& c) {
     on_click(c.stats_close, [] { show(g_controls.stats, false); });
     on_click(c.stats, [] { show(g_controls.stats, false); });
     on_click(c.summary_close, [] { show(g_controls.summary, false); });
+    // A press on the progress panel (Esc closes the topmost panel by pressing it) stops the
+    // time away where it is: what was played stays, saved once, and the rest is not paid.
+    if (c.progress && !c.progress->button) c.progress->button = ui::Button{};
+    on_click(c.progress, [] { cut_short(); });
     on_click(c.choice, [] {
         enabled = !enabled;
         if (keep_choice) keep_choice(enabled);
@@ -404,6 +440,8 @@ void Offline::abandon() {
     AwayClock::catching_up = false;
     host().set_hushed(false);
     host().set_unwatched(false);
+    // Play goes on from what was played: the screen shows it.
+    settle_screen();
     show(g_controls.progress, false);
     platform::log_info("time away: left unfinished, nothing of it saved");
 }
@@ -414,6 +452,7 @@ void Offline::reset() {
         g_run->hold.reset();
         g_run.reset();
     }
+    OwedRedraws::drop();
     g_controls = {};
     g_armed = 0;
     g_last.reset();

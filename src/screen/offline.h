@@ -46,6 +46,7 @@ struct AwaySummary {
     std::vector<std::pair<std::string, int64_t>> drops;  // item name, how many
     std::vector<std::string> pieces;                     // new pieces and levels gained
     bool halted = false;                                 // a stage boss ended the fights
+    bool cut_short = false;                              // the player stopped it early
 };
 
 struct Offline {
@@ -72,6 +73,10 @@ struct Offline {
     // Plays `seconds` of time away now, capped as at start-up, whole. Throws
     // std::runtime_error when no fight is laid out or a catch-up is under way.
     static AwaySummary play(int64_t seconds);
+    // The player stops the catch-up under way: the next service ends it with what was
+    // played, saved once; the time left is not played at a later start either (the save's
+    // estimate is now). Nothing while none runs.
+    static void cut_short();
     static const std::optional<AwaySummary>& last();
     // The game ends during a catch-up (the window closed): drop it unsaved. The file keeps
     // the last save and its estimate, so the next start pays that time away again, whole.

@@ -11,6 +11,9 @@ std::vector<GridLayout*>& GridLayout::alive() {
 }
 
 GridLayout::GridLayout() {
+    // Where the entries stand only matters to whoever looks, and the look arranges the
+    // shown grids anyway: while time away is played the grids wait.
+    screen_only = true;
     alive().push_back(this);
 }
 
