@@ -262,7 +262,7 @@ TEST_F(Offline, ATimeAwayCutShortKeepsWhatWasPlayedAndPaysTheRestNever) {
         settings.offline_progress = true;
         boot();
         fz::Offline::network_time_arrived(T + 3600);
-        host->press(layout.arry_but[+but::start]);
+        host->press(zhuye::arry_but[+but::start]);
         for (int frames = 0; frames < 20; ++frames) fz::Offline::service(0);
         ASSERT_TRUE(fz::Offline::running());
         const int64_t kills = Tally::away.kills;
