@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Battle speed: the steady battle tick (every fighter, combat numbers, fades), the endless
 // play of a strong character, one victory with its save, and an hour of a new game.
 #include <benchmark/benchmark.h>

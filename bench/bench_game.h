@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game booted headless for the benchmarks, in a folder of its own (on the disk by default,
 // or under a folder given, e.g. tmpfs), removed afterwards.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steady tick of a boss fight: the character and the boss trade blows, the numbers
 // float and fade, and nobody falls (so no victory and no save inside the measured ticks).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What judging the achievements costs: it runs at every save (every victory) and once a
 // second of game time, time away included. A new game's record and a late-game one; the
 // second has most achievements earned, the first none.

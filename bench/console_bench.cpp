@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's path reading: a path is read once from left to right, so its cost grows
 // with its length and nothing else.
 #include <benchmark/benchmark.h>

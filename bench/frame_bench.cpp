@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of a frame in the software renderer: the full screen of a running fight with its
 // texts cached (an early ordinary fight, and a busy late-game one with every kind of floating
 // text in flight), the same with every text rendered afresh, a frame of a running fight, and a

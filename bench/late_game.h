@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A late-game player, for the benchmarks and the window-load script: level 595 on the last
 // ordinary map with its drops full, the last 绝世好剑 (life steal and true damage) and the
 // growth weapons still growing, so a fight shows every kind of floating text.

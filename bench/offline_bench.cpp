@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time away: eight hours played as the start-up catch-up plays them (fixed ticks, saves held
 // to one), of a late-game ordinary fight and of the commonest case, a strong character
 // farming the first map; and the late-game fight played through `tick` with a fsynced save

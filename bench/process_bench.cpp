@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game binary, timed from spawn to exit: start-up to the first finished tick with
 // a save and with none, and an hour of headless play (simulation speed, peak memory).
 #include <benchmark/benchmark.h>

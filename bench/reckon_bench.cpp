@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckoning of a fight: what it costs to play the waves of one map out, for a quick win,
 // a quick loss, the late game's last ordinary map and a wave that never ends (it runs to
 // the limit), and the whole refresh the screen makes when the character or the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one save costs on this disk: the durable write alone, with the previous save kept
 // as a hard link, and with it kept as a copy. FZ_BENCH_DIR picks the folder (default: the
 // system's temp folder, which should be a real disk, not tmpfs, for the numbers to mean much).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music is made while it plays, on the audio thread: what a second of it costs, as a
 // share of that second (the counter core_percent).
 #include <benchmark/benchmark.h>

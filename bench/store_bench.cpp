@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save and the load of a played game's record. Each save is measured against a baseline
 // in the same run that only writes the same bytes the same way (unique temporary file,
 // fsync, rename, fsync of the folder): on the disk, and in a memory-backed folder without

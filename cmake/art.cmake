@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's drawings: hand-written SVG under data/art/, rasterised at build time at the
 # pixel sizes the screen shows them at (1080 x 1920 and half of it), and compiled into the
 # window module as PNG bytes with an index (generated/front/art_pack.cpp).

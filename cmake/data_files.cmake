@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files the game is installed with, made at build time from data/ and debian/: the icon
 # in its sizes (and compiled into the window), the AppStream metadata, the manual page and
 # the compressed changelog. Every version and date in them comes from project() and the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run after each link of the test program (cmake -P): writes OUT, the CTest file that
 # registers one test per gtest suite, `SUITE` running `BIN --gtest_filter=SUITE.*`, and one
 # per case of the long suites.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (GNU directories under any prefix). The Debian package
 # (debian/, scripts/package.sh) installs the same through debhelper, the program in games/.
 install(TARGETS fangzhi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

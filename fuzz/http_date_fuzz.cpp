@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the Date header parser: no crash, and any text it accepts is exactly the RFC 1123
 // form of the time it gives (names in any case).
 #include <cctype>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes what start-up does with a save file: decode (Base64, cipher, UTF-8), parse, check.
 // The first byte picks the road: 0 the plain file, 1 the encrypted file as it lies on disk,
 // 2 the rest encrypted with the right key first, so the parser is reached through the cipher.

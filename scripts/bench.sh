@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release preset, runs every benchmark under bench/ (repeated, in random
 # interleaving so that compared pairs share the machine's moods) and the window load, and
 # prints the figures against their goals as a markdown table.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Side by side: the medians of the benchmark runs of two builds that scripts/bench.sh
 --compare ran in turns, and the window loads, as a markdown table with the ratio of each
 measure (this tree over the reference; below 1 is faster or lighter)."""

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the JSON files scripts/bench.sh wrote and prints the figures against their goals
 as a markdown table (medians of the repetitions)."""
 import datetime

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists every C++ file that clang-format (with the repository's .clang-format) would change,
 # and fails when there is one. In a git work tree the files are the tracked ones; without git
 # (a source tarball, or git not installed) every *.cpp and *.h of the tree outside build/ and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer rule of src/ (lowest first: platform -> widgets -> state -> gear, world, outside
 # -> battle -> screen -> layout -> app -> front; gear, world and outside are peers and reach
 # neither each other nor anything above): every #include "x/..." goes to the file's own folder or a lower one, and with a

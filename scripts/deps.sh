@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that fangzhi's commands need (the build, the game, the tests,
 # the checks, the package and the benchmarks), only those that are missing, on any Debian 12
 # down to a minimal system. Before apt downloads anything it says in one line what it

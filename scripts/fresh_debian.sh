@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's commands as a new player meets them, on a truly fresh Debian 12: a minimal
 # system made with `debootstrap --variant=minbase` from the apt mirror this machine is
 # configured with, the tree copied in without .git, and every command run as root from a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, ASan + UBSan) in build/fuzz and runs each one for a
 # bounded time (FUZZ_SECONDS, default 60) on its seed corpus in fuzz/corpus/. Prints the
 # executions of each run; exits non-zero when a target crashes (the input is kept in

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records what a build shows and stores for a fixed set of plays, so that a change meant to
 # keep behaviour (a refactoring) can be checked against the build before it:
 #

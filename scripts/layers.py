@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layer rule of src/, checked over the includes and over the link.
 
 A folder of src/ may include, and its objects may use symbols of, only its own folder and

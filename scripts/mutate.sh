@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plants small faults in source files, one at a time, and lists those the quick tests miss.
 #
 #   scripts/mutate.sh [options] FILE[:FIRST-LAST]...

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages with dpkg-buildpackage from the files in debian/: the source
 # package (fangzhi_VERSION.dsc and its tarball, native) and the binary package
 # fangzhi_VERSION_ARCH.deb (with its debug symbols in fangzhi-dbgsym), a build with Debian's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release preset and starts fangzhi with the given
 # arguments (for example: scripts/play.sh --mute).
 set -euo pipefail

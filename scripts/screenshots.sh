@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screenshots of docs/screens: the same scenes from the same prepared saves, with the
 # same seed, so two builds can be compared picture by picture.
 #

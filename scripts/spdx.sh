@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gives every source file git tracks its licence in two lines at the top, as a comment in
 # the file's own syntax (after a #! line, and after a Python coding line): the SPDX tags
 # FileCopyrightText, "2026 The fangzhi developers", and License-Identifier,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the asan preset (AddressSanitizer and UBSan), checks the
 # layers, fuzzes briefly and runs the tests; the last line is CTest's summary.
 #   CI=true         also what only CI runs: the release preset and the benchmarks built (not

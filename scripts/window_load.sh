@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's load during a fight: starts the game under a virtual X server, presses the
 # start button, lets it fight for SECONDS (default 60) and prints its processor time as a
 # share of one core and its peak resident memory, against their goals.

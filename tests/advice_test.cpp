@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 下一步: each kind of step on a hand-made record, in the order the advice prefers them;
 // pressing the line travels or opens the panel it names; the boss panel's warning of a drop
 // the bag would refuse; the bag's answer agreeing with the bag itself.

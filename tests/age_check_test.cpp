@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The age check: its start, the result table, the player identifier file, and the login
 // flow that ends by starting the check again.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawings: the table that names one for every map, foe, piece and item, the
 // labels that keep the screen's images on the right one, and the window drawing them in
 // place of its shapes (and its shapes where a drawing is missing).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the numbers mean: a press on each figure of the character panel says what it does;
 // the help panel turns between 玩法 and 属性说明.
 #include "layout/attribute_notes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's attributes: single-precision sums, their text forms and the panel.
 #include "gear_fixture.h"
 

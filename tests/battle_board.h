@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A battle board built by hand on a fresh host: fighter cards shaped as the screen design
 // makes them (ten images, three labels, fighter and fade), a combat-number template and a
 // scripted random source, so battle rules can be checked without the catalogues.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out fights: monster records from the map, the named bosses, the character's share
 // of the first enemy, the board and its cards, the entry slide and the fight-over check.
 #include "battle/battle.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records at the ends of their 32-bit counters: every bound stops where it is, the rest
 // of a victory is still paid and saved, and nothing overflows (UBSan runs with the tests).
 #include <functional>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's `boxes` reply as the screen tests read it: one rectangle per drawn text,
 // card part and panel, in pixels, top-left origin.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 回购 puts the sold piece back by the bag's own rules: a 绝世好剑 made since the sale is
 // not joined by the one sold, a full bag takes nothing, and a refused piece stays offered.
 #include "gear_fixture.h"

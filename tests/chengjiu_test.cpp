@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Achievements: every one is earned exactly at its goal and not a step before, once, with
 // one message and one sound; during time away too; a hidden one shows its name only once
 // earned; a record from before the achievements earns at first start what it holds.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long game's achievements: an idle player on a mid-game map earns a new one at least
 // every eight hours for sixty hours; the panel's nearest goals are the open ones nearest by
 // share; the boss wins the tiers count are kept by the record.

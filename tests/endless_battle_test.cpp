@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The endless fight of a new game, played through the console: kills, gold, the first
 // level, fresh lay-outs, saves on disk, and a long run whose scene stops growing.
 #include <functional>

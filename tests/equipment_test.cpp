@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equipment: the catalogue, acquiring pieces, the bag panel, the detail panel and selling.
 #include "gear_fixture.h"
 #include "state/slots.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fight as `boxes` reports it: an ordinary fight, a late-game one, a boss and the last
 // stage boss, at the small and the large screen, read at each fight's busiest moments (and,
 // in the long scan, after every tick of thousands). No two numbers overlap, none lies on a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fight as the player sees it: over thousands of ticks of ordinary, late-game and boss
 // fights, every floating text keeps to its lane (on the battle panel, off the cards' name
 // plates and level badges, never over a text of another kind), and reads on the panel.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fighter loop: attack timer by speed, the first living target, the lunge and its
 // completion, attacks dropped when the board changed, and the pool of combat numbers.
 #include "battle/battle.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 飘字 switch: all numbers, only critical hits, killing blows and rewards, or only the
 // rewards; pressed in turn and kept in the choices file across starts.
 #include "battle/battle.h"

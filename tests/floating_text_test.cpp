@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel switching, the floating message pool and the fade-out of cards.
 #include "widgets/floating_text.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forge: every recipe's success, each failing test, the rolls, and what is saved.
 #include <algorithm>
 #include <deque>

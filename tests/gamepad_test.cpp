@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game by gamepad, on SDL's virtual joystick without a display: the pad is plugged in
 // and out while the game runs, its buttons press the keyboard's keys (and so move the ring
 // and the panels as those keys do), the stick has a dead zone, steps once per push and

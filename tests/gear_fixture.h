@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A booted game with a plain save, and short ways to set the bag and counts, read the
 // screen, the floating messages and the file.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit resolution: critical rolls, the damage floor, true damage, life steal, reflection,
 // the bars and hit-point texts, the combat numbers and death, with scripted draws.
 #include <filesystem>

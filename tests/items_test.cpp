@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items: the catalogue, counts, the pooled item list, the detail panel and eating fruit.
 #include <array>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game by keyboard alone, headless: the ring walks the topmost panel's buttons in reading
 // order, Enter presses, the arrows travel, letters open the panels, a panel opened puts the
 // ring on its first button and closing it gives the ring back.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every label of the screen holds its text at its design size, at every state play reaches:
 // the opening, fights early and late, every map and boss, every item, piece, offer and
 // panel. A text too wide for its control (too tall, for a wrapped one) would be set smaller

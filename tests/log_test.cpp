@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log: the same failure repeated while the game starts is written once, with its count.
 #include "platform/log.h"
 

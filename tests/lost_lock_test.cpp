@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game whose folder lock was lost to another game writes no save again in that run,
 // whatever became of the other game: its progress is what the folder holds now.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map panel's compass as `boxes` reports it, at the small and the large screen, at both
 // text sizes, in a new game (every neighbour lost: the marks say the level they need) and a
 // late one: each key's texts inside it and apart, each reckoning mark inside its own key,

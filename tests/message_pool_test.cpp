@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating-message pool holds no more copies than the screen can show: a flood of
 // messages in one tick ends the oldest early instead of adding copies that every later
 // tick would move.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level a map needs: it wins there, the levels under it do not, it is the level the
 // character stands at when it wins now, none past the cap; finding it changes nothing of
 // the game; the marks and the boss panel say it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network time: the Date header's exact form, the HTTP client against a page server of the
 // test's own, and what a start does with the answer.
 #include <arpa/inet.h>

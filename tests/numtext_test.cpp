@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three text forms of game numbers, the words of a fight's numbers, and the parsers.
 #include "state/numtext.h"
 

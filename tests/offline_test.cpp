@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time away: played by the fight rules it gives exactly what playing gives, saves once, is
 // measured from the network-time estimate kept in the record and capped; the record's new
 // key reads leniently; the console's `away` and the statistics panel.

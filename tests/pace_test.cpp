@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace on the statistics panel: experience and gold an hour over the last hour of game
 // time, measured against the record's own all-time totals, and the time to the next level.
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every panel a player opens, as `boxes` reports it: at the small and the large screen, at
 // both text sizes, in a new game and a late one. On the open panel no two texts overlap,
 // every text keeps to the smallest panel or row under its middle (the screen, for a text on

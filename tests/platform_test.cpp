@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform services: scene graph lookups and copies, the host's order of work, cipher,
 // storage and the random source.
 #include <gtest/gtest.h>

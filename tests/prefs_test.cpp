@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's choices file: each choice of the field list (when it is written, its round
 // trip, the one rule for a value out of range), defaults, damaged files kept as they are,
 // keys of other versions.

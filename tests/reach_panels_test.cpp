@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is within reach: the shop's and the forge's marks against the cases that fail, the
 // panels that show a changed figure at once, the boss victory's mark, and 回购.
 #include "battle/card.h"

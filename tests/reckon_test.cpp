@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckoning of a fight: it agrees with fighting there, it leaves the game's random source
 // alone, and the console gives it for the four directions and the boss.
 #include "battle/reckon.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks a record read from outside passes, each at its edge: the last value a sound
 // record may hold passes, the first past it is named; and the one-pass bounds on the text
 // the parser is given, on input no game ever wrote.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records holding numbers no play leaves there (the ends of the 64-bit range, a clock below
 // 0, a float past every integer, map numbers that name no map, entries of the wrong shape)
 // start clean under the sanitizers and earn nothing by arithmetic; whatever reading drops

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing without a display: the screenshot, the text cache, the label mesh hook, glyph
 // coverage of the game's texts, and the hit test that turns pointers into presses.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 自动撤退: off unless switched on; when on, three lost waves in a row on a map take the
 // character back to the last map where it won a wave, with a message; the choice is kept.
 #include "layout/retreat.h"

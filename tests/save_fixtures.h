@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records of a player far into the game, for the screen's tests: the largest levels, the
 // strongest gear and numbers the screen must hold.
 #pragma once

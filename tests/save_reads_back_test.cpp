@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save the game writes reads back at the next start: a record near a bound of the
 // reader, grown past it by the game itself, is trimmed where it may be and otherwise not
 // written at all, and the next start runs on the player's progress, never on a new game.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing of the player's save is lost: damaged files at start-up, the backup, failed
 // writes, keys missing from a stored record, and temporaries of an interrupted save.
 #include <signal.h>

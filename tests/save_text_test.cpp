@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file's text: written without the JSON library's tree, it must still be byte for
 // byte the library's pretty dump of the record, and read back to the same record.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fangzhi save show / export / import / list / restore, driven through the real binary.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

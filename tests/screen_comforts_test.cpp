@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen adds for the player: the danger of the maps around and of a boss, the
 // defeat mark, the sound and full-screen switches kept across starts, Esc, the press of
 // list entries and the hints of empty places.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel: every row changes what it says at once, is kept in the choices file,
 // and comes back so at the next start; Esc closes the panel.
 #include <nlohmann/json.hpp>

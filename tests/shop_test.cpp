@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shop: the offers, the pooled offer list, the detail panel and buying.
 #include <algorithm>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds of what happens and the music: the clips and the phrases made in code, the
 // game's events reaching the audio by name, the mixer's effect channels and music hook, and
 // the music switch kept in the choices file.

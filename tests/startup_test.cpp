@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: a new record and its file, restarts, the clock, the hint and the director.
 #include <sys/stat.h>
 

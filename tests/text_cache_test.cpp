@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text cache past its bound: whatever it drops or moves to make room, a lookup gives
 // the image of the text asked for, as a cache that never held another text draws it.
 #include "front/text_cache.h"

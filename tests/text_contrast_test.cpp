@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the screen reads against what the renderer draws under it: a contrast of
 // at least 4.5 to 1 between the text's colour and the colours beneath its middle, at the
 // states play reaches (the opening, fights early and late, a boss, the shop, the forge, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Victory processing: kill experience of the growth weapons, gold and experience by map,
 // one level at most, fruit drops within the map's cap, boss drops, the two stage bosses
 // and the save after every victory.

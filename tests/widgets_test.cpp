@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decorative behaviours: text gradient, no-break spaces, press scaling, frame playback,
 // and where the screen design puts them.
 #include <filesystem>

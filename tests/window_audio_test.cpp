@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sounds: the clips made in code, and the mixer that plays them (on SDL's
 // dummy audio driver, so no sound card is needed), muting, and silence without a device.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world view: the maps where the table lays them, the maps won (kept in the record's
 // lixian key), the bosses beaten, the current map, the neighbours' reckonings, and travel by
 // pressing a neighbour.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world map: what holds for every row of the map table (its neighbours, kinds and
 // drops), the map display, moving between maps and the boss challenge.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the window build by the start-up benchmark: the first picture presented
 // ends the process at once, so spawn-to-exit is the time to the first frame.
 #include <SDL.h>

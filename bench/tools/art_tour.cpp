@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // art_tour OUT_DIR: pictures of the game's drawings where a player meets them, at 540 x 960
 // and 1080 x 1920: a late-game player on one map of every region, before each boss, with
 // the shop and the forge open, and a new player's first fight. OUT_DIR/<scene>@<width>.png.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // late_game_save DIR: writes the late-game save (bench/late_game.h) into the data folder
 // DIR, encrypted as the game's default settings write it, for scripts/window_load.sh.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's floor: replays a log of what the game presented (FZ_DAMAGE_LOG) in a window
 // of the same size, presenting the same rectangles at the same moments with nothing drawn,
 // and waking for the display's events as the game does. What it costs is what no drawing

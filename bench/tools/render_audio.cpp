@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render_audio DIR: writes every sound of the window to DIR as 16-bit mono WAV, at the
 // loudness the mixer plays it: the click and the attack, each effect, and a minute of each
 // music mood at the default music loudness. For listening; and it prints each one's

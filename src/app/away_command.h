@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's `away SECONDS`: plays time away as start-up does and answers with its
 // summary as one JSON object on one line.
 #pragma once

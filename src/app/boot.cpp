@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One way to start the game, shared by the window, the console and the tests.
 #include "app/boot.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a game on a host: services from the settings, the screen design, start-up.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `boxes`: the renderer lays the frame out at the screen's size and says what it drew; this
 // names each drawn part (a floating number, a card's name plate, a panel, ...) and the path
 // the console reaches it by.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's `boxes`: what the screen shows now, each text, card part and panel with its
 // rectangle as the renderer draws it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of a refused start; the lock itself is platform/folder_lock.
 #include "app/folder_guard.h"
 

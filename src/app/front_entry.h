@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two entry points of the window module fangzhi_front.so: the module defines them,
 // the executable finds them by name when it first needs a window or a picture.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The executable's side of the window: the front-end lives in fangzhi_front.so, opened on
 // first use, so a headless start never maps SDL and the libraries behind it.
 #include <dlfcn.h>

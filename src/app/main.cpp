@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fangzhi: the command line, then the window, the headless console or the save tools.
 #include <CLI/CLI.hpp>
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's `reckon DIR`: the game's reckoning of a neighbour of the current map (north,
 // east, south, west) or of the boss (boss) as one JSON object on one line.
 #pragma once

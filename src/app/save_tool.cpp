@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fangzhi save show | export FILE | import FILE | list | restore NAME: the stored record
 // and the saves kept aside, for a player or a tool, read and checked exactly as start-up
 // reads them.

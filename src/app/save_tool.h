@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save tools of the command line: show, export and import the stored record, list and
 // restore the saves kept aside.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up the outside services on a host: HTTP through libcurl, and the local stand-ins
 // for the age-verification and login services.
 #include "app/services.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fighter component on every card: attack timer, lunge, hit resolution, combat numbers.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookups on fighter cards; a card missing a part is a fault of the screen design.
 #include "battle/card.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a fighter card the battle code reaches: its fighter, its fade, and its
 // children by name (state/panel_children.h).
 #pragma once

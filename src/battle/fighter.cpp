@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fighter on a card: its own attack timer, the lunge at the first living enemy, and
 // the pooled combat numbers that float up from the card.
 #include <utility>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit resolution: damage with its two critical rolls, true damage, life steal, reflection,
 // the bars and numbers of both cards, and death.
 #include <algorithm>

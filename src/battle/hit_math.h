@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of one hit, apart from what it shows: the damage with its two critical
 // rolls, true damage, life steal and reflection. The fight on the screen and the reckoning of
 // a fight (battle/reckon.h) both strike through it, each with its own random source.

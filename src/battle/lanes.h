@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the character's own rewards float. The screen design may give the drops (fruit, the
 // full-map notice) and each growth weapon a lane of their own, clear of the cards; where it
 // gives none they rise from the character's card.

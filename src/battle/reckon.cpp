@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckoning: waves played tick by tick on plain numbers, in the order a tick of the game
 // runs them (the director every fifth tick, then the fighters' timers and fades in the order
 // of the cards, then the lunges that end), with the lay-out's half-second entry, the lunge's

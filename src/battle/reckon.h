@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckoning of a fight: the waves on a map played out on their own, by the fight's rules
 // and tick by tick, for the character as it stands, so the player sees before going there
 // whether the character wins and how long a wave takes. It touches nothing of the game: not

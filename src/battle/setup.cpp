@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle director: notices a finished fight and lays out the next one on the current
 // map, ordinary (six monsters) or boss, then slides the monster row in.
 #include "battle/setup.h"

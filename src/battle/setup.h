@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle director and fight set-up. The screen's zhuye::bat_guancha, cz_battle and the
 // rest are these, handed the screen's part of a fight.
 #pragma once

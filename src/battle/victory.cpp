@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a victory pays: kill experience of the growth weapons, gold, experience and one
 // level at most, a fruit within the map's cap, boss drops and the two stage bosses. Every
 // victory ends with a save.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Victory processing after the character's hit fells an enemy, and the colours of the
 // combat numbers battles show.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawings in the window: PNG pictures rasterised at build time from data/art/
 // (generated/front/art_pack.cpp holds their bytes), decoded the first time a frame needs
 // one and kept as textures.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound synthesis and playback through SDL2_mixer.
 #include "front/audio_sdl.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sound: the click and the attack sound and the effects of what happens,
 // synthesised at start and played through SDL2_mixer, and the music made as it plays;
 // mutable at run time. The device is open only while something sounds: an open device

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's word on a start refused because another game holds the data folder: the
 // player started it from a desktop and sees no standard error.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software-rendered picture and the screenshot front-end.
 #include "front/canvas.h"
 

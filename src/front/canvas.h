@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An off-screen picture drawn with SDL's software renderer: the screenshot, and the same
 // drawing for tests and benchmarks. Needs no display.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presented-frame log: opened on first use, one fprintf a frame, flushed by the C library.
 #include "front/damage_log.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for the display between frames. SDL's own wait pumps the display's events two or
 // three times a wake-up, and every pump asks the X connection for more four times (each a
 // system call that finds nothing, most of the time). On X this waits on the connection

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font lookup with fontconfig and the per-size SDL2_ttf fonts.
 #include "front/fonts.h"
 

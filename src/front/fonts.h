@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CJK font the game's texts are drawn with: found through fontconfig (or given with
 // --font) and opened by SDL2_ttf at each pixel size on first use.
 #pragma once

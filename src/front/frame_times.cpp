@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread's time by part: CLOCK_THREAD_CPUTIME_ID at each lap, the running
 // totals written over the file's one line about once a second.
 #include "front/frame_times.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window's own thread spends its processor time, part by part (events, ticks,
 // the look, layout, damage, paint, present), for the window-load script. Off unless
 // FZ_FRAME_TIMES names a file: about once a second the running totals replace its one

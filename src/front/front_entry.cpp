@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window module's entry points: the front-end's own functions, with no exception
 // crossing back over the dlsym'd boundary.
 #include "app/front_entry.h"

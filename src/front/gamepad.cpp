@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers as the keyboard's keys: plugging, the buttons, the stick, the repeat.
 #include "front/gamepad.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game by gamepad: every SDL game controller plugged in (before the start or while the
 // game runs) is opened, and its buttons and left stick become the keyboard's keys, so the
 // pad does exactly what those keys do. The d-pad and the stick are the arrows (one step per

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fast fingerprint of plain bytes, for telling frames and drawn things apart.
 #pragma once
 

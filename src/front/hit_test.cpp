@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit test over the scene in drawing order, and the pointer's press cycle.
 #include "front/hit_test.h"
 

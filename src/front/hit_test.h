@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which control a pointer lands on, and the press that follows: pointer down and up reach
 // the pressed control's behaviours, the click fires on release over the same button.
 #pragma once

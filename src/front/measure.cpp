@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame draws, measured without painting it: the renderer's own layout with the
 // window's font, at any output size.
 #include <SDL.h>

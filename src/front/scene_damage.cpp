@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What changed between two frames: the areas to repaint, merged into few rectangles.
 #include <algorithm>
 

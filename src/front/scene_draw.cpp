@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out the scene graph as a display list, and painting it (all of it, or only inside
 // a clip).
 #include "front/scene_draw.h"

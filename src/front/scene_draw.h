@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the scene graph: depth first, children after their parent, panel opacity
 // multiplied down the tree; images as tinted shapes, labels from the text cache. A frame is
 // first laid out as a display list, so a window can repaint only what changed since the

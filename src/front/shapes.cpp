@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shape painting from rectangle fills and cached coverage masks.
 #include "front/shapes.h"
 

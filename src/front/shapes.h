@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the image shapes of the scene (rectangles, rounded rectangles, circles, frames)
 // with anti-aliased edges on any SDL renderer, the software one included.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects and music made from a few oscillators, noise and plucked strings.
 #include "front/sound_synth.h"
 

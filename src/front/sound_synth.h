@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds of what happens in the game and the music, synthesised by the game itself:
 // plain sines, inharmonic partials for metal, filtered noise, and plucked strings
 // (Karplus-Strong) for everything tuned. Nothing here touches SDL: the mixer plays what

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendered label texts kept as premultiplied pixels (and, where the renderer needs one, a
 // texture), least recently used first out, so a frame whose labels did not change renders
 // no text at all.

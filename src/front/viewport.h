@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mapping between the design space (1080 x 1920, origin at the centre, y up) and the pixels
 // of a window or picture, keeping the aspect and centring it (letterbox).
 #pragma once

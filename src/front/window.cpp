@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a window: a portrait 9:16 picture kept in aspect, the fixed tick on the wall
 // clock, frames capped, skipped when nothing changed and repainted only where something did,
 // pointer presses, sound, F11 and M, and every other key (and every gamepad) handed to the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon the window carries, decoded from the PNG rendered at build time.
 #include "front/window_icon.h"
 

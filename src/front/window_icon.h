@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon: the same picture as the installed one, compiled in, so that a moved or
 // partial install and the build folder show it too.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size the window really has on the screen. SDL keeps its own idea of it, which a full
 // screen asked of a display without a window manager leaves at the screen's size while the
 // window itself never changes.

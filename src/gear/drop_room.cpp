@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bag's answer to a piece, without the piece.
 #include "gear/drop_room.h"
 

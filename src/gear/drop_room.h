@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the bag would take a piece now, asked before a fight instead of learnt after it.
 #pragma once
 

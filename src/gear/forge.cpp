@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forge: six crafts, the 遇强则强 upgrade and the five 绝世好剑 fusions, each a chain
 // of tests that either stops with nothing changed or runs to the end and saves.
 #include "gear/forge.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forge: the twelve recipes, the requirement test and the destruction of a piece. The
 // screen's zhuye::hecheng, wuqi_hg and wuqi_xiaohui are these.
 #pragma once

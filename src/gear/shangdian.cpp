@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shop: six offers on pooled list buttons, the offer detail and buying.
 #include "gear/shangdian.h"
 

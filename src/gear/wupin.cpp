@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items: counts in the save (gold is item 0), the item list with its pooled buttons, the
 // detail panel and eating fruit; the catalogue is a fixed table (state/tables).
 #include "gear/wupin.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items: the ten-row catalogue, counts (gold is item 0), the item list and fruit use.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equipment: acquiring pieces, the six-slot bag, the detail panel and selling; the
 // catalogue is a fixed table (state/tables).
 #include "gear/zhuangbei.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equipment: the 21-row catalogue, the six-slot bag, the detail panel and selling.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advice line: worked out again only after a change the game tells of (state/changes.h):
 // a victory pays gold (the shelves), a level or a piece changes the strength, a move the
 // place. Between changes it costs a few comparisons a tick.

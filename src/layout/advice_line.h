@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advice line at the foot of the map panel (下一步: the step screen/advice.h works out),
 // and the boss panel's warning of a drop the bag would refuse. Pressing the line takes the
 // step: a map it names is travelled to through its compass key, the forge opens for a

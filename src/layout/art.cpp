@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of drawings, one row an entry, and the labels that pick them.
 #include "layout/art.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which drawing of data/art/ shows what: the backdrop of each map, the face of each kind of
 // monster and of each boss, the icon of each piece of gear and item. The drawings are names
 // ("land/river"); the window shows them where it has them and draws the screen's own

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes on the figures, and the help panel's second page.
 #include "layout/attribute_notes.h"
 

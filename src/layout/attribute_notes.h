@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the numbers mean: a press on a figure of the character panel says in one line what it
 // does, and the help panel has a 属性说明 page beside its 玩法.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The achievements panel: on top the three nearest their goal; then six rows a page, each a medal,
 // the name and what earns it on the left, the progress (a figure and a bar) or the date earned on
 // the right.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the achievements panel sits and how it looks, and its button on the statistics panel.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which controls carry the decorative behaviours, and with which settings.
 #include "layout/decorative_behaviours.h"
 

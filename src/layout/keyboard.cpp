@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard focus: what Tab walks, where the ring goes, what each key does.
 #include "layout/keyboard.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game by keyboard: Tab and Shift+Tab move a focus ring through the buttons of
 // the topmost panel in reading order, Enter or Space presses the focused one, the arrows
 // travel to a neighbouring map on the main screen (and move the ring on a panel), letters

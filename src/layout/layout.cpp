@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen design: where every control sits, how it looks, and which slot it fills.
 #include "layout/layout.h"
 

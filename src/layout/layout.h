@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen design: every control slot of the main screen, built under a root node.
 // Design space is 1080 x 1920 units, origin at the centre, y up.
 #pragma once

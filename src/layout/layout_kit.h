@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces every part of the screen design is built from: a node, an image or a label
 // placed in its parent's frame, in the colours of the palette.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the time-away panels sit and how they look, in the main screen's palette.
 #include "layout/layout_offline.h"
 

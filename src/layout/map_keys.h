@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map panel's compass keys, line by line. North and south have a row each, wide enough
 // for one line: the direction, the name, the monsters' level, the reckoning's mark at its
 // right end. West and east share the middle row: their name, their level and their mark on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placing of a fight's numbers, tick by tick and as each is shown.
 #include "layout/number_stacks.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the numbers of a fight stand: each card's own numbers in the middle of the card,
 // between its level badge and its hit points, one line each, the newest at the bottom
 // pushing the older ones up; the rewards of a kill in the column between the character and

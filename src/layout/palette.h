@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen's palette: ink-blue night, bronze and warm gold, cinnabar for the buttons that
 // act. Every part of the screen design takes its colours from here.
 #pragma once

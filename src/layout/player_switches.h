@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comforts around the game: the player's two switches kept in the choices file, and
 // Esc closing the panel on top.
 #pragma once

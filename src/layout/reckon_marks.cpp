@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marks of the reckoning: a pill in the mark's colour with its word.
 #include "layout/reckon_marks.h"
 

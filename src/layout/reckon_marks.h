@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckoning shown to the player: a coloured mark with its word (能赢, 难赢, 打不过) on
 // each neighbour's map button and on the boss panel, with the time a won wave takes, and for
 // a map it loses the level it would need.

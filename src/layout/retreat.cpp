@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retreat: a watcher counts the lost waves in a row on the current map and remembers the
 // last ordinary map where a wave was won; the switch turns the move back on or off.
 #include "layout/retreat.h"

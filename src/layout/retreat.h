@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 自动撤退, the player's switch in the map panel: after three defeats in a row on a map the
 // character moves back to the last ordinary map where it won a wave, and a message says so.
 // Off unless the player turns it on; the choice is kept in the choices file.

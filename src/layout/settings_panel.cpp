@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel: its rows come from one table, so a new setting is one more row there.
 #include "layout/settings_panel.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel (设置), opened from the top bar: one row a setting, each applied at once
 // and kept in the choices file, and a line with the game's version and data folder.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panels that trade, showing what is within reach, and the watcher that keeps them and
 // the character panel current whatever changed the figures.
 #include "layout/shop_forge_panels.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is within reach, on the panels that trade: each shop offer with the level held out of
 // its cap, its lock and its price in the warning colour when the gold is short; each forge
 // recipe with whether it can be made now and everything it lacks; what "满级" means; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen design's additions: lanes of the floating texts, danger, the defeat mark, the
 // two switches and the empty-place hints, with the watcher that keeps them current.
 #include "layout/unslotted_controls.h"

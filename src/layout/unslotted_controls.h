@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen design adds to the main screen beyond the control slots: the lanes the
 // floating rewards rise in, the danger shown on the map buttons and the boss panel, the
 // defeat mark, the sound and full-screen buttons, and the hints of empty places. None of

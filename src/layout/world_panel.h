@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world view: every map by its number and name, in the order the road meets them, with
 // where the character stands, the maps it has won, the bosses beaten, the two stage bosses
 // and the reckoning of each neighbour it can go to; pressing a neighbour travels there as its

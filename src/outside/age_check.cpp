@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The age check (its start and result handler) and the optional platform login flow that
 // ends by starting the same check.
 #include "outside/age_check.h"

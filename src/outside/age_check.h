@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The age check and the optional platform login flow, started by the main screen at start-up.
 #pragma once
 

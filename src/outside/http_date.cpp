@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the Date header's exact form; pure, so it can be fuzzed on its own.
 #include "outside/http_date.h"
 

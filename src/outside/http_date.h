@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network time's date form: "ddd, dd MMM yyyy HH:mm:ss 'GMT'" (RFC 1123) with English
 // names, read as UTC.
 #pragma once

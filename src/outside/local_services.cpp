@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local age and login services: every answer leaves like an outside one, counted as a
 // request under way and delivered on the game thread.
 #include "outside/local_services.h"

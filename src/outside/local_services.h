@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the outside age-verification and login services, which this build cannot
 // reach: they answer as the settings say, on the next delivery of the current host.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network time: one GET per start; the page's Date header becomes the record's latest
 // time, and on the first success its registration time.
 #include "outside/network_time.h"

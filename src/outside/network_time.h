@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network time: one GET of the time page per start; its Date header becomes the record's
 // latest time, and on the first success its registration time.
 #pragma once

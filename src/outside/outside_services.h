@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two outside services as the game uses them: the age verification for minors and the
 // game-platform login. Both answer later, on the game thread.
 #pragma once

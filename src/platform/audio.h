@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound playback as the game sees it: sounds played by name, and the music's mood.
 #pragma once
 

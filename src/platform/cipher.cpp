@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenSSL EVP for the cipher and Base64.
 #include "platform/cipher.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AES-256-CBC with PKCS#7 padding, Base64 (standard alphabet, one line) and UTF-8 checks.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flock() rather than fcntl(): its lock belongs to the open file, so it holds against a
 // second open in the same process too, and closing some other descriptor of the file never
 // drops it. A POSIX record lock is taken beside it only so that a second start can ask the

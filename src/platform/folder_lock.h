@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per data folder: an advisory lock on a file in the folder, held for the life of
 // the process and dropped by the kernel however the process ends (a kill included), so a
 // lock file left behind never blocks the next start.

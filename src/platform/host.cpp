@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed tick, tweens, routines and the error boundary.
 #include "platform/host.h"
 

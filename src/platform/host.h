@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host: owns the scene and the platform services, runs the fixed tick in its fixed
 // order of work, tweens, waiting routines and the delivery of outside results.
 #pragma once

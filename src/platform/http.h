@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP GET for outside pages: the request leaves at once, the answer comes back later on
 // the game thread through the host, so the game never waits on the network.
 #pragma once

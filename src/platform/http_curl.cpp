@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libcurl client: one worker thread runs a multi handle; answers go back through the
 // host's delivery, so the game thread never blocks on the network.
 #include <curl/curl.h>

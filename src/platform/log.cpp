@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Log sinks: standard error, an optional file, and test captures.
 #include "platform/log.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Log lines "[info] …", "[warning] …", "[error] …" on standard error (and a file in the
 // window). Secrets never reach these functions unmasked.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Durable file writes on POSIX: open, write, fsync, close, rename, fsync the folder.
 #include "platform/storage.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene graph: hierarchy, activity, lookups and deep copies.
 #include "platform/ui.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retained scene graph the game draws on: nodes with a transform, an active flag,
 // ordered children and optional parts (panel group, button, image, label, behaviours).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advice's steps, each tried in turn; the first that finds something is the advice.
 #include "screen/advice.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 下一步: the one step the game advises after the fifth hour as in the first, worked out from
 // the record and the reckonings. In order of preference: a map within reach that the
 // character wins and that still has fruit to drop; of the forge's recipes begun, the one nearest to

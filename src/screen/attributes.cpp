@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's attributes from level, bag and eaten fruit, and the character panel.
 #include <array>
 

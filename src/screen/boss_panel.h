@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boss panel (but::boss_panel): built by the screen design in one place and written only
 // here, when a move leads towards a boss map.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the achievements panel from the judged lines.
 #include "screen/chengjiu_panel.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The achievements panel (成就), reached from the statistics panel: the goals nearest at hand
 // on top, then a page of achievements at a time, earned ones first, each with what earns it,
 // its progress and when it was earned.

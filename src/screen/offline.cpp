@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time away, played: the same fixed ticks as play, the random source included, silently and
 // with the saves of its victories held to one at the end.
 #include "screen/offline.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time away: played by the game's own fight rules, tick by tick, when the player comes back
 // (or when the console asks), with one save at the end; its summary and the statistics
 // panel.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reckonings kept per map, each with the strength it was played for.
 #include "screen/reckoning.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reckonings the screen shows and the console gives: of each neighbour of the current map
 // and of the boss the boss panel offers, for the character as it stands now. Each is played
 // once per map and strength of the character and kept until either changes; so is each

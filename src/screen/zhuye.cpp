@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the button wiring and the main fixed tick of the game's one screen.
 #include "screen/zhuye.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main-screen controller: start-up, button wiring, the fixed tick, and the
 // operations of the battle director, the map moves and the forge, which forward to the
 // subsystems that do the work (zhuye_ops.cpp).

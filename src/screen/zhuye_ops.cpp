@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zhuye's operations whose work belongs to a lower subsystem: the battle director and set-up
 // (battle), the map moves (world), the forge (gear), and the network time, age check and
 // login (outside). Each hands over what only the screen

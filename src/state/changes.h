@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the code that changes the character, the map or a fight tells the screen's watchers,
 // so that they work out what they show again only after a change, never on every tick. Each
 // count goes up with every change of its kind; a watcher keeps the count it last saw.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the achievements: the figures come from the record alone, so a record from before
 // the achievements (or one restored from elsewhere) earns at once what it already holds.
 #include "state/chengjiu.h"

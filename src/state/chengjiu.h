@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Achievements (成就): judged from the record's all-time figures whenever the record is
 // saved and once a second of game time, during play and time away alike; each earned one is
 // dated in the record and announced once, with a message and a sound. They change nothing

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save record: the character, times, owned pieces, per-map drop counters, and the
 // JSON form the store writes (keys in declaration order).
 #pragma once

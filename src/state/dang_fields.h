@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save record's field list, the one place that names its keys and their order. Reading
 // (dang.cpp), the JSON tree (dang.cpp) and the save file's text (dang_text.cpp) are each a
 // visitor walked over these lists, so a new field is one line here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file's text, written straight from the record: every victory saves, and building
 // a JSON tree first cost several times what the cipher and the disk write do. The bytes are
 // exactly those of the JSON library's pretty dump (two spaces, keys in record order).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number a fight shows, as data: what kind it is and its value. Its words are made in one
 // place (number_text, state/numtext.h); whatever sizes, keeps or places a number on the
 // screen reads the kind and value it carries, never the words.

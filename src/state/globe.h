@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one holder of shared game state: the live save record, the battle board, the
 // published screen controls and the fixed tables.
 #pragma once

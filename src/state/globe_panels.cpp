@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // globe's panel switch and the floating message pool: a message reuses an idle copy of the
 // template label or adds one, and floats by the floating-text behaviour (widgets).
 #include <algorithm>

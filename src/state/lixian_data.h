@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's last key, "lixian": the network-time estimate of the moment the record was
 // saved (what time away is measured from), the all-time fight statistics and the figures
 // and dates of the achievements.

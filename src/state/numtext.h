@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers held as text: their written forms and the parsers. Nothing else in the game
 // formats or parses a game number by hand.
 #pragma once

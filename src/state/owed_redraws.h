@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redraws that only keep the screen current (a list drawn anew, a card's hit-point line)
 // wait while time away is played: nobody sees them, and a long catch-up would spend much of
 // its time on them. Each one skipped meanwhile is owed once and done when the catch-up ends,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookups of a panel's children by position in hierarchy order.
 #include "state/panel_children.h"
 

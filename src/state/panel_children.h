@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The children of the panels the game writes, by name. Each enum lists the labels (or the
 // images) on and under one panel in hierarchy order, the order console paths such as
 // `image[0]/text[3]` count in; the screen design builds them in this order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player identifier the age check is started with, kept in "/vethra.json" apart from
 // the saves: created once, then the same text on every start. It is read bounded, as the
 // save is: a file too large is never read, and (as one that cannot be read) costs this

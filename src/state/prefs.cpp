@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the player's choices, walked over the field list.
 #include "state/prefs.h"
 

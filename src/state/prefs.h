@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's choices kept across starts: a small JSON file in the data folder, apart from
 // the save record. It is read as the save is, bounded in size and nesting before anything
 // parses it; a missing, damaged or oversized file gives the defaults. Its keys, bounds and

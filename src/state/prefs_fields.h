@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices file's field list, the one place that names its keys, their order, their
 // bounds and defaults, and when each is written. Reading the file, writing it and the
 // keeper's rule for a choice set to its default (prefs.cpp) are each a visitor walked over

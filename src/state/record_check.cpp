@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks a stored record passes before the game runs on it; a fault found later would
 // crash the game or, worse, be saved over the player's file.
 #include "state/record_check.h"

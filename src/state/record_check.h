@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a record read from outside (the save file, an imported file) is one the game can
 // run on: the record's own invariants and every id and level against the catalogues.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A linear scan with a fixed-size stack: nothing in it recurses or allocates per value.
 #include "state/save_bounds.h"
 

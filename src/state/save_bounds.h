@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large a save may be: its size, nesting, list lengths and texts are checked in one
 // pass over the text, before the JSON parser builds (and later copies) anything from it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing only what reads back: a record the game itself grew past a bound (an imported
 // list near its limit, and the entries the game adds to it) would otherwise be written
 // once and then set aside as damaged at the next start, costing the player the game.

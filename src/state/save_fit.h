@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save is written only as the next start would read it: the text about to replace the
 // save passes the reader's own bounds and checks first, and what the record may lose
 // without losing progress is trimmed when it does not.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that cannot be read is kept under a name with the time and never written over;
 // the backup takes its place when it reads, else the game starts a new record.
 #include "state/save_guard.h"

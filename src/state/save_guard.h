@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the save at start-up without ever losing it: a file that cannot be read is
 // moved aside, never overwritten.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save store: pretty JSON, AES-256-CBC, Base64, durable whole-file writes.
 #include "state/save_store.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save store: the live record to "cundang.json" in the data folder and back,
 // encrypted and Base64-encoded when the switch is "1".
 #pragma once

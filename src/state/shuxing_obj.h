@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attribute record of one fighter; every attribute but the side is decimal text.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the main screen's control slots, one enum per control array; a slot's number is
 // fixed by the layout and the logic alike, so the values never change. Index an array with
 // the unary plus: `globe::g_arry_but.at(+but::forge)`.

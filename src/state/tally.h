@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fight statistics (this session, this session's time away, rates over the last ten minutes
 // and over the last hour of game time; the all-time figures live in the record) and the
 // clock time away is measured by: the time page's when it answers, else the machine's own,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-tick floating of labels and fading of cards.
 #include "widgets/floating_text.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame playback as a waiting routine on the host.
 #include "widgets/frame_animation.h"
 

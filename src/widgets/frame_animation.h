@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flips an image through a list of sprites at a fixed interval, once or in a loop.
 #pragma once
 

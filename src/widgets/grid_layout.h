@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arranges the active children of a container in a grid, left to right, top to bottom,
 // so pooled list buttons line up however many are shown.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No-break spaces in labels.
 #include "widgets/no_break_space.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a label free of ordinary spaces (each becomes a no-break space), so its line never
 // breaks at a space.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Press scaling: a button shrinks to 90 % while a pointer is held down on it.
 #pragma once
 

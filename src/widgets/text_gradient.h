@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A vertical colour gradient over a label's vertices, bottom colour to top colour through
 // their half-way mix at the height fraction `center`.
 #pragma once

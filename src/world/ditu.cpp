@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world map display: the current map and its neighbours; the table of maps is
 // fixed (state/tables).
 #include "world/ditu.h"

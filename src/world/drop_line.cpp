@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drop-progress line under the map, refreshed with the map display and after a drop.
 #include "world/drop_line.h"
 

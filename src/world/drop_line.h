@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drop-progress line shown with the map: how many of each fruit the map the character
 // stands on has dropped against its cap (the map's index + 6). battle::ret_srt forwards
 // here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving between maps: free steps onto ordinary maps, boss maps only through the
 // challenge panel.
 #include "world/map_switch.h"

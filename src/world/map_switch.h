@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving between maps. The screen keeps the chosen neighbour and owns the boss panel, and the
 // world lays out no fight itself: a move is handed what it needs of both.
 #pragma once

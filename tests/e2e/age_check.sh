@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The age check through the real binary: the local service's answer from --age-result, the
 # identifier file, the switch, and the login flow that --login starts.
 set -u

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file the game reads, and what arrives on standard input, is bounded: memory stays
 # flat (the process's peak resident size within 16 MB of a plain start's) with a sparse
 # gigabyte for the choices file or the player identifier, and with a gigabyte on standard

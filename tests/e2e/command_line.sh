@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The executable's contract: exit codes, one-line errors, the console over stdin.
 set -u
 bin="$1"

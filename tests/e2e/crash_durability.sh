@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the headless game with SIGKILL at random moments while it fights and saves, many
 # times over. After every kill the save must load, be exactly a record the game wrote (never
 # torn), and hold either the state before the run or a later one; so must the backup.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game whose saves keep failing (its files may not grow past a few hundred bytes, which no
 # save fits in, whoever runs it): every victory's save fails alike, and the log says so once,
 # with the count when the game ends, instead of a line a victory.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bag, selling, the shop and the forge through the headless console, on a plain save
 # prepared with jq; the file is checked after each run.
 set -u

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game: `cmake --install` into a temporary DESTDIR, the tree then moved
 # elsewhere as a whole, and the game run from there (--version, a headless run that saves,
 # the screenshot through the installed module). The desktop entry, the metadata, the icons

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The saves kept aside, kept tidy: `save list` prints every name on one line of its own
 # (a newline in a name cannot forge a line) and marks a link as a link; `save restore`
 # refuses a link; of each kind at most the 20 newest stay.

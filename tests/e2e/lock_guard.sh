@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folder lock cannot be fooled or turned into a weapon, with real processes: a link,
 # folder or FIFO in the lock file's place is refused (exit 3) and left as it is, the file a
 # link points to untouched; a lock file deleted (or the folder made anew) under a running

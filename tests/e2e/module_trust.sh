@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Only the window module that was meant is loaded. The module's name is a link in a folder
 # anyone may write, and another process flips it between the real module and a foreign one
 # whose folder is not safe while the game starts again and again: the foreign constructor

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Network time through the real binary: Python's http.server on 127.0.0.1 answers with its
 # own Date header; a start records it, and nothing waits for it.
 set -u

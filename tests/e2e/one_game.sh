@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One game per data folder, with real processes: a second start (headless or window) and
 # the writing save tools are refused with exit code 3 while a game runs, the running
 # game's progress survives them, and a lock left by a killed game never blocks.

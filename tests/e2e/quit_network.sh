@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quitting never waits on the network: with the time request held by a page server that
 # accepts and never answers, or by a name lookup that never ends, `quit`, the end of the
 # input and (under Xvfb) the window's close all end the game at once.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the game by the quitting check: a name lookup of any host under ".stuck"
 // never ends, as with a resolver that never answers; every other lookup goes on as usual.
 #include <dlfcn.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time away through the real binary: a page server on 127.0.0.1 whose Date header the test
 # sets (a file holds the seconds it answers with). Two starts an hour apart pay about an
 # hour of fights, capped as set; a start within the same minute pays nothing; a start

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full screen on a display without a window manager: no one resizes the window, so the
 # picture must still be drawn for the window as it is (the start button where the player
 # sees it, not somewhere off the window), and F11 again gives back the window as it was;

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A window no one can see draws nothing, and the game goes on in it: the window is unmapped
 # during a fight, and its log shows no frame presented while it was out of sight and the
 # kills growing meanwhile; mapped again, it shows a frame.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window carries the game's icon: under a virtual X server, the window's _NET_WM_ICON is
 # the 128 px picture that is installed into the icon theme, pixel for pixel.
 # Usage: window_icon.sh path/to/fangzhi

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game by keys alone in the real window under a virtual X server: Enter starts, S and
 # Enter buy in the shop, F, Tab and Enter try a forge recipe, Up moves to the next map, O,
 # the arrows and Enter change two settings; each lands in the save or the choices file.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player's switches in the real window under a virtual X server: M and F11 change the
 # sound and the full-screen mode, a click on the sound switch changes it back, the choices
 # land in the data folder's choices file, and the next start comes up as they were left.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window lives in fangzhi_front.so next to the executable: a headless start maps none
 # of SDL, the screenshot and the window load the module, and without it they say so.
 # Usage: window_module.sh path/to/fangzhi

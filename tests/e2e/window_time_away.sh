@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time away in the real window: the last save was an hour ago by a page server's Date header;
 # pressing start plays that hour in slices between frames, saves once and shows the summary,
 # and the window goes on answering and fighting afterwards.

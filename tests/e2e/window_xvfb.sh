@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under a virtual X server: a real pointer click on the start button
 # starts the fights, and the save in the data folder shows that victories were won.
 # Usage: window_xvfb.sh path/to/fangzhi

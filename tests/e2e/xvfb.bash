@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the window tests: their own temporary folder WORK, the clean-up of what they
 # started (the game GPID, a page server SPID, the X server XPID), `fail`, and start_xvfb,
 # an Xvfb of their own. Xvfb picks a free display number itself (-displayfd), so tests that

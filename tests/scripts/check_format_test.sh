@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/check_format.sh on small trees: without git it finds the C++ files of every folder
 # itself, a file that differs fails naming it, a tree with no C++ file fails instead of
 # passing, and in a git work tree only the tracked files count.

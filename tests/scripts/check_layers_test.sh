@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The fangzhi developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/check_layers.sh on copies of the tree and on small built fixtures: today's tree
 # passes; a planted upward or sideways include, an upward link, a member defined below its
 # class, SDL or a front-end header or symbol used outside src/front/, and a listed

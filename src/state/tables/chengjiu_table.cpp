@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The achievement catalogue, one row an achievement, in the panel's order.
 #include "state/tables/chengjiu_table.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The achievements (成就), in the order the panel lists them: what each is called, the line
 // that says what earns it, the figure it is judged by and the goal of that figure. A row's id
 // is what the record keeps of it once earned, so an id never changes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map table, one literal row per map: its names, grid position, monster difficulty,
 // region, what kind of map it is, the boss's drop and gifts and its description. The
 // neighbours are not written: they are the maps beside a row on the grid, found when the

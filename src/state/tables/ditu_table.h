@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map table: the maps on an integer grid, fixed for the whole run. A row's position is
 // the map index the save stores (juese_data.ditu_in) and the place of its drop counters, so
 // the order is part of the save format. The rows are written out one per map in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forge's recipes, one literal row per recipe in the panel's order.
 #include "state/tables/hecheng_table.h"
 

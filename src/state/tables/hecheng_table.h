@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forge's twelve recipes, fixed for the whole run. A row's position is the recipe
 // number: the forge panel's button k runs recipe k - 1.
 #pragma once

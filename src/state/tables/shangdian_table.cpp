@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shop's offers, one literal row per offer in order: name, description, price, the
 // attribute text of the list (fixed text, not the piece's own gain), the piece sold and the
 // stage that opens the offer.

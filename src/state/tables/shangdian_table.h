@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shop's six offers, fixed for the whole run. A row's position is the offer number (the
 // offer list's button k).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item catalogue, one literal row per item in id order: name and description.
 #include "state/tables/wupin_table.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item catalogue: ten rows, fixed for the whole run. A row's position is the item id and
 // the place of its count in the record's wp_sz, so the order is part of the save format.
 #pragma once

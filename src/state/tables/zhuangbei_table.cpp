@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment catalogue, in id order. A row: kind, name, description, level cap, kill
 // experience per level, quality, gain per level of each of the eight attributes.
 #include "state/tables/zhuangbei_table.h"

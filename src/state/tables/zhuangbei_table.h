@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The fangzhi developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment catalogue: 21 rows, fixed for the whole run. A row's position is the
 // equipment id (zid) a bag piece stores.
 #pragma once
