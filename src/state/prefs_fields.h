@@ -36,6 +36,9 @@ struct Flag {
     Written written;
     std::optional<bool> fallback;
 };
+// Spelled out for compilers that deduce no aggregate's template arguments (clang 14).
+template <class M>
+Flag(const char*, M Prefs::*, Written, std::optional<bool>) -> Flag<M>;
 
 // A whole number from `low` to `high`; `fallback` none where the start decides (the cap of
 // time away is the command line's).
