@@ -10,8 +10,9 @@
 #
 # scripts/test.sh --quick is the loop between two edits: it builds the asan preset (PRESET=
 # another), checks the format of the files changed since git's HEAD only, checks the layers,
-# fuzzes nothing, and runs CTest without the long tests, as many at once as there are cores
-# (QUICK_JOBS=N) and with the crash test cut to 12 kills (CRASH_KILLS=N).
+# fuzzes nothing, and runs CTest without the long tests, three at once for each core (at most
+# 24; QUICK_JOBS=N): the window's end-to-end tests spend most of their time waiting on the
+# game, so a core takes more than one; and with the crash test cut to 12 kills (CRASH_KILLS=N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --quick ]; then
@@ -25,7 +26,9 @@ if [ "${1:-}" = --quick ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export CRASH_KILLS=${CRASH_KILLS:-12}
     rc=0
-    ctest --test-dir "build/$preset" -LE long -j "${QUICK_JOBS:-$(nproc)}" --output-on-failure 2>&1 |
+    jobs=$(($(nproc) * 3))
+    ((jobs > 24)) && jobs=24
+    ctest --test-dir "build/$preset" -LE long -j "${QUICK_JOBS:-$jobs}" --output-on-failure 2>&1 |
         awk '/tests passed, [0-9]+ tests failed out of/ { summary = $0; next }
              { print; fflush() }
              END { if (summary != "") print summary }' || rc=$?
