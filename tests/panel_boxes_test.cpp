@@ -458,6 +458,17 @@ TEST_F(PanelWalk, ThePictureShowsWhereTheBoxesSay) {
     }
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(rows.size(), 6u) << "every offer is a row of its own";
+    // The shade over the whole screen is no panel, and a key counts as one only for the
+    // texts it carries.
+    for (const Box& b : boxes) {
+        if (b.kind != "panel") continue;
+        EXPECT_FALSE(b.x1 - b.x0 >= settings.screen_w && b.y1 - b.y0 >= settings.screen_h)
+            << b.str();
+        if (!b.path || !console->resolve(*b.path)->button) continue;
+        bool carries = false;
+        for (const Box& t : boxes) carries = carries || (t.is_text() && b.holds_centre_of(t));
+        EXPECT_TRUE(carries) << b.str() << " " << *b.path;
+    }
     const ui::Color card_fill = console->resolve(*card->path)->image()->color;
     const float mid_y = (card->y0 + card->y1) / 2, mid_x = (card->x0 + card->x1) / 2;
     EXPECT_LE(distance(pixel_at(shot, card->x0 + 4, mid_y), card_fill), 4);

@@ -355,8 +355,10 @@ void build_map_panel(Node* screen) {
     // reckoning's mark (reckon_marks), all inside the key.
     Node* here = key(nav, "map_here", 116, 128, 256, 52, rgb(100, 70, 30));
     B[+but::map_here] = here;
-    label(here, "map_here_name", 50, 3, 150, 40, "", 28, kGoldPale, Align::center, true);
-    label(here, "map_here_tag", -70, 3, 112, 40, "当前位置", 28, rgb(236, 210, 150));
+    // Side by side without overlapping, each set smaller at 大 rather than run into the other.
+    fit_key_line(
+        label(here, "map_here_name", 57, 3, 138, 40, "", 28, kGoldPale, Align::center, true));
+    fit_key_line(label(here, "map_here_tag", -69, 3, 114, 40, "当前位置", 28, rgb(236, 210, 150)));
     const char* dir_names[] = {"north", "south", "west", "east"};
     const char* dir_tags[] = {"北", "南", "西", "东"};
     for (size_t k = 0; k < 4; ++k) {

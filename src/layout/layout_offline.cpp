@@ -13,10 +13,6 @@
 namespace fz::layout {
 
 namespace {
-using ui::Align;
-using ui::Color;
-using ui::Node;
-using ui::Shape;
 using namespace kit;
 
 using namespace panels;

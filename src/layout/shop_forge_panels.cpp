@@ -456,6 +456,10 @@ void build_reach_panels() {
     g_watch = watch->add_behaviour(std::make_unique<ReachWatch>());
 }
 
+Node* boss_victory_mark() {
+    return g.boss_mark;
+}
+
 void wire_reach_panels() {
     const auto& B = zhuye::arry_but;
     auto now = [] {

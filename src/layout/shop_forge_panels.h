@@ -19,6 +19,9 @@ namespace fz::layout {
 // own buttons (so their handlers run first).
 void build_reach_panels();
 void wire_reach_panels();
+// The boss victory's banner over the battle field (null before the panels are built): the
+// fight's numbers keep off it.
+ui::Node* boss_victory_mark();
 
 // The texts the marks show, for tests and for the panels alike.
 std::string offer_status_text(int offer);   // "Lv 3/25", "未拥有 · 上限25", "已满级 25/25"

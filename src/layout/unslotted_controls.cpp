@@ -42,13 +42,6 @@ using ui::Node;
 using ui::Shape;
 using namespace kit;
 
-// A part another builder put on the panel; a renamed one must not be lost without a word.
-Node* child_named(Node* parent, const std::string& name) {
-    for (auto& c : parent->children())
-        if (c->name == name) return c.get();
-    throw std::logic_error("the battle panel has no " + name);
-}
-
 // The battle code holds the lanes by pointer; when the screen goes (a test's host, a new
 // start) they must not outlive it.
 class LaneOwner : public ui::BehaviourOf<LaneOwner> {
@@ -382,7 +375,7 @@ std::shared_ptr<ScreenExtras> build_extras() {
     build_reach_panels();
     // The numbers yield to the defeat's stamp and the boss victory's banner (built with the
     // panels just above).
-    NumberStacks::live->notices = {x->defeat_mark, child_named(field, "boss_victory_mark")};
+    NumberStacks::live->notices = {x->defeat_mark, boss_victory_mark()};
     build_retreat();
     build_world_panel();
     build_attribute_notes();

@@ -85,10 +85,6 @@ std::string lack_text(const std::string& lack) {
     return lack.substr(0, at) + "×" + lack.substr(at + short_of.size());
 }
 
-bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 const gouzao_zb& piece_row(Zid z) {
     return zhuangbei::zhuangbei_gouzao_sz.at(static_cast<size_t>(+z));
 }
@@ -121,7 +117,7 @@ std::optional<Advice> recipe_step() {
         std::vector<std::string> lacks = forge::missing_parts(k);
         bool open = true;
         for (const std::string& l : lacks)
-            open = open && !l.starts_with("已有") && !ends_with(l, "已满级");
+            open = open && !l.starts_with("已有") && !l.ends_with("已满级");
         if (r.kind != RecipeKind::craft)
             for (const std::string& l : lacks) open = open && l != piece_row(r.stage).name;
         if (!open || (best >= 0 && lacks.size() >= best_lacks.size())) continue;

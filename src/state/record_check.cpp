@@ -181,7 +181,7 @@ void check_record(const dang& d) {
     if (d.lixian) check_away(*d.lixian);
 }
 
-CheckedRecord read_checked(const std::string& text) {
+CheckedRecord read_checked(const std::string& text, MissingKeys missing) {
     check_bounds(text);
     if (!platform::valid_utf8(text)) fault("not UTF-8 text");
     ojson j;
@@ -196,7 +196,7 @@ CheckedRecord read_checked(const std::string& text) {
     repair_clock(c);
     repair_counts(c);
     check_record(c.record);
-    c.missing = missing_keys(j, c.record);
+    if (missing == MissingKeys::listed) c.missing = missing_keys(j, c.record);
     return c;
 }
 

@@ -29,8 +29,10 @@ struct CheckedRecord {
 // of save_bounds.h, is not UTF-8, not JSON, not a record, or a record that fails
 // check_record once the values it can set right are (a map index outside the table, a
 // clock below 0, counts below 0, bad values and entries of lixian), each named in
-// `repaired`.
-CheckedRecord read_checked(const std::string& text);
+// `repaired`. A save checking the text it is about to write needs no list of missing keys
+// (its own record lacks none), which costs a second walk of the whole record.
+enum class MissingKeys { listed, skipped };
+CheckedRecord read_checked(const std::string& text, MissingKeys missing = MissingKeys::listed);
 
 // Keys of the full record that the stored document lacks, as dotted paths ("juse.jy",
 // "zhuangbei_sz[0].name"); reading filled them with their defaults.

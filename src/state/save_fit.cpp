@@ -22,7 +22,7 @@ void check_reads_back(const std::string& text, const std::string& content) {
         // What read_save and decode_checked ask of the file, on the text the cipher would
         // give back.
         check_size(content.size());
-        read_checked(text);
+        read_checked(text, MissingKeys::skipped);
     } catch (const std::exception& e) {
         throw UnreadableSave(e.what());
     }
