@@ -25,13 +25,44 @@ if [ "${1:-}" = --quick ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export CRASH_KILLS=${CRASH_KILLS:-12}
+    export MODULE_STARTS=${MODULE_STARTS:-25}
+    # Only what the change can reach: the files that differ from the tree of the last quick
+    # run that passed in this build folder, followed through the objects (scripts/reach.py).
+    passed="build/$preset/quick-passed"
+    tree=$(bash scripts/tree_id.sh 2>/dev/null) || tree=""
+    select=()
+    if [ -n "$tree" ] && [ -s "$passed" ] && [ -z "${QUICK_ALL:-}" ]; then
+        mapfile -t changed < <(git diff --name-only "$(cat "$passed")" "$tree" 2>/dev/null ||
+            echo "(unknown)")
+        if ((${#changed[@]} == 0)); then
+            echo "quick run: nothing changed since the last run that passed (QUICK_ALL=1 runs all)"
+            echo "quick run: $((SECONDS - start)) s"
+            exit 0
+        fi
+        mapfile -t reached < <(python3 scripts/reach.py "build/$preset" "${changed[@]}" ||
+            echo all)
+        if ((${#reached[@]} == 0)); then
+            echo "quick run: no test reaches the change (${changed[*]})"
+            echo "$tree" >"$passed"
+            echo "quick run: $((SECONDS - start)) s"
+            exit 0
+        fi
+        if [ "${reached[0]}" != all ]; then
+            echo "quick run: ${#changed[@]} files changed since the last run that passed;" \
+                "${#reached[@]} CTest entries reach them"
+            select=(-R "^($(printf '%s\n' "${reached[@]}" | sed 's/[].*+?^$(){}|[\\]/\\&/g' |
+                paste -sd '|'))\$")
+        fi
+    fi
     rc=0
     jobs=$(($(nproc) * 3))
     ((jobs > 24)) && jobs=24
-    ctest --test-dir "build/$preset" -LE long -j "${QUICK_JOBS:-$jobs}" --output-on-failure 2>&1 |
+    ctest --test-dir "build/$preset" -LE long "${select[@]}" -j "${QUICK_JOBS:-$jobs}" \
+        --output-on-failure 2>&1 |
         awk '/tests passed, [0-9]+ tests failed out of/ { summary = $0; next }
              { print; fflush() }
              END { if (summary != "") print summary }' || rc=$?
+    if ((rc == 0)) && [ -n "$tree" ]; then echo "$tree" >"$passed"; fi
     echo "quick run: $((SECONDS - start)) s"
     exit $rc
 fi

@@ -21,9 +21,11 @@ trap cleanup EXIT
 trap "" PIPE
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-# The game asks for 200 ms; the check allows five times that so a loaded machine cannot
-# make it flake. The times measured are printed.
-bound_ms=1000
+# The game asks for 200 ms. A quit that waited on the request would take at least its
+# connect timeout, 3 s; the check allows 2.5 s, which a machine loaded past its cores has
+# been seen to need (1.05 s at a load of 12 and three CTest entries a core). The times
+# measured are printed.
+bound_ms=2500
 now_ms() { date +%s%3N; }
 # wait_bounded PID: waits for the game, but at most 10 s (then kills it); sets rc.
 wait_bounded() {
