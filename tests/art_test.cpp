@@ -290,10 +290,10 @@ TEST(ArtDrawing, ADrawingReplacesTheShapesAndAMissingOneLeavesThem) {
             ++pictures;
             EXPECT_NEAR(it.bounds.w, 106.7, 1);  // 192 design units at 600 / 1080
             EXPECT_NEAR(it.bounds.h, 106.7, 1);
-            int w = 0, h = 0;
-            SDL_QueryTexture(it.texture, nullptr, nullptr, &w, &h);
-            EXPECT_EQ(w, it.bounds.w);
-            EXPECT_EQ(h, it.bounds.h);
+            ASSERT_NE(it.picture, nullptr);
+            EXPECT_EQ(it.picture->w, it.bounds.w);
+            EXPECT_EQ(it.picture->h, it.bounds.h);
+            EXPECT_EQ(it.picture->pixels.size(), static_cast<size_t>(it.bounds.w * it.bounds.h));
         }
     EXPECT_EQ(pictures, 1);
     // Switched off, the window draws the shapes even where it has the drawing.

@@ -492,6 +492,9 @@ int largest_difference(SDL_Surface* a, SDL_Surface* b) {
 // How far the blends of one picture may stray from SDL's own: its unmodulated copy rounds
 // by shifts, ours divides.
 constexpr int kBlendTolerance = 3;
+// What our tinted blend of a white text image may stray from SDL's colour-modulated one by:
+// the same sums in the same order, up to a rounding.
+constexpr int kRounding = 1;
 // A picture's pixels go through a blend or two (a ring, then the glyphs over it).
 constexpr int kPictureTolerance = 2 * kBlendTolerance;
 
@@ -574,8 +577,13 @@ TEST(Blend, AnImageBlendedIntoTheSurfaceMatchesSDLsAlphaModulatedCopy) {
             premul[static_cast<size_t>(y * kW + x)] =
                 (a << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
         }
+    // A fade alone (white), and colours with and without one, as a recoloured label's are.
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 200}, {255, 255, 255, 128},
+                               {255, 255, 255, 37},  {90, 200, 40, 255},   {240, 16, 128, 77},
+                               {0, 0, 0, 255},       {255, 244, 214, 1}};
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
-        for (Uint8 fade : {Uint8{255}, Uint8{200}, Uint8{128}, Uint8{37}}) {
+        for (const SDL_Color& tint : tints) {
+            const Uint8 fade = tint.a;
             SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW + 8, kH + 8, 32, format);
             SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kW + 8, kH + 8, 32, format);
             for (SDL_Surface* s : {ours, theirs})
@@ -590,20 +598,25 @@ TEST(Blend, AnImageBlendedIntoTheSurfaceMatchesSDLsAlphaModulatedCopy) {
                 ASSERT_TRUE(painter.blends());
                 // Clipped on the left and at the bottom: nothing outside the clip changes.
                 const SDL_Rect clip{10, 0, kW + 8, kH + 2};
-                painter.blend(premul.data(), kW, kH, 4, 4, clip, fade);
+                if (tint.r == 255 && tint.g == 255 && tint.b == 255)
+                    painter.blend(premul.data(), kW, kH, 4, 4, clip, fade);
+                else
+                    painter.blend_tinted(premul.data(), kW, kH, 4, 4, clip, &tint, 0);
             }
             SDL_DestroyRenderer(r);
             SDL_Renderer* sr = SDL_CreateSoftwareRenderer(theirs);
             SDL_Texture* t = SDL_CreateTextureFromSurface(sr, straight);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureAlphaMod(t, fade);
+            SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
             const SDL_Rect clip{10, 0, kW + 8, kH + 2}, at{4, 4, kW, kH};
             SDL_RenderSetClipRect(sr, &clip);
             SDL_RenderCopy(sr, t, nullptr, &at);
             SDL_RenderFlush(sr);
             EXPECT_EQ(differing_pixels(ours, theirs, kBlendTolerance), 0)
-                << "fade " << int{fade} << " format " << SDL_GetPixelFormatName(format)
-                << ", at most " << largest_difference(ours, theirs);
+                << "tint " << int{tint.r} << "," << int{tint.g} << "," << int{tint.b} << " fade "
+                << int{fade} << " format " << SDL_GetPixelFormatName(format) << ", at most "
+                << largest_difference(ours, theirs);
             SDL_DestroyTexture(t);
             SDL_DestroyRenderer(sr);
             SDL_FreeSurface(ours);
@@ -623,8 +636,26 @@ TEST(Blend, EightPixelsAtATimeGiveTheSamePixelsAsFour) {
         auto ch = [&] { return a == 0 ? 0u : static_cast<Uint32>(random() % (a + 1)); };
         image[i] = a == 0 ? 0 : (a << 24) | (ch() << 16) | (ch() << 8) | ch();
     }
+    // Fades alone, a colour, and a colour for each row (a gradient, fading out at the bottom).
+    struct Tints {
+        const char* id;
+        std::vector<SDL_Color> rows;  // one: for every row
+    };
+    std::vector<SDL_Color> gradient;
+    for (int y = 0; y < kH; ++y)
+        gradient.push_back(SDL_Color{255, static_cast<Uint8>(240 - 9 * y),
+                                     static_cast<Uint8>(30 + 5 * y),
+                                     static_cast<Uint8>(255 - 11 * y)});
+    const Tints cases[] = {{"solid", {{255, 255, 255, 255}}},
+                           {"faded", {{255, 255, 255, 160}}},
+                           {"nearly gone", {{255, 255, 255, 9}}},
+                           {"coloured", {{90, 200, 40, 255}}},
+                           {"coloured and faded", {{240, 16, 128, 77}}},
+                           {"a gradient", gradient}};
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
-        for (Uint8 fade : {Uint8{255}, Uint8{160}, Uint8{9}}) {
+        for (const Tints& tints : cases) {
+            const SDL_Color& tint = tints.rows.front();
+            const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
             SDL_Surface* out[2];
             for (int wide = 0; wide < 2; ++wide) {
                 out[wide] = SDL_CreateRGBSurfaceWithFormat(0, kW + 20, kH + 6, 32, format);
@@ -642,14 +673,251 @@ TEST(Blend, EightPixelsAtATimeGiveTheSamePixelsAsFour) {
                     // An opaque fill under it, of an odd width, clipped on the left.
                     painter.paint(front::Piece{SDL_Rect{0, 1, 45, 9}, SDL_Color{10, 200, 30, 255}},
                                   clip);
-                    painter.blend(image.data(), kW, kH, 3, 2, clip, fade);
+                    if (tints.rows.size() > 1)
+                        painter.blend_tinted(image.data(), kW, kH, 3, 2, clip, tints.rows.data(),
+                                             1);
+                    else if (white)
+                        painter.blend(image.data(), kW, kH, 3, 2, clip, tint.a);
+                    else
+                        painter.blend_tinted(image.data(), kW, kH, 3, 2, clip, &tint, 0);
                 }
                 SDL_DestroyRenderer(r);
             }
             EXPECT_EQ(differing_pixels(out[0], out[1]), 0)
-                << "fade " << int{fade} << " format " << SDL_GetPixelFormatName(format);
+                << tints.id << ", format " << SDL_GetPixelFormatName(format);
             SDL_FreeSurface(out[0]);
             SDL_FreeSurface(out[1]);
+        }
+}
+
+namespace {
+// What two pictures of one size differ by: the most in any colour channel, and where.
+struct Difference {
+    int most = 0;
+    long over = 0;  // pixels that differ by more than the tolerance asked for
+    int x = -1, y = -1;
+};
+
+Difference difference(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+    // Canvases are ARGB: read as it is, a frame at 1080 x 1920 is two million pixels.
+    EXPECT_EQ(a->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(b->format->format, SDL_PIXELFORMAT_ARGB8888);
+    Difference d;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* pa = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * a->pitch);
+        const auto* pb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if (pa[x] == pb[x]) continue;
+            int most = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(static_cast<int>((pa[x] >> shift) & 255) -
+                                               static_cast<int>((pb[x] >> shift) & 255)));
+            d.over += most > tolerance;
+            if (most > d.most) {
+                d.most = most;
+                d.x = x;
+                d.y = y;
+            }
+        }
+    }
+    return d;
+}
+
+std::ostream& operator<<(std::ostream& out, const Difference& d) {
+    return out << "at most " << d.most << " (at " << d.x << "," << d.y << "), " << d.over
+               << " pixels past the tolerance";
+}
+
+// Sets the four vertex colours of a label (top-left, top-right, bottom-right, bottom-left),
+// optionally moving the quad off whole pixels.
+class Recolour : public ui::BehaviourOf<Recolour> {
+  public:
+    SDL_Color colour[4]{};
+    float shift = 0;  // design units, to the right
+    void modify_mesh(std::vector<ui::Vertex>& v) override {
+        for (size_t i = 0; i < v.size() && i < 4; ++i)
+            v[i] = ui::Vertex{v[i].x + shift, v[i].y,      colour[i].r,
+                              colour[i].g,    colour[i].b, colour[i].a};
+    }
+};
+}  // namespace
+
+// A recoloured label blended by our own loop, as SDL's renderer draws its quad: a colour
+// (the fight's numbers) or one at the top and one at the bottom (the opening's title), over
+// every size of glyph image the texts give, odd and even.
+TEST(TintedText, LooksAsSDLsRendererDrawsTheColouredQuad) {
+    const SDL_Color gold{255, 244, 214, 255}, brown{196, 128, 40, 255};
+    struct Case {
+        const char* id;
+        SDL_Color colour[4];
+        float shift = 0;
+        float panel_alpha = 1;
+        bool blended = true;  // by our own loop
+    };
+    const Case cases[] = {
+        {"one colour",
+         {{90, 200, 40, 255}, {90, 200, 40, 255}, {90, 200, 40, 255}, {90, 200, 40, 255}}},
+        {"one translucent colour",
+         {{240, 16, 128, 120}, {240, 16, 128, 120}, {240, 16, 128, 120}, {240, 16, 128, 120}}},
+        {"a gradient", {gold, gold, brown, brown}},
+        {"a gradient under a fading panel", {gold, gold, brown, brown}, 0, 0.55f},
+        {"a gradient into transparency", {gold, gold, {196, 128, 40, 0}, {196, 128, 40, 0}}},
+        // Not 1:1 on whole pixels, or coloured across: SDL's renderer still draws them.
+        {"moved off whole pixels", {gold, gold, brown, brown}, 0.5f, 1, false},
+        {"a gradient across", {gold, brown, brown, gold}, 0, 1, false},
+    };
+    const char* texts[] = {"方志", "-1742.6真伤", "一统天下"};
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+        for (const Case& c : cases)
+            for (const char* text : texts)
+                for (float size : {90.0f, 121.0f}) {
+                    OneLabel scene(text, size);
+                    // A light panel behind half of it, so the blend shows over two shades.
+                    ui::Node* card = scene.root.add("card");
+                    card->edit_pos() = {200, 0, 0};
+                    card->set_size(400, 500);
+                    card->edit_image() =
+                        ui::Image{{0.9f, 0.85f, 0.7f, 1}, ui::Shape::rect, 0, {}, false};
+                    ui::Node* panel = scene.root.add("panel");
+                    panel->edit_group() = ui::PanelGroup{};
+                    panel->edit_group()->alpha = c.panel_alpha;
+                    ui::Node* label = panel->add_child(scene.text->clone());
+                    scene.text->set_active(false);
+                    auto* recolour = label->add_behaviour(std::make_unique<Recolour>());
+                    std::copy(std::begin(c.colour), std::end(c.colour), recolour->colour);
+                    recolour->shift = c.shift;
+                    Canvas own(w, h, font()), sdl(w, h, font());
+                    sdl.scene().blend_own = false;
+                    own.draw(scene.root);
+                    sdl.draw(scene.root);
+                    const std::string at = std::string(c.id) + ", " + text + " at " +
+                                           std::to_string(size) + ", " + std::to_string(w) + "x" +
+                                           std::to_string(h);
+                    size_t tinted = 0;
+                    for (const front::DrawItem& it : own.scene().items())
+                        if (it.kind == front::DrawItem::Kind::text) {
+                            tinted += it.tinted;
+                            // No texture is made for what our loop blends.
+                            EXPECT_EQ(it.image->texture == nullptr, c.blended) << at;
+                        }
+                    EXPECT_EQ(tinted, c.blended ? 1u : 0u) << at;
+                    for (const front::DrawItem& it : sdl.scene().items())
+                        if (it.kind == front::DrawItem::Kind::text) {
+                            EXPECT_NE(it.image->texture, nullptr) << at;
+                        }
+                    EXPECT_GT(ink(own.surface()), 200) << at;
+                    const Difference d = difference(own.surface(), sdl.surface(), kRounding);
+                    EXPECT_EQ(d.over, 0) << at << ": " << d;
+                }
+}
+
+// Real screens drawn by our own loops (pictures copied and blended, recoloured texts tinted)
+// and through SDL's renderer: the same pixels, whole frames and frames repainted only where
+// they changed, at both window sizes.
+class OwnBlend : public GameTest {};
+
+TEST_F(OwnBlend, PicturesAndRecolouredTextsLookAsSDLsRendererDrawsThem) {
+    struct Scene {
+        const char* id;
+        std::function<void()> start;
+        int frames;  // two ticks apart
+        // What the screen shows at some frame, at the least: solid and see-through pictures,
+        // faded ones, texts in one colour and in a gradient.
+        bool solid, see_through, faded, one_colour, gradient;
+    };
+    int folder = 0;
+    auto fresh = [&] {
+        settings.data_dir = dir.path + "/" + std::to_string(++folder);
+        std::filesystem::create_directories(settings.data_dir);
+    };
+    auto late_game = [&] {
+        fresh();
+        boot();
+        make_late_game_record();
+        globe::save();
+        boot();
+        cmd("click but[24]");
+    };
+    const Scene scenes[] = {
+        {"the opening",
+         [&] {
+             fresh();
+             boot();
+         },
+         1, false, false, false, false, true},
+        {"a new game's fight",
+         [&] {
+             fresh();
+             boot();
+             cmd("click but[24]");
+         },
+         40, true, true, false, false, false},
+        {"a late game's fight",
+         [&] {
+             late_game();
+             ticks(40);
+             globe::text_dis_f("金币不足!", 80);
+         },
+         40, true, true, true, true, false},
+        {"the shop over a late game's fight",
+         [&] {
+             late_game();
+             ticks(40);
+             cmd("click but[14]");
+         },
+         6, true, true, false, false, false},
+    };
+    for (const Scene& scene : scenes)
+        for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            scene.start();
+            Canvas own(w, h, font()), repainted(w, h, font()), sdl(w, h, font());
+            sdl.scene().blend_own = false;
+            repainted.draw(host->root());
+            bool solid = false, see_through = false, faded = false, one_colour = false,
+                 gradient = false;
+            for (int frame = 0; frame < scene.frames; ++frame) {
+                const std::string at = std::string(scene.id) + ", frame " + std::to_string(frame) +
+                                       ", " + std::to_string(w) + "x" + std::to_string(h);
+                if (frame > 0) ticks(2);
+                own.draw(host->root());
+                sdl.draw(host->root());
+                // Only what changed, each rectangle painted under its clip.
+                auto& part = repainted.scene();
+                part.layout(host->root(), w, h);
+                for (const SDL_Rect& r : part.damage()) part.paint(&r);
+                repainted.flush();
+                for (const front::DrawItem& it : own.scene().items()) {
+                    if (it.kind == front::DrawItem::Kind::picture) {
+                        EXPECT_EQ(it.picture->texture, nullptr) << at;
+                        solid |= it.solid && it.fade == 255;
+                        see_through |= !it.solid;
+                        faded |= it.fade < 255;
+                    }
+                    if (it.kind == front::DrawItem::Kind::text && it.tinted) {
+                        EXPECT_EQ(it.image->texture, nullptr) << at;
+                        const bool one = it.quad[0].color.r == it.quad[3].color.r &&
+                                         it.quad[0].color.g == it.quad[3].color.g &&
+                                         it.quad[0].color.b == it.quad[3].color.b &&
+                                         it.quad[0].color.a == it.quad[3].color.a;
+                        (one ? one_colour : gradient) = true;
+                    }
+                }
+                const Difference whole = difference(own.surface(), sdl.surface(), kBlendTolerance);
+                EXPECT_EQ(whole.over, 0) << at << ": " << whole;
+                const Difference part_diff =
+                    difference(repainted.surface(), sdl.surface(), kBlendTolerance);
+                EXPECT_EQ(part_diff.over, 0) << at << ", repainted where it changed: " << part_diff;
+                if (whole.over > 0 || part_diff.over > 0) break;
+            }
+            const std::string at =
+                std::string(scene.id) + ", " + std::to_string(w) + "x" + std::to_string(h);
+            EXPECT_TRUE(solid || !scene.solid) << at;
+            EXPECT_TRUE(see_through || !scene.see_through) << at;
+            EXPECT_TRUE(faded || !scene.faded) << at;
+            EXPECT_TRUE(one_colour || !scene.one_colour) << at;
+            EXPECT_TRUE(gradient || !scene.gradient) << at;
         }
 }
 

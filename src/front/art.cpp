@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The fangzhi developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finding a drawing's bytes and making its texture once.
+// Finding a drawing's bytes and decoding it once.
 #include "front/art.h"
 
 #include <SDL_image.h>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "front/shapes.h"
 #include "platform/log.h"
 
 namespace fz::front {
@@ -38,23 +39,25 @@ const std::vector<const ArtBlob*>* blobs_of(std::string_view name) {
     return it == index().by_name.end() ? nullptr : &it->second;
 }
 
-bool all_opaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-            if ((p & s->format->Amask) != s->format->Amask) {
-                opaque = false;
-                break;
-            }
+// The drawing at the rasterised size nearest a box of w x h pixels, in ARGB, scaled to the
+// box where it is more than a pixel or two off; nullptr when it does not load.
+SDL_Surface* decode(const ArtBlob& blob, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(blob.data, static_cast<int>(blob.size));
+    SDL_Surface* png = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Surface* s = png ? SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (png) SDL_FreeSurface(png);
+    if (s && (std::abs(s->w - w) > kSnap || std::abs(s->h - h) > kSnap)) {
+        // Scaled once, smoothly, to the box.
+        SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) != 0) {
+            SDL_FreeSurface(fit);
+            fit = nullptr;
         }
+        SDL_FreeSurface(s);
+        s = fit;
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
+    return s;
 }
 }  // namespace
 
@@ -98,30 +101,32 @@ const ArtShelf::Picture* ArtShelf::get(std::string_view name, int w, int h) {
     if (!blobs || w <= 0 || h <= 0) return nullptr;
     std::string key = std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
     auto it = made_.find(key);
-    if (it != made_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != made_.end()) return it->second.pixels.empty() ? nullptr : &it->second;
     Picture& p = made_[key];
     std::vector<int> widths;
     for (const ArtBlob* b : *blobs) widths.push_back(b->width);
     int width = nearest_width(widths, static_cast<float>(w));
-    const ArtBlob* blob = nullptr;
     for (const ArtBlob* b : *blobs)
-        if (b->width == width) blob = b;
-    SDL_RWops* rw = SDL_RWFromConstMem(blob->data, static_cast<int>(blob->size));
-    SDL_Surface* png = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    SDL_Surface* s = png ? SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (png) SDL_FreeSurface(png);
-    if (s && (std::abs(s->w - w) > kSnap || std::abs(s->h - h) > kSnap)) {
-        // Scaled once, smoothly, to the box.
-        SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) != 0) {
-            SDL_FreeSurface(fit);
-            fit = nullptr;
-        }
+        if (b->width == width) p.blob = b;
+    p.box_w = w;
+    p.box_h = h;
+    if (SDL_Surface* s = decode(*p.blob, w, h)) {
+        p.pixels = premultiplied(s, p.w, p.h);
         SDL_FreeSurface(s);
-        s = fit;
     }
-    if (s) p.opaque = all_opaque(s);
+    if (p.pixels.empty()) {
+        platform::log_warning("the drawing {} does not load ({}): drawn as shapes", key,
+                              SDL_GetError());
+        return nullptr;
+    }
+    p.opaque =
+        std::all_of(p.pixels.begin(), p.pixels.end(), [](Uint32 px) { return (px >> 24) == 255; });
+    return &p;
+}
+
+SDL_Texture* ArtShelf::texture(const Picture& p) {
+    if (p.texture || !p.blob) return p.texture;
+    SDL_Surface* s = decode(*p.blob, p.box_w, p.box_h);
     if (s && p.opaque && target_format_ != SDL_PIXELFORMAT_UNKNOWN &&
         target_format_ != s->format->format) {
         if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, target_format_, 0)) {
@@ -130,18 +135,11 @@ const ArtShelf::Picture* ArtShelf::get(std::string_view name, int w, int h) {
         }
     }
     if (s) {
-        p.w = s->w;
-        p.h = s->h;
         p.texture = SDL_CreateTextureFromSurface(r_, s);
         SDL_FreeSurface(s);
     }
-    if (!p.texture) {
-        platform::log_warning("the drawing {} does not load ({}): drawn as shapes", key,
-                              SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    return &p;
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return p.texture;
 }
 
 }  // namespace fz::front

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawings in the window: PNG pictures rasterised at build time from data/art/
 // (generated/front/art_pack.cpp holds their bytes), decoded the first time a frame needs
-// one and kept as textures.
+// one and kept as premultiplied pixels.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,14 +34,19 @@ int nearest_width(const std::vector<int>& widths, float px);
 
 class ArtShelf {
   public:
+    // A drawing at its drawn size, kept as pixels that are blended straight into a window
+    // surface; the texture is made only for a renderer that draws it itself.
     struct Picture {
-        SDL_Texture* texture = nullptr;
+        std::vector<Uint32> pixels;  // premultiplied ARGB, w x h row by row
         int w = 0, h = 0;
-        bool opaque = false;  // every pixel fully covers what is under it
+        bool opaque = false;                     // every pixel fully covers what is under it
+        mutable SDL_Texture* texture = nullptr;  // made by texture() on first use
+        const ArtBlob* blob = nullptr;           // what it was decoded from, for the box
+        int box_w = 0, box_h = 0;
     };
 
     // `target_format`: the pixel format of the surface the renderer draws on, where known;
-    // opaque drawings are kept in it, so painting them is a plain copy of rows.
+    // the texture of an opaque drawing is kept in it, so painting it is a plain copy of rows.
     explicit ArtShelf(SDL_Renderer* r, Uint32 target_format = SDL_PIXELFORMAT_UNKNOWN)
         : r_(r), target_format_(target_format) {}
     ~ArtShelf();
@@ -52,7 +58,10 @@ class ArtShelf {
     // box once, so that painting it is always a plain copy. nullptr where there is none or it
     // does not load (the caller then draws its own shapes); a failure is logged once.
     const Picture* get(std::string_view name, int w, int h);
-    // Drops the textures (the renderer lost them).
+    // The picture's texture for the renderer, made from the same drawing on first use;
+    // nullptr when none can be made.
+    SDL_Texture* texture(const Picture& p);
+    // Drops the pictures (the renderer lost its textures).
     void clear();
     // A frame's layout starts: no picture it takes is dropped before the next one.
     void begin_frame();
@@ -64,7 +73,7 @@ class ArtShelf {
     uint64_t epoch_ = 1;
     SDL_Renderer* r_;
     Uint32 target_format_;
-    // "name@WxH"; a null texture: failed. Emptied between frames when it grows past a bound
+    // "name@WxH"; no pixels: failed. Emptied between frames when it grows past a bound
     // (a window resized again and again): what is on screen is made again on demand.
     std::unordered_map<std::string, Picture> made_;
 };

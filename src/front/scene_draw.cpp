@@ -308,7 +308,7 @@ bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
     if (!pic) return false;
     DrawItem it;
     it.kind = DrawItem::Kind::picture;
-    it.texture = pic->texture;
+    it.picture = pic;
     it.solid = pic->opaque;
     it.fade = shape.fade;
     it.color = SDL_Color{255, 255, 255, 255};
@@ -321,7 +321,7 @@ bool SceneRenderer::add_picture(const ui::Node& n, const DrawItem& shape) {
     if (it.bounds.w <= 0 || it.bounds.h <= 0) return false;
     Hasher hs;
     hs.pod(it.kind);
-    hs.pod(it.texture);
+    hs.pod(it.picture);
     hs.pod(it.bounds);
     hs.pod(it.fade);
     it.look = hs.h;
@@ -421,13 +421,16 @@ void SceneRenderer::add_text(const TextImage* t, const SDL_Vertex (&quad)[4], ui
     // Whole pixels, the image's own size, one white colour: a straight copy with a fade.
     const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     const SDL_FPoint p0 = quad[0].position;
-    it.plain = p0.x == std::floor(p0.x) && p0.y == std::floor(p0.y) &&
-               quad[1].position.x == p0.x + w && quad[1].position.y == p0.y &&
-               quad[2].position.x == p0.x + w && quad[2].position.y == p0.y + h &&
-               quad[3].position.x == p0.x && quad[3].position.y == p0.y + h;
+    const bool one_to_one = p0.x == std::floor(p0.x) && p0.y == std::floor(p0.y) &&
+                            quad[1].position.x == p0.x + w && quad[1].position.y == p0.y &&
+                            quad[2].position.x == p0.x + w && quad[2].position.y == p0.y + h &&
+                            quad[3].position.x == p0.x && quad[3].position.y == p0.y + h;
+    it.plain = one_to_one;
     for (const SDL_Vertex& q : quad)
         it.plain &= q.color.r == 255 && q.color.g == 255 && q.color.b == 255 &&
                     q.color.a == quad[0].color.a;
+    it.tinted = one_to_one && !it.plain && same(quad[0].color, quad[1].color) &&
+                same(quad[2].color, quad[3].color);
     it.fade = quad[0].color.a;
     float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : quad) {
@@ -883,11 +886,17 @@ void SceneRenderer::paint_visible(const SDL_Rect& area) {
         const Piece& p = pieces_[vis.piece];
         const DrawItem& item = *piece_item_[vis.piece];
         const bool picture = item.kind == DrawItem::Kind::picture;
-        const bool blended = shapes_.blends() && (item.kind == DrawItem::Kind::text
-                                                      ? item.plain
-                                                      : p.mask != nullptr && p.pixels != nullptr);
-        const bool through_renderer = !blended && (p.mask || item.kind == DrawItem::Kind::text ||
-                                                   picture || !shapes_.direct());
+        const bool text = item.kind == DrawItem::Kind::text;
+        bool blended = false;
+        if (shapes_.blends()) {
+            if (text)
+                blended = item.plain || (item.tinted && blend_own);
+            else if (picture)
+                blended = blend_own;
+            else
+                blended = p.mask != nullptr && p.pixels != nullptr;
+        }
+        const bool through_renderer = !blended && (p.mask || text || picture || !shapes_.direct());
         SDL_Rect bound = area;
         if (vis.clipped) SDL_IntersectRect(&area, &vis.clipped->clip, &bound);
         if (through_renderer && vis.clipped != in_clip &&
@@ -895,7 +904,9 @@ void SceneRenderer::paint_visible(const SDL_Rect& area) {
             SDL_RenderSetClipRect(r_, &bound);
             in_clip = vis.clipped;
         }
-        if (item.kind == DrawItem::Kind::text && blended) {
+        if (text && blended && !item.plain) {
+            blend_tinted_text(item, bound);
+        } else if (text && blended) {
             // Only the ink is read: the rest of the image is transparent.
             const TextImage& image = *item.image;
             const int x = static_cast<int>(item.quad[0].position.x);
@@ -904,20 +915,30 @@ void SceneRenderer::paint_visible(const SDL_Rect& area) {
             SDL_Rect inked;
             if (SDL_IntersectRect(&bound, &ink, &inked))
                 shapes_.blend(image.pixels.data(), image.w, image.h, x, y, inked, item.fade);
-        } else if (item.kind == DrawItem::Kind::text) {
+        } else if (text) {
             if (SDL_Texture* tex = texts_.texture(*item.image))
                 SDL_RenderGeometry(r_, tex, item.quad, 4, kQuad, 6);
         } else if (picture) {
-            // Only the part left visible: the copy is clipped to it.
+            // Only the part left visible.
             SDL_Rect part;
             if (!SDL_IntersectRect(&vis.at, &bound, &part)) continue;
+            const ArtShelf::Picture& pic = *item.picture;
+            if (blended) {
+                const int x = round_px(item.box.x0), y = round_px(item.box.y0);
+                if (item.solid && item.fade == 255)
+                    shapes_.copy(pic.pixels.data(), pic.w, pic.h, x, y, part);
+                else
+                    shapes_.blend(pic.pixels.data(), pic.w, pic.h, x, y, part, item.fade);
+                continue;
+            }
+            SDL_Texture* tex = art_.texture(pic);
+            if (!tex) continue;
             SDL_RenderSetClipRect(r_, &part);
             in_clip = &item;  // the renderer's clip is this part's now
-            SDL_SetTextureAlphaMod(item.texture, item.fade);
-            SDL_SetTextureBlendMode(item.texture, item.solid && item.fade == 255
-                                                      ? SDL_BLENDMODE_NONE
-                                                      : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(r_, item.texture, nullptr, &p.at);
+            SDL_SetTextureAlphaMod(tex, item.fade);
+            SDL_SetTextureBlendMode(
+                tex, item.solid && item.fade == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(r_, tex, nullptr, &p.at);
         } else if (p.mask) {
             shapes_.paint(p, bound);
         } else {
@@ -927,6 +948,50 @@ void SceneRenderer::paint_visible(const SDL_Rect& area) {
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SceneRenderer::blend_tinted_text(const DrawItem& item, const SDL_Rect& bound) {
+    const TextImage& image = *item.image;
+    const int x = static_cast<int>(item.quad[0].position.x);
+    const int y = static_cast<int>(item.quad[0].position.y);
+    const SDL_Rect ink{x + image.ink.x, y + image.ink.y, image.ink.w, image.ink.h};
+    const SDL_Color top = item.quad[0].color, bottom = item.quad[3].color;
+    SDL_Rect inked;
+    if (same(top, bottom)) {
+        // One colour: SDL's renderer copies the image 1:1, colour- and alpha-modulated.
+        if (SDL_IntersectRect(&bound, &ink, &inked))
+            shapes_.blend_tinted(image.pixels.data(), image.w, image.h, x, y, inked, &top, 0);
+        return;
+    }
+    // Two: SDL's renderer draws the quad as two triangles. Each row takes the colour at its
+    // pixels' centres, rounded down, and the image's w texels are spread over w - 1 pixels'
+    // steps, so the first half of the columns (and of the rows) reads its own texel and the
+    // rest the one before it; the same here, one quarter at a time.
+    const int w = image.w, h = image.h;
+    row_tints_.resize(static_cast<size_t>(h));
+    auto mix = [h](Uint8 a, Uint8 b, int row) {
+        const int d = 2 * row + 1;
+        return static_cast<Uint8>((a * (2 * h - d) + b * d) / (2 * h));
+    };
+    for (int row = 0; row < h; ++row)
+        row_tints_[static_cast<size_t>(row)] =
+            SDL_Color{mix(top.r, bottom.r, row), mix(top.g, bottom.g, row),
+                      mix(top.b, bottom.b, row), mix(top.a, bottom.a, row)};
+    // The ink read by the quarters that read one texel back lies a pixel further on.
+    const SDL_Rect reach{ink.x, ink.y, ink.w + 1, ink.h + 1};
+    if (!SDL_IntersectRect(&bound, &reach, &inked)) return;
+    const int half_w = (w + 1) / 2, half_h = (h + 1) / 2;
+    for (int back_y = 0; back_y < 2; ++back_y)
+        for (int back_x = 0; back_x < 2; ++back_x) {
+            const SDL_Rect quarter{x + back_x * half_w, y + back_y * half_h,
+                                   back_x ? w - half_w : half_w, back_y ? h - half_h : half_h};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&inked, &quarter, &part)) continue;
+            // Laid a pixel on, the image's row r lands on the pixels' row r + 1, whose tint
+            // is the next one.
+            shapes_.blend_tinted(image.pixels.data(), w, h, x + back_x, y + back_y, part,
+                                 row_tints_.data() + back_y, 1);
+        }
 }
 
 }  // namespace fz::front

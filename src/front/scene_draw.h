@@ -43,14 +43,18 @@ struct DrawItem {
     SDL_Color color{};
     Uint8 fade = 255;
     float radius = 0, width = 0;
-    const TextImage* image = nullptr;  // a text's glyphs
-    TextCache::Handle text;            // where the text cache keeps them, when known
-    SDL_Texture* texture = nullptr;    // a picture's drawing
-    bool solid = false;                // a picture that covers every pixel of its box
+    const TextImage* image = nullptr;            // a text's glyphs
+    TextCache::Handle text;                      // where the text cache keeps them, when known
+    const ArtShelf::Picture* picture = nullptr;  // a picture's drawing
+    bool solid = false;                          // a picture that covers every pixel of its box
     SDL_Vertex quad[4]{};
     // The quad lays the image 1:1 on whole pixels with one colour, white faded by `fade`:
     // it can be blended straight into a surface.
     bool plain = false;
+    // The quad lays it 1:1 on whole pixels in another colour, one for the whole quad or one
+    // along its top edge and one along its bottom (a label's gradient): it can be blended
+    // straight into a surface too, tinted.
+    bool tinted = false;
     bool clipped = false;  // drawn only inside `clip` (a floating label's clipping panel)
     SDL_Rect clip{};
 };
@@ -84,6 +88,9 @@ class SceneRenderer {
     bool bake_floating = true;
     // Images with a drawing show it (off: every image is drawn as its shapes).
     bool pictures = true;
+    // Pictures and recoloured texts are blended straight into the surface by our own loops,
+    // as plain texts and masks are (off: through SDL's renderer, to compare).
+    bool blend_own = true;
     // A subtree that did not change since the last layout, under an unchanged parent, takes
     // the items it made then instead of being walked (off: walk everything, to compare).
     bool reuse_unchanged = true;
@@ -213,6 +220,8 @@ class SceneRenderer {
     void cut_pieces(const SDL_Rect& area);
     void find_visible(const SDL_Rect& area);
     void paint_visible(const SDL_Rect& area);
+    // A tinted text's part inside `bound`, blended as SDL's renderer draws its quad.
+    void blend_tinted_text(const DrawItem& item, const SDL_Rect& bound);
 
     SDL_Renderer* r_;
     FontSet& fonts_;
@@ -247,6 +256,7 @@ class SceneRenderer {
     std::vector<Piece> pieces_;
     std::vector<SDL_Rect> covers_, parts_, sorted_covers_;
     std::vector<Visible> visible_;
+    std::vector<SDL_Color> row_tints_;  // a tinted text's, kept for their capacity
     struct LookCount {
         uint64_t look;
         int count;

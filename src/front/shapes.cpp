@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "front/viewport.h"
@@ -26,6 +27,15 @@ int snap(float v) {
     return round_px(v);
 }
 
+// What a row of a blend scales its premultiplied source by: a fade on every channel, then
+// a colour channel by channel (ARGB, alpha 255; white: none).
+struct RowTint {
+    Uint8 fade = 255;
+    Uint32 colour = 0xFFFFFFFFu;
+    bool fades() const { return fade != 255; }
+    bool colours() const { return colour != 0xFFFFFFFFu; }
+};
+
 #if defined(FZ_WIDE_PIXELS)
 // Eight pixels at a time in 256-bit registers, where the processor has AVX2. Every step
 // works within each 128-bit half as the four-pixel version does on its one register, so
@@ -35,34 +45,41 @@ __attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
         _mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
 }
 
-__attribute__((target("avx2"))) inline __m256i over_8(__m256i s16, __m256i d16, Uint8 fade) {
-    if (fade != 255) s16 = div255_8(_mm256_mullo_epi16(s16, _mm256_set1_epi16(fade)));
+__attribute__((target("avx2"))) inline __m256i over_8(__m256i s16, __m256i d16, const RowTint& t,
+                                                      __m256i fade16, __m256i colour16) {
+    if (t.fades()) s16 = div255_8(_mm256_mullo_epi16(s16, fade16));
+    if (t.colours()) s16 = div255_8(_mm256_mullo_epi16(s16, colour16));
     const __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
     return _mm256_add_epi16(
         s16, div255_8(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16))));
 }
 
-// The blend of ShapePainter::blend over one row; gives how many of the `n` pixels it did
-// (a multiple of 8).
-__attribute__((target("avx2"))) int blend_row_8(const Uint32* from, Uint32* d, int n, Uint8 fade,
-                                                Uint32 keep_alpha) {
+// The blend of ShapePainter::blend_tinted over one row; gives how many of the `n` pixels it
+// did (a multiple of 8).
+__attribute__((target("avx2"))) int blend_row_8(const Uint32* from, Uint32* d, int n,
+                                                const RowTint& t, Uint32 keep_alpha) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i keep8 = _mm256_set1_epi32(static_cast<int>(keep_alpha));
     const __m256i alpha8 = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i fade16 = _mm256_set1_epi16(t.fade);
+    // The colour twice in each half, a channel a 16-bit lane, as the pixels are unpacked.
+    const __m256i colour16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(t.colour)), zero);
+    const bool copies = !t.fades() && !t.colours();
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         if (_mm256_testz_si256(s8, s8)) continue;
-        if (fade == 255 &&
+        if (copies &&
             _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s8, alpha8), alpha8)) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(s8, keep8));
             continue;
         }
         const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        const __m256i lo =
-            over_8(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero), fade);
-        const __m256i hi =
-            over_8(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero), fade);
+        const __m256i lo = over_8(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero), t,
+                                  fade16, colour16);
+        const __m256i hi = over_8(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero), t,
+                                  fade16, colour16);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
                             _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep8));
     }
@@ -332,13 +349,20 @@ void ShapePainter::fill_direct(const SDL_Rect& r, SDL_Color c) {
 
 void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip,
                          Uint8 fade) {
-    if (fade == 0) return;
+    const SDL_Color tint{255, 255, 255, fade};
+    blend_tinted(px, w, h, x, y, clip, &tint, 0);
+}
+
+void ShapePainter::blend_tinted(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip,
+                                const SDL_Color* tints, int step) {
+    if (step == 0 && tints->a == 0) return;
     SDL_Rect bounds{0, 0, target_->w, target_->h}, at{x, y, w, h};
     if (!SDL_IntersectRect(&at, &clip, &at) || !SDL_IntersectRect(&at, &bounds, &at)) return;
     SDL_RenderFlush(r_);  // what the renderer still holds lies under this
-    // Per pixel: src * fade / 255 on every channel of the premultiplied source, then
-    // dst * (255 - a) / 255 + src, two channels at a time in 16-bit lanes where x / 255 is
-    // (x + 1 + (x >> 8)) >> 8. Most pixels of a glyph or a mask are either empty or solid.
+    // Per pixel: src * fade / 255 on every channel of the premultiplied source, then each
+    // channel times the tint's colour / 255, then dst * (255 - a) / 255 + src, two channels
+    // at a time in 16-bit lanes where x / 255 is (x + 1 + (x >> 8)) >> 8. Most pixels of a
+    // glyph or a mask are either empty or solid.
     constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
     auto scale = [](Uint32 v, Uint32 by) {
         Uint32 lo = (v & kLanes) * by, hi = ((v >> 8) & kLanes) * by;
@@ -346,40 +370,58 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
         hi = ((hi + kOnes + ((hi >> 8) & kLanes)) >> 8) & kLanes;
         return (hi << 8) | lo;
     };
+    auto tinted = [](Uint32 v, Uint32 colour) {
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 p = ((v >> shift) & 255) * ((colour >> shift) & 255);
+            out |= ((p + 1 + (p >> 8)) >> 8) << shift;
+        }
+        return out;
+    };
     const Uint32 keep_alpha = target_->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
     auto* row =
         static_cast<Uint8*>(target_->pixels) + static_cast<ptrdiff_t>(at.y) * target_->pitch;
     const Uint32* from = px + static_cast<ptrdiff_t>(at.y - y) * w + (at.x - x);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-    const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
     const __m128i full16 = _mm_set1_epi16(255);
     const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep_alpha));
     const __m128i alpha4 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto div255 = [one](__m128i v) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
     };
-    // Two pixels in 16-bit lanes: the source (faded), and what is left of the destination.
-    auto over = [&](__m128i s16, __m128i d16) {
-        if (fade != 255) s16 = div255(_mm_mullo_epi16(s16, fade16));
-        __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-        return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
-    };
 #endif
 #if defined(FZ_WIDE_PIXELS)
     const bool wide_rows = wide && has_avx2();
 #endif
-    for (int j = 0; j < at.h; ++j, row += target_->pitch, from += w) {
+    // Held apart from `at` (whose address SDL took), so no store is thought to change them.
+    const int n = at.w, rows = at.h, pitch = target_->pitch, first_row = at.y - y;
+    for (int j = 0; j < rows; ++j, row += pitch, from += w) {
+        const SDL_Color& c = tints[static_cast<ptrdiff_t>(first_row + j) * step];
+        if (c.a == 0) continue;
+        const RowTint t{c.a, 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b};
+        const bool copies = !t.fades() && !t.colours();
         Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
         int i = 0;
 #if defined(FZ_WIDE_PIXELS)
-        if (wide_rows) i = blend_row_8(from, d, at.w, fade, keep_alpha);
+        if (wide_rows) i = blend_row_8(from, d, n, t, keep_alpha);
 #endif
 #if defined(__SSE2__)
-        for (; i + 4 <= at.w; i += 4) {
+        const __m128i fade16 = _mm_set1_epi16(static_cast<short>(t.fade));
+        const __m128i colour16 =
+            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(t.colour)), zero);
+        // Two pixels in 16-bit lanes: the source (faded, tinted), and what is left of the
+        // destination.
+        auto over = [&](__m128i s16, __m128i d16) {
+            if (t.fades()) s16 = div255(_mm_mullo_epi16(s16, fade16));
+            if (t.colours()) s16 = div255(_mm_mullo_epi16(s16, colour16));
+            __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
+        };
+        for (; i + 4 <= n; i += 4) {
             __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xFFFF) continue;
-            if (fade == 255 &&
+            if (copies &&
                 _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha4), alpha4)) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(s4, keep4));
                 continue;
@@ -391,10 +433,11 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
                              _mm_and_si128(_mm_packus_epi16(lo, hi), keep4));
         }
 #endif
-        for (; i < at.w; ++i) {
+        for (; i < n; ++i) {
             Uint32 s = from[i];
             if (s == 0) continue;
-            if (fade != 255) s = scale(s, fade);
+            if (t.fades()) s = scale(s, t.fade);
+            if (t.colours()) s = tinted(s, t.colour);
             const Uint32 a = s >> 24;
             if (a == 255) {
                 d[i] = s & keep_alpha;
@@ -403,6 +446,59 @@ void ShapePainter::blend(const Uint32* px, int w, int h, int x, int y, const SDL
             d[i] = (scale(d[i], 255 - a) + s) & keep_alpha;
         }
     }
+}
+
+void ShapePainter::copy(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip) {
+    SDL_Rect bounds{0, 0, target_->w, target_->h}, at{x, y, w, h};
+    if (!SDL_IntersectRect(&at, &clip, &at) || !SDL_IntersectRect(&at, &bounds, &at)) return;
+    SDL_RenderFlush(r_);
+    const Uint32 keep_alpha = target_->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    auto* row =
+        static_cast<Uint8*>(target_->pixels) + static_cast<ptrdiff_t>(at.y) * target_->pitch;
+    const Uint32* from = px + static_cast<ptrdiff_t>(at.y - y) * w + (at.x - x);
+    // Held apart from `at`, whose address SDL took: stores through `d` could change it, as
+    // far as the compiler knows, and the loop would not be vectorised.
+    const int n = at.w, rows = at.h, pitch = target_->pitch;
+    for (int j = 0; j < rows; ++j, row += pitch, from += w) {
+        Uint32* d = reinterpret_cast<Uint32*>(row) + at.x;
+        if (keep_alpha == 0xFFFFFFFFu)
+            std::memcpy(d, from, static_cast<size_t>(n) * 4);
+        else
+            for (int i = 0; i < n; ++i) d[i] = from[i] & keep_alpha;
+    }
+}
+
+std::vector<Uint32> premultiplied(SDL_Surface* s, int& w, int& h) {
+    std::vector<Uint32> out;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return out;
+    if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) {
+        if (argb != s) SDL_FreeSurface(argb);
+        return out;
+    }
+    w = argb->w;
+    h = argb->h;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
+        Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            if (a == 255 || a == 0) {
+                to[x] = a ? p : 0;
+                continue;
+            }
+            auto ch = [a](Uint32 c) { return (c * a + 127) / 255; };
+            to[x] =
+                (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+        }
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
+    return out;
 }
 
 void uncovered(const SDL_Rect& r, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out,

@@ -63,6 +63,14 @@ class ShapePainter {
     // alpha-modulated blended copy, without its per-call setup and per-pixel format
     // decoding.
     void blend(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip, Uint8 fade);
+    // The same, each row tinted: its pixels faded by the tint's alpha, then every channel
+    // scaled by its colour, the sums of SDL's colour- and alpha-modulated copy of the image
+    // (straight alpha) it was made from. `tints[row * step]` is the tint of the image's row
+    // `row`: step 0, one tint for all.
+    void blend_tinted(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip,
+                      const SDL_Color* tints, int step);
+    // Copies an opaque ARGB image into the surface, as it is; nothing outside `clip` changes.
+    void copy(const Uint32* px, int w, int h, int x, int y, const SDL_Rect& clip);
     // Blend and fill eight pixels at a time where the processor can (AVX2), else four: the
     // same pixels either way. Off only to compare.
     bool wide = true;
@@ -110,6 +118,10 @@ class ShapePainter {
     bool has_area_ = false;
     SDL_Rect area_{};  // the paint's, when it has one
 };
+
+// The surface's pixels in ARGB, premultiplied by their alpha as ShapePainter::blend takes
+// them, w x h row by row; empty when it has none.
+std::vector<Uint32> premultiplied(SDL_Surface* s, int& w, int& h);
 
 // Coverage (0..1) of the pixel whose centre lies `d` pixels from a circle's centre, for a
 // circle of radius `r`: the edge is spread over one pixel.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "front/shapes.h"
 #include "platform/log.h"
 
 namespace fz::front {
@@ -67,35 +68,6 @@ void TextCache::evict() {
 }
 
 namespace {
-// The surface's pixels premultiplied by their alpha, in ARGB; empty when it has none.
-std::vector<Uint32> premultiplied(SDL_Surface* s, int& w, int& h) {
-    std::vector<Uint32> out;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return out;
-    w = argb->w;
-    h = argb->h;
-    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
-        Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x) {
-            const Uint32 p = row[x], a = p >> 24;
-            if (a == 255 || a == 0) {
-                to[x] = a ? p : 0;
-                continue;
-            }
-            auto ch = [a](Uint32 c) { return (c * a + 127) / 255; };
-            to[x] =
-                (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
-        }
-    }
-    if (argb != s) SDL_FreeSurface(argb);
-    return out;
-}
-
 // The text as the font draws it, premultiplied.
 bool render(FontSet& fonts, const TextKey& key, int outline, SDL_Color color, TextImage& out) {
     TTF_Font* font = fonts.get(key.px, key.bold, outline);
