@@ -288,13 +288,16 @@ void NumberStacks::work_out(CardParts& p, const Node* card) {
 bool NumberStacks::refence() {
     std::vector<CardParts>& part = parts();
     bool fresh = true;
+    auto redo = [this, &fresh](Kept& k) {
+        due_.push_back(&k);
+        fresh = false;
+    };
     for (Row& r : rows_) {
         r.moved = !r.kept.fresh();
         if (!r.moved) continue;
         r.shade = shade(r.node, nullptr);
         r.at = frame_below(r.node, field);
-        r.kept.at = 0;
-        fresh = false;
+        redo(r.kept);
     }
     auto same = [](const Frame& a, const Frame& b) {
         return a.x == b.x && a.y == b.y && a.sx == b.sx && a.sy == b.sy;
@@ -302,6 +305,10 @@ bool NumberStacks::refence() {
     for (size_t k = 0; k < cards.size(); ++k) {
         CardParts& p = part[k];
         const Node* card = cards[k];
+        // What the card's own kept parts read lies under it: when nothing under it changed
+        // (no number floats there), nothing of it did.
+        const uint64_t kept_at = std::min(p.card_kept.at, p.parts_kept.at);
+        if (!rows_[p.row].moved && kept_at != 0 && card->change_stamp() <= kept_at) continue;
         bool parts_due = !p.parts_kept.fresh();
         if (rows_[p.row].moved || !p.card_kept.fresh()) {
             const Row& r = rows_[p.row];
@@ -311,13 +318,11 @@ bool NumberStacks::refence() {
             parts_due = parts_due || in != p.in_fight || (in && !same(f, p.at));
             p.in_fight = in;
             p.at = f;
-            p.card_kept.at = 0;
-            fresh = false;
+            redo(p.card_kept);
         }
         if (!parts_due) continue;
         if (p.in_fight) work_out(p, card);
-        p.parts_kept.at = 0;
-        fresh = false;
+        redo(p.parts_kept);
         fences_due_ = true;
     }
     // Banners and stamps that show are kept clear like a card's parts.
@@ -337,30 +342,20 @@ bool NumberStacks::refence() {
         const Node* n = notices[i];
         f.shown = n && shade(n, field) > 0;
         if (f.shown) f.box = box_of(n, frame_below(n, field));
-        f.kept.at = 0;
-        fresh = false;
+        redo(f.kept);
         fences_due_ = true;
     }
     for (size_t i = 0; i < reward_anchors.size(); ++i) {
         AnchorFrame& a = reward_frames_[i];
         if (a.kept.fresh()) continue;
         if (reward_anchors[i]) a.at = frame_below(reward_anchors[i], field);
-        a.kept.at = 0;
-        fresh = false;
+        redo(a.kept);
     }
     if (fresh) return true;
     // Whatever changes after this reading is newer than what was worked out.
     const uint64_t sealed = ui::seal_changes();
-    auto seal = [sealed](Kept& k) {
-        if (k.at == 0) k.at = sealed;
-    };
-    for (Row& r : rows_) seal(r.kept);
-    for (CardParts& p : part) {
-        seal(p.card_kept);
-        seal(p.parts_kept);
-    }
-    for (NoticeFence& f : notice_fences_) seal(f.kept);
-    for (AnchorFrame& a : reward_frames_) seal(a.kept);
+    for (Kept* k : due_) k->at = sealed;
+    due_.clear();
     return false;
 }
 

@@ -141,6 +141,7 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     Box hp_line(CardParts& p, Frame h);
     void work_out(CardParts& p, const ui::Node* card);
     std::vector<Row> rows_;
+    std::vector<Kept*> due_;  // worked out again at this look, to be sealed
     // A banner's fence, and the frame a reward anchor places its numbers in.
     struct NoticeFence {
         Kept kept;
