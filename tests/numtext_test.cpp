@@ -3,7 +3,13 @@
 // The three text forms of game numbers, the words of a fight's numbers, and the parsers.
 #include "state/numtext.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "state/fight_number.h"
 
@@ -43,14 +49,102 @@ TEST(NumText, Forms) {
     }
 }
 
+// The fixed forms against fmt's, which round the binary value exactly: halves, values just
+// either side of them, the sign of nothing, the edge of the plain integer path and a sweep of
+// float patterns of every magnitude.
+TEST(NumText, FixedFormsAreFmtsRounding) {
+    std::vector<float> values{0.0f,
+                              -0.0f,
+                              0.05f,
+                              -0.05f,
+                              0.15f,
+                              0.25f,
+                              0.35f,
+                              0.45f,
+                              0.95f,
+                              -0.95f,
+                              9.95f,
+                              99.95f,
+                              0x1p62f,
+                              -0x1p62f,
+                              0x1p61f,
+                              0x1p63f,
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::max(),
+                              -std::numeric_limits<float>::max()};
+    for (int k = 0; k < 2000; ++k) {
+        const float half = static_cast<float>(k) + 0.5f, tenth = static_cast<float>(k) / 10;
+        for (float v : {half, tenth, tenth + 0.05f})
+            for (float w : {v, std::nextafter(v, 0.0f), std::nextafter(v, 1e30f)})
+                values.insert(values.end(), {w, -w});
+    }
+    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 65537) {
+        float v;
+        const auto b = static_cast<uint32_t>(bits);
+        std::memcpy(&v, &b, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (float v : values) {
+        ASSERT_EQ(f0(v), fmt::format("{:.0f}", static_cast<double>(v))) << v;
+        ASSERT_EQ(f1(v), fmt::format("{:.1f}", static_cast<double>(v))) << v;
+    }
+}
+
 TEST(NumText, ParsersAreStrict) {
-    EXPECT_EQ(to_i("12"), 12);
-    EXPECT_EQ(to_i(" -3 "), -3);
+    struct Case {
+        const char* text;
+        int64_t value;  // to_i64's
+        bool is_int;    // fits 32 bits
+    };
+    // Plain digits are read at once; blanks, signs and the longest ones go the long way.
+    const Case ints[] = {
+        {"12", 12, true},
+        {" -3 ", -3, true},
+        {"0", 0, true},
+        {"007", 7, true},
+        {"+5", 5, true},
+        {"\t8", 8, true},
+        {"-0", 0, true},
+        {"999999999", 999999999, true},
+        {"2147483647", 2147483647, true},
+        {"2147483648", 2147483648, false},
+        {"99999999999", 99999999999, false},
+        {"-2147483648", -2147483648LL, true},
+        {"999999999999999999", 999999999999999999, false},
+        {"9223372036854775807", 9223372036854775807, false},
+    };
+    for (const Case& c : ints) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(to_i64(c.text), c.value);
+        EXPECT_EQ(is_int(c.text), c.is_int);
+        if (c.is_int) {
+            EXPECT_EQ(to_i(c.text), c.value);
+        } else {
+            EXPECT_THROW(to_i(c.text), ParseError);
+        }
+    }
     EXPECT_FLOAT_EQ(to_f("2750.0"), 2750.0f);
     EXPECT_FLOAT_EQ(to_f("1E+10"), 1e10f);
-    for (const char* bad : {"", "abc", "1.5", "12x", "99999999999"})
+    for (const char* bad : {"", "abc", "1.5", "12x", "1 2", "１", "9223372036854775808"}) {
+        EXPECT_THROW(to_i64(bad), ParseError) << bad;
         EXPECT_THROW(to_i(bad), ParseError) << bad;
+        EXPECT_FALSE(is_int(bad)) << bad;
+    }
     for (const char* bad : {"", "x", "1.2.3", "--1"}) EXPECT_THROW(to_f(bad), ParseError) << bad;
+}
+
+// Two texts are the same exactly when every byte is, whatever their length.
+TEST(NumText, SameTextComparesEveryByte) {
+    for (size_t n = 0; n <= 20; ++n) {
+        const std::string a = std::string("1234567890.0987654321").substr(0, n);
+        EXPECT_TRUE(same_text(a, std::string(a))) << n;
+        EXPECT_FALSE(same_text(a, a + "0")) << n;
+        for (size_t at = 0; at < n; ++at) {
+            std::string b = a;
+            b[at] = 'x';
+            EXPECT_FALSE(same_text(a, b)) << n << " at " << at;
+        }
+    }
 }
 
 // The words of every kind of fight number, byte for byte, and the value they write: what the

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "game_fixture.h"
 #include "platform/cipher.h"
@@ -200,6 +201,115 @@ TEST(Host, TheLookAndTheUnwatchedTicks) {
     h.set_unwatched(false);
     h.tick();
     EXPECT_EQ(seen, (std::vector<std::string>{"rule", "rule", "screen"}));
+}
+
+namespace {
+// The behaviours a tick walks, found by walking the whole tree: those of the nodes active
+// with every node above them, not taken off, that tick or have yet to start; while nobody
+// watches, not those that only keep the screen current.
+void walk_ticked(const ui::Node& n, bool unwatched, std::vector<ui::Behaviour*>& out) {
+    if (!n.active_self()) return;
+    for (auto& b : n.behaviours())
+        if (!b->removed && (b->ticks || !b->awoken || !b->started) &&
+            !(unwatched && b->screen_only))
+            out.push_back(b.get());
+    for (auto& c : n.children()) walk_ticked(*c, unwatched, out);
+}
+std::vector<ui::Behaviour*> walk_ticked(const ui::Node& root, bool unwatched) {
+    std::vector<ui::Behaviour*> out;
+    walk_ticked(root, unwatched, out);
+    return out;
+}
+
+// On one of its ticks, adds a child to its node with a behaviour of its own kind.
+struct Grower : ui::BehaviourOf<Grower> {
+    std::mt19937* rng = nullptr;
+    bool grown = false;
+    void fixed_tick() override {
+        if (grown || (*rng)() % 4 != 0) return;
+        grown = true;
+        node()->add("grown")->add_behaviour(std::make_unique<Grower>())->rng = rng;
+    }
+};
+}  // namespace
+
+// The list the host keeps as the tree changes is the one a walk of the tree finds, in its
+// order, after each of many random changes of every kind, made between ticks and inside them.
+TEST(Host, TheTickedListFollowsEveryChangeOfTheTree) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        Host h;
+        set_host(&h);
+        std::mt19937 rng(seed);
+        std::vector<ui::Node*> nodes{&h.root()};
+        std::vector<std::string> seen;
+        ui::Node templates("templates");  // outside the scene: copied in whole
+        auto* tpl = templates.add("tpl");
+        tpl->add_behaviour(std::make_unique<Recorder>())->out = &seen;
+        tpl->add("inner")->add_behaviour(std::make_unique<Starter>())->out = &seen;
+        tpl->add("off")->set_active(false);
+        tpl->children().back()->add_behaviour(std::make_unique<Recorder>())->out = &seen;
+        bool unwatched = false;
+        auto pick = [&] { return nodes[rng() % nodes.size()]; };
+        auto gather = [&](ui::Node* n) {
+            std::vector<ui::Node*> below;
+            std::function<void(ui::Node*)> add = [&](ui::Node* m) {
+                below.push_back(m);
+                for (auto& c : m->children()) add(c.get());
+            };
+            add(n);
+            return below;
+        };
+        for (int step = 0; step < 400; ++step) {
+            ui::Node* n = pick();
+            switch (rng() % 9) {
+                case 0: {  // a new child, on or off, maybe with children of its own
+                    auto child = std::make_unique<ui::Node>("c");
+                    if (rng() % 2)
+                        child->add("cc")->add_behaviour(std::make_unique<Recorder>())->out = &seen;
+                    if (rng() % 3 == 0) child->set_active(false);
+                    nodes.push_back(n->add_child(std::move(child)));
+                    for (auto& c : nodes.back()->children()) nodes.push_back(c.get());
+                    break;
+                }
+                case 1: {
+                    ui::Node* copy = ui::instantiate(*tpl, n);
+                    for (ui::Node* m : gather(copy)) nodes.push_back(m);
+                    break;
+                }
+                case 2:
+                    if (n != &h.root()) n->set_active(!n->active_self());
+                    break;
+                case 3: {
+                    auto* r = n->add_behaviour(std::make_unique<Recorder>());
+                    r->out = &seen;
+                    r->screen_only = rng() % 2;
+                    break;
+                }
+                case 4:
+                    n->add_behaviour(std::make_unique<Starter>())->out = &seen;
+                    break;
+                case 5:
+                    if (!n->behaviours().empty()) {
+                        n->behaviours()[rng() % n->behaviours().size()]->removed = true;
+                        n->purge_removed_behaviours();
+                    }
+                    break;
+                case 6:
+                    unwatched = !unwatched;
+                    h.set_unwatched(unwatched);
+                    break;
+                case 7:
+                    n->add_behaviour(std::make_unique<Grower>())->rng = &rng;
+                    break;
+                default:
+                    h.tick();
+                    nodes = gather(&h.root());
+                    break;
+            }
+            ASSERT_EQ(h.ticked(), walk_ticked(h.root(), unwatched)) << "step " << step;
+        }
+    }
 }
 
 TEST(Host, TweenTakesItsDurationAndFailuresDoNotStopTheTick) {

@@ -10,11 +10,14 @@
 
 #include "platform/ui.h"
 #include "state/fight_number.h"
+#include "state/numtext.h"
 #include "state/shuxing_obj.h"
 
 namespace fz {
 
-class battle : public ui::BehaviourOf<battle> {
+struct FighterStats;
+
+class battle final : public ui::BehaviourOf<battle> {
   public:
     shuxing_obj p_shuxing;
     float sudu = 0;
@@ -35,6 +38,17 @@ class battle : public ui::BehaviourOf<battle> {
 
     // The record's hit points as a number: its text is parsed again only after it changed.
     float hp_now();
+    // The same for its most hit points.
+    float maxhp_now();
+    // Every figure of the record that a blow reads, as stats_of (battle/hit_math.h) gives
+    // them, each text parsed again only after it changed.
+    FighterStats stats();
+
+    // The parts of this fighter's card that a blow changes, looked up once: a card's parts
+    // never change.
+    ui::Node* anchor() { return parts().anchor; }
+    ui::Node* bar() { return parts().bar; }
+    ui::Node* hp_text() { return parts().hp; }
 
     // Resolves one completed attack of this card's fighter on the card at wz.
     void battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz);
@@ -67,9 +81,30 @@ class battle : public ui::BehaviourOf<battle> {
     };
     OwedLine owed_line_;
     static inline std::vector<battle*> owing_;  // the fighters whose line may be owed
-    std::string parsed_hp_;
-    float hp_ = 0;
-    bool hp_known_ = false;
+    // A figure of the record as a number, parsed again only after its text changed.
+    struct Parsed {
+        std::string text;
+        float value = 0;
+        bool known = false;
+        float of(const std::string& now) {
+            return known && same_text(now, text) ? value : parse(now);
+        }
+        float parse(const std::string& now);
+    };
+    Parsed hp_, maxhp_;
+    // The other figures a blow reads, kept likewise: from one blow to the next only the hit
+    // points change.
+    std::array<Parsed, 7> figures_;
+    // A copy stands on another card: it finds that card's parts.
+    struct Parts {
+        const ui::Node* of = nullptr;
+        ui::Node *anchor = nullptr, *bar = nullptr, *hp = nullptr;
+        Parts() = default;
+        Parts(const Parts&) {}
+        Parts& operator=(const Parts&) = delete;
+    };
+    Parts parts_;
+    const Parts& parts();
 };
 
 }  // namespace fz

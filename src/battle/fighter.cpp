@@ -6,6 +6,7 @@
 
 #include "battle/battle.h"
 #include "battle/card.h"
+#include "battle/hit_math.h"
 #include "battle/lanes.h"
 #include "platform/host.h"
 #include "state/globe.h"
@@ -38,9 +39,9 @@ battle::~battle() {
 }
 
 namespace {
-void show_on(ui::Node* card, float hp, float maxhp) {
-    card_bar(card)->edit_scale().x = hp / maxhp;
-    card_hp_text(card)->set_text(f0(hp) + "/" + f0(maxhp));
+void show_on(battle* b, float hp, float maxhp) {
+    b->bar()->edit_scale().x = hp / maxhp;
+    b->hp_text()->set_text(f0(hp) + "/" + f0(maxhp));
 }
 }  // namespace
 
@@ -53,12 +54,12 @@ void battle::show_hit_points(float hp, float maxhp) {
         owed_line_.v = {hp, maxhp};
         return;
     }
-    show_on(node(), hp, maxhp);
+    show_on(this, hp, maxhp);
 }
 
 void battle::write_hp_line(const std::string& text) {
     owed_line_.v.reset();
-    card_hp_text(node())->set_text(text);
+    hp_text()->set_text(text);
 }
 
 void battle::settle_hp_lines() {
@@ -67,7 +68,7 @@ void battle::settle_hp_lines() {
     for (battle* b : due) {
         b->owed_line_.listed = false;
         if (auto line = std::exchange(b->owed_line_.v, std::nullopt))
-            show_on(b->node(), (*line)[0], (*line)[1]);
+            show_on(b, (*line)[0], (*line)[1]);
     }
 }
 
@@ -75,13 +76,38 @@ void battle::start() {
     vector = node()->pos();
 }
 
+float battle::Parsed::parse(const std::string& now) {
+    value = to_f(now);
+    text = now;
+    known = true;
+    return value;
+}
+
 float battle::hp_now() {
-    if (!hp_known_ || p_shuxing.hp != parsed_hp_) {
-        hp_ = to_f(p_shuxing.hp);
-        parsed_hp_ = p_shuxing.hp;
-        hp_known_ = true;
+    return hp_.of(p_shuxing.hp);
+}
+
+float battle::maxhp_now() {
+    return maxhp_.of(p_shuxing.maxhp);
+}
+
+FighterStats battle::stats() {
+    const shuxing_obj& r = p_shuxing;
+    auto& f = figures_;
+    // In the order stats_of reads them, so that a text that holds no number fails alike.
+    return {f[0].of(r.atk),     f[1].of(r.zhenshang), f[2].of(r.cri),
+            f[3].of(r.crish),   f[4].of(r.xixue),     hp_.of(r.hp),
+            maxhp_.of(r.maxhp), f[5].of(r.def),       f[6].of(r.fantan)};
+}
+
+const battle::Parts& battle::parts() {
+    if (parts_.of != node()) {
+        parts_.anchor = card_anchor(node());
+        parts_.bar = card_bar(node());
+        parts_.hp = card_hp_text(node());
+        parts_.of = node();
     }
-    return hp_;
+    return parts_;
 }
 
 void battle::fixed_tick() {

@@ -23,9 +23,6 @@ int roll(int a, int b) {
     return host().random().range(a, b);
 }
 
-void show_hp(Node* card, float hp, float maxhp) {
-    card_fighter(card)->show_hit_points(hp, maxhp);
-}
 }  // namespace
 
 void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
@@ -34,9 +31,11 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
         globe::battle_sz.at(static_cast<size_t>(act_sz.at(static_cast<size_t>(bat.bat_sty))))
             .at(static_cast<size_t>(wz));
 
-    // Both records are read whole: every figure must hold a number, used or not.
-    const FighterStats mine = stats_of(bat);
-    const FighterStats theirs = stats_of(ene);
+    battle* target = card_fighter(target_card);
+    // Both records are read whole: every figure must hold a number, used or not. A fighter
+    // keeps its own record's figures parsed.
+    const FighterStats mine = &bat == &p_shuxing ? stats() : stats_of(bat);
+    const FighterStats theirs = &ene == &target->p_shuxing ? target->stats() : stats_of(ene);
     const HitInput in = hit_input(mine, theirs);
     const float maxhp_e = theirs.maxhp;
 
@@ -51,8 +50,7 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     if (r.t > 0) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp({NumberKind::true_damage, r.t, {}}, card_anchor(target_card), x, 0, kGainGreen,
-              drift);
+        sh_hp({NumberKind::true_damage, r.t, {}}, target->anchor(), x, 0, kGainGreen, drift);
     }
 
     // Life steal and reflection change the attacker alike: a number over its card, then its
@@ -60,8 +58,8 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     auto change_attacker = [&](const FightNumber& number, ui::Color colour, float hp) {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 3.0f * static_cast<float>(roll(-1, 2));
-        sh_hp(number, card_anchor(own_card), x, -40, colour, drift);
-        show_hp(own_card, hp, maxhp_a);
+        sh_hp(number, anchor(), x, -40, colour, drift);
+        show_hit_points(hp, maxhp_a);
         bat.hp = gen(hp);
         Changes::hit_points_changed();
     };
@@ -76,18 +74,18 @@ void battle::battle_jisuan(shuxing_obj& bat, shuxing_obj& ene, int wz) {
     }
     if (r.f > 0) change_attacker({NumberKind::reflection, r.f, {}}, kReflectGrey, r.h_a);
 
-    show_hp(target_card, h_e, maxhp_e);
+    target->show_hit_points(h_e, maxhp_e);
     ene.hp = gen(h_e);
     Changes::hit_points_changed();
 
     if (critical) {
         host().audio().play(platform::Sound::critical);
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp({NumberKind::critical, d, {}}, card_anchor(target_card), 0, -20, kCriticalRed, drift);
+        sh_hp({NumberKind::critical, d, {}}, target->anchor(), 0, -20, kCriticalRed, drift);
     } else {
         float x = static_cast<float>(roll(-1, 2));
         float drift = 2.0f * static_cast<float>(roll(-1, 2));
-        sh_hp({NumberKind::damage, d, {}}, card_anchor(target_card), x, 20, kWhite, drift);
+        sh_hp({NumberKind::damage, d, {}}, target->anchor(), x, 20, kWhite, drift);
     }
 
     if (h_e != 0.0f) return;

@@ -160,27 +160,51 @@ void NumberStacks::shown(Node* entry) {
     if (!n) throw std::logic_error("a floating number carries no number: " + entry->name);
     float size = kSmallNumberSize;
     if (!is_reward(n->kind)) {
-        const shuxing_obj& r = card_fighter(entry->parent()->parent())->p_shuxing;
-        if (!keeps_number(mode, *n, to_f(r.hp) <= 0)) {
+        battle* b = card_fighter(entry->parent()->parent());
+        if (!keeps_number(mode, *n, b->hp_now() <= 0)) {
             hide(entry);
             seen_.erase(entry);
             return;
         }
-        size = number_size(*n, to_f(r.maxhp));
+        size = number_size(*n, b->maxhp_now());
     }
     entry->edit_label()->font_size = size;
     ++entry->edit_label()->version;
     seen_.erase(entry);  // shown anew: the newest of all; placed by the next look
 }
 
+namespace {
+// The nodes from n up to `upto` (not included), whose own parts a frame or shade reads.
+void chain(std::vector<const Node*>& out, const Node* n, const Node* upto) {
+    for (; n && n != upto; n = n->parent()) out.push_back(n);
+}
+}  // namespace
+
 std::vector<NumberStacks::CardParts>& NumberStacks::parts() {
-    if (parts_of_ != cards) {
+    if (parts_of_ != cards || parts_field_ != field) {
+        fences_due_ = true;
         parts_.clear();
-        for (Node* card : cards)
-            parts_.push_back(CardParts{card_anchor(card), card_hp_text(card),
-                                       image_of(card, card_image::name_plate),
-                                       image_of(card, card_image::level_badge), HpLine{}});
+        rows_.clear();
+        for (Node* card : cards) {
+            CardParts p;
+            p.anchor = card_anchor(card);
+            p.hp = card_hp_text(card);
+            p.plate = image_of(card, card_image::name_plate);
+            p.badge = image_of(card, card_image::level_badge);
+            // A row's shade reaches the root, its frame the battle panel.
+            const Node* row = card->parent();
+            if (rows_.empty() || rows_.back().node != row) {
+                rows_.emplace_back().node = row;
+                chain(rows_.back().kept.reads, row, nullptr);
+            }
+            p.row = rows_.size() - 1;
+            p.card_kept.reads = {card};
+            for (const Node* n : {p.anchor, p.plate, p.badge, p.hp})
+                chain(p.parts_kept.reads, n, card);
+            parts_.push_back(std::move(p));
+        }
         parts_of_ = cards;
+        parts_field_ = field;
     }
     return parts_;
 }
@@ -214,10 +238,17 @@ NumberStacks::Box NumberStacks::hp_line(CardParts& p, Frame h) {
 
 void NumberStacks::arrange() {
     if (!field) return;
+    const bool fresh = refence();
+    if (fresh && still_quiet()) return;
     collect_numbers();
-    if (items_.empty()) return;
-    fence_cards();
-    fence_notices();
+    if (items_.empty()) {
+        quiet_at_ = ui::seal_changes();
+        return;
+    }
+    quiet_at_ = 0;
+    if (fences_due_) fence();
+    fences_due_ = false;
+    placed_.assign(fences_.begin(), fences_.end());
     open_reward_column();
     // The newest first: it stands at the foot of its place, the older ones above it.
     std::sort(items_.begin(), items_.end(),
@@ -226,76 +257,159 @@ void NumberStacks::arrange() {
     for (Item& it : items_) place(it);
 }
 
-// Every number now showing, with the stack it belongs to and the frame it is placed in.
-void NumberStacks::collect_numbers() {
-    items_.clear();
-    std::vector<CardParts>& part = parts();
-    // Each card is walked once: its frame, then its parts' from it.
-    in_fight_.assign(cards.size(), 0);
-    card_at_.resize(cards.size());
-    // Cards side by side share their row: how much of it shows, and its frame, are found
-    // once.
-    const Node* row = nullptr;
-    Frame row_at;
-    float row_shade = 0;
-    for (size_t k = 0; k < cards.size(); ++k) {
-        Node* card = cards[k];
-        if (card->parent() != row) {
-            row = card->parent();
-            row_shade = shade(row, nullptr);
-            row_at = frame_below(row, field);
-        }
-        // A card out of the fight (the monsters in a boss fight) keeps no numbers.
-        if (!(shade(card, row) * row_shade > 0)) continue;
-        in_fight_[k] = 1;
-        card_at_[k] = step(row_at, card);
-        collect(part[k].anchor, k, frame_below(part[k].anchor, card, card_at_[k]));
-    }
-    for (Node* a : reward_anchors)
-        if (a) collect(a, cards.size(), frame_below(a, field));
+void NumberStacks::forget() {
+    parts_of_.clear();
+    parts_field_ = nullptr;
+    notices_of_.clear();
+    rewards_of_.clear();
+    notice_fences_.clear();
+    reward_frames_.clear();
+    quiet_at_ = 0;
+    fences_due_ = true;
+    for (auto& [entry, s] : seen_) s.size = -1;
 }
 
-void NumberStacks::collect(Node* anchor, size_t stack, Frame at) {
+// What a card keeps clear, where it stands now (a lunging card crosses its neighbours'
+// middles): its name plate, level badge and hit points, and the room between them for its
+// numbers.
+void NumberStacks::work_out(CardParts& p, const Node* card) {
+    const Frame& f = p.at;
+    p.anchor_at = frame_below(p.anchor, card, f);
+    p.plate_box = box_of(p.plate, frame_below(p.plate, card, f));
+    p.badge_box = box_of(p.badge, frame_below(p.badge, card, f));
+    p.hp_box = hp_line(p, frame_below(p.hp, card, f));
+    p.hp_shown = !p.hp->text().empty();
+    p.region = Region{};
+    p.region.cx = f.x;
+    p.region.y0 = p.hp_box.y1 + kGap;
+    p.region.y1 = p.badge_box.y0 - kGap;
+}
+
+bool NumberStacks::refence() {
+    std::vector<CardParts>& part = parts();
+    bool fresh = true;
+    auto redo = [this, &fresh](Kept& k) {
+        due_.push_back(&k);
+        fresh = false;
+    };
+    for (Row& r : rows_) {
+        r.moved = !r.kept.fresh();
+        if (!r.moved) continue;
+        r.shade = shade(r.node, nullptr);
+        r.at = frame_below(r.node, field);
+        redo(r.kept);
+    }
+    auto same = [](const Frame& a, const Frame& b) {
+        return a.x == b.x && a.y == b.y && a.sx == b.sx && a.sy == b.sy;
+    };
+    for (size_t k = 0; k < cards.size(); ++k) {
+        CardParts& p = part[k];
+        const Node* card = cards[k];
+        // What the card's own kept parts read lies under it: when nothing under it changed
+        // (no number floats there), nothing of it did.
+        const uint64_t kept_at = std::min(p.card_kept.at, p.parts_kept.at);
+        if (!rows_[p.row].moved && kept_at != 0 && card->change_stamp() <= kept_at) continue;
+        bool parts_due = !p.parts_kept.fresh();
+        if (rows_[p.row].moved || !p.card_kept.fresh()) {
+            const Row& r = rows_[p.row];
+            // A card out of the fight (the monsters in a boss fight) keeps no numbers.
+            bool in = shade(card, r.node) * r.shade > 0;
+            Frame f = in ? step(r.at, card) : Frame{};
+            parts_due = parts_due || in != p.in_fight || (in && !same(f, p.at));
+            p.in_fight = in;
+            p.at = f;
+            redo(p.card_kept);
+        }
+        if (!parts_due) continue;
+        if (p.in_fight) work_out(p, card);
+        redo(p.parts_kept);
+        fences_due_ = true;
+    }
+    // Banners and stamps that show are kept clear like a card's parts.
+    if (notices_of_ != notices || rewards_of_ != reward_anchors) {
+        notices_of_ = notices;
+        rewards_of_ = reward_anchors;
+        notice_fences_.assign(notices.size(), NoticeFence{});
+        reward_frames_.assign(reward_anchors.size(), AnchorFrame{});
+        for (size_t i = 0; i < notices.size(); ++i)
+            chain(notice_fences_[i].kept.reads, notices[i], field);
+        for (size_t i = 0; i < reward_anchors.size(); ++i)
+            chain(reward_frames_[i].kept.reads, reward_anchors[i], field);
+    }
+    for (size_t i = 0; i < notices.size(); ++i) {
+        NoticeFence& f = notice_fences_[i];
+        if (f.kept.fresh()) continue;
+        const Node* n = notices[i];
+        f.shown = n && shade(n, field) > 0;
+        if (f.shown) f.box = box_of(n, frame_below(n, field));
+        redo(f.kept);
+        fences_due_ = true;
+    }
+    for (size_t i = 0; i < reward_anchors.size(); ++i) {
+        AnchorFrame& a = reward_frames_[i];
+        if (a.kept.fresh()) continue;
+        if (reward_anchors[i]) a.at = frame_below(reward_anchors[i], field);
+        redo(a.kept);
+    }
+    if (fresh) return true;
+    // Whatever changes after this reading is newer than what was worked out.
+    const uint64_t sealed = ui::seal_changes();
+    for (Kept* k : due_) k->at = sealed;
+    due_.clear();
+    return false;
+}
+
+bool NumberStacks::still_quiet() const {
+    if (quiet_at_ == 0) return false;
+    for (size_t k = 0; k < cards.size(); ++k)
+        if (parts_[k].in_fight && parts_[k].anchor->change_stamp() > quiet_at_) return false;
+    for (const Node* a : reward_anchors)
+        if (a && a->change_stamp() > quiet_at_) return false;
+    return true;
+}
+
+inline void NumberStacks::collect(Node* anchor, size_t stack, const Frame& at) {
     for (auto& c : anchor->children()) {
         Node* e = c.get();
         if (!is_shown(*e)) continue;
         auto* td = e->get<text_dis>();
         if (!td) continue;
-        float size = e->label()->font_size;
-        items_.push_back(Item{e, td, &seen(e, td->jc), stack, number_width(e->text(), size),
-                              number_height(size), at});
+        Seen& s = seen(e, td->jc);
+        const ui::Label& l = *e->label();
+        if (s.version != l.version || s.size != l.font_size) {
+            s.version = l.version;
+            s.size = l.font_size;
+            s.w = number_width(l.text, l.font_size);
+            s.h = number_height(l.font_size);
+        }
+        items_.push_back(Item{e, td, &s, stack, s.w, s.h, at});
     }
 }
 
-// No number lies on a card's name plate, level badge or hit points: wherever the cards
-// stand now (a lunging card crosses its neighbours' middles). A card's own numbers stand
-// above its hit points and below its level badge.
-void NumberStacks::fence_cards() {
-    std::vector<CardParts>& part = parts();
+// Every number now showing, with the stack it belongs to and the frame it is placed in.
+void NumberStacks::collect_numbers() {
+    items_.clear();
+    for (size_t k = 0; k < cards.size(); ++k)
+        if (parts_[k].in_fight) collect(parts_[k].anchor, k, parts_[k].anchor_at);
+    for (size_t i = 0; i < reward_anchors.size(); ++i)
+        if (Node* a = reward_anchors[i]) collect(a, cards.size(), reward_frames_[i].at);
+}
+
+// No number lies on a card's name plate, level badge or hit points, nor on a banner that
+// shows; a card's own numbers stand above its hit points and below its level badge.
+void NumberStacks::fence() {
     regions_.assign(cards.size() + 1, Region{});
-    placed_.clear();
+    fences_.clear();
     for (size_t k = 0; k < cards.size(); ++k) {
-        if (!in_fight_[k]) continue;
-        Node* card = cards[k];
-        const Frame& f = card_at_[k];
-        Box plate = box_of(part[k].plate, frame_below(part[k].plate, card, f));
-        Box badge = box_of(part[k].badge, frame_below(part[k].badge, card, f));
-        Box hp = hp_line(part[k], frame_below(part[k].hp, card, f));
-        Region& r = regions_[k];
-        r.cx = f.x;
-        r.y0 = hp.y1 + kGap;
-        r.y1 = badge.y0 - kGap;
-        placed_.push_back(plate);
-        placed_.push_back(badge);
-        if (!part[k].hp->text().empty()) placed_.push_back(hp);
+        const CardParts& p = parts_[k];
+        if (!p.in_fight) continue;
+        regions_[k] = p.region;
+        fences_.push_back(p.plate_box);
+        fences_.push_back(p.badge_box);
+        if (p.hp_shown) fences_.push_back(p.hp_box);
     }
-}
-
-// A banner or stamp that shows is kept clear like a card's parts: the numbers that would
-// stand on it rise above it, or end early where no room is left there.
-void NumberStacks::fence_notices() {
-    for (const Node* n : notices)
-        if (n && shade(n, field) > 0) placed_.push_back(box_of(n, frame_below(n, field)));
+    for (const NoticeFence& f : notice_fences_)
+        if (f.shown) fences_.push_back(f.box);
 }
 
 // The rewards' column: from its foot up to the battle panel's head.

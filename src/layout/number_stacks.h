@@ -64,6 +64,9 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     // wants none such, place it at the next look.
     void shown(ui::Node* entry);
     void arrange();
+    // Drops what the stacks keep between looks (where the cards stand and what they keep
+    // clear, the numbers' measures), so that the next look works all of it out anew.
+    void forget();
 
     // The battle panel's frame: where a node's children are placed, and what a part covers.
     struct Frame {
@@ -85,10 +88,23 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         long serial = 0;  // order of showing: the newest stands lowest
         int jc = 0;       // its counter when last seen (a smaller one: shown anew)
         float lift = 0;   // how far newer numbers have pushed it up
+        // Its measure, kept while its label's text and size stay.
+        uint64_t version = 0;
+        float size = -1, w = 0, h = 0;
     };
     Seen& seen(ui::Node* entry, int jc);
-    // The parts of each card the stacks keep clear of, found once per set of cards: a
-    // card's children never change, and looking them up is most of a tick's work.
+    // What is worked out from some nodes' own parts (their places, sizes, activity, panel
+    // groups, labels), kept until one of them changes.
+    struct Kept {
+        std::vector<const ui::Node*> reads;  // the nodes it is worked out from
+        uint64_t at = 0;  // the change clock sealed after working it out (0: due)
+        bool fresh() const {
+            if (at == 0) return false;
+            for (const ui::Node* n : reads)
+                if (n->own_change_stamp() > at) return false;
+            return true;
+        }
+    };
     // The hit-point line's measure, kept while its text and size stay.
     struct HpLine {
         bool known = false;
@@ -96,16 +112,59 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         float font_size = 0, min_size = 0, sy = 0, box_w = 0;
         float wide = 0, tall = 0;
     };
+    // A row of cards (or the character's own place): how much of it shows, and the frame of
+    // its children, kept while it and every node above it stay as they are.
+    struct Row {
+        const ui::Node* node = nullptr;
+        Kept kept;
+        float shade = 0;
+        Frame at;
+        bool moved = false;  // worked out again at this look
+    };
+    // Each card's parts, found once per set of cards (a card's children never change, and
+    // looking them up was most of a tick's work), and what the stacks read of the card:
+    // kept between looks. Whether it is in the fight and where it stands are worked out
+    // again when its row or the card changed (a lunge, a fade); what its parts cover only
+    // when it stands elsewhere or one of its parts changed (a blow's hit-point line).
     struct CardParts {
-        ui::Node *anchor, *hp, *plate, *badge;
+        ui::Node *anchor = nullptr, *hp = nullptr, *plate = nullptr, *badge = nullptr;
         HpLine line;
+        size_t row = 0;  // in rows_
+        Kept card_kept, parts_kept;
+        bool in_fight = false;
+        Frame at, anchor_at;  // the card's children's frame and its numbers' frame
+        Box plate_box{}, badge_box{}, hp_box{};
+        bool hp_shown = false;  // the hit-point line holds a text
+        Region region;
     };
     std::vector<CardParts>& parts();
     Box hp_line(CardParts& p, Frame h);
+    void work_out(CardParts& p, const ui::Node* card);
+    std::vector<Row> rows_;
+    std::vector<Kept*> due_;  // worked out again at this look, to be sealed
+    // A banner's fence, and the frame a reward anchor places its numbers in.
+    struct NoticeFence {
+        Kept kept;
+        bool shown = false;
+        Box box{};
+    };
+    struct AnchorFrame {
+        Kept kept;
+        Frame at;
+    };
+    // Brings every kept part up to date; true when all of them were already.
+    bool refence();
+    // Nothing shows at the last look, and no number has changed since.
+    bool still_quiet() const;
     std::unordered_map<const ui::Node*, Seen> seen_;
     long serial_ = 0;
     std::vector<ui::Node*> parts_of_;
+    const ui::Node* parts_field_ = nullptr;
     std::vector<CardParts> parts_;
+    std::vector<ui::Node*> notices_of_, rewards_of_;
+    std::vector<NoticeFence> notice_fences_;
+    std::vector<AnchorFrame> reward_frames_;
+    uint64_t quiet_at_ = 0;  // the clock sealed after a look found nothing shown (0: none)
     // Kept between ticks so that arranging allocates nothing.
     struct Item {
         ui::Node* e;
@@ -117,13 +176,13 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
     };
     std::vector<Item> items_;
     void collect_numbers();
-    void collect(ui::Node* anchor, size_t stack, Frame at);
-    void fence_cards();
-    void fence_notices();
+    void collect(ui::Node* anchor, size_t stack, const Frame& at);
+    // The fences of the cards and banners, in their order, and the cards' places.
+    void fence();
+    std::vector<Box> fences_;
+    bool fences_due_ = true;
     void open_reward_column();
     void place(Item& it);
-    std::vector<char> in_fight_;
-    std::vector<Frame> card_at_;
     std::vector<Region> regions_;
     std::vector<Box> placed_;
     std::vector<size_t> count_;

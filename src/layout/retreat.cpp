@@ -66,13 +66,14 @@ class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
             map_ = map;
             g.in_a_row = 0;
         }
-        const std::string& hp = card_fighter(board[0][0])->p_shuxing.hp;
-        bool lost = !hp.empty() && to_f(hp) <= 0;
+        // A fighter's hit points as a number, parsed again only after they changed.
+        auto fallen = [](Node* card) {
+            battle* f = card_fighter(card);
+            return !f->p_shuxing.hp.empty() && f->hp_now() <= 0;
+        };
+        bool lost = fallen(board[0][0]);
         bool won = !lost;
-        for (Node* e : board[1]) {
-            const std::string& ehp = card_fighter(e)->p_shuxing.hp;
-            won = won && !ehp.empty() && to_f(ehp) <= 0;
-        }
+        for (Node* e : board[1]) won = won && fallen(e);
         if (lost && !lost_) {
             ++g.in_a_row;
             if (g.on && g.in_a_row >= kRetreatAfter && g.last_won && *g.last_won != map) {

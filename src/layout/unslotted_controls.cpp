@@ -158,9 +158,10 @@ class ScreenWatch : public ui::BehaviourOf<ScreenWatch> {
     void watch_defeat() {
         if (!seen || hit_points != Changes::hit_points) {
             hit_points = Changes::hit_points;
-            const std::string& hp = card_fighter(hero)->p_shuxing.hp;
+            battle* fighter = card_fighter(hero);
             // Before the first fight the card holds no record yet.
-            bool down = globe::battle_sz.size() == 2 && !hp.empty() && to_f(hp) <= 0;
+            bool down = globe::battle_sz.size() == 2 && !fighter->p_shuxing.hp.empty() &&
+                        fighter->hp_now() <= 0;
             if (down && !hero_down) defeat_left = kDefeatTicks;
             hero_down = down;
         }

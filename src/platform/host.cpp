@@ -13,17 +13,6 @@ namespace fz::platform {
 namespace {
 Host* g_host = nullptr;
 
-// `unwatched`: leave out what only keeps the screen current.
-void collect_ticking(ui::Node& n, std::vector<ui::Behaviour*>& out, bool unwatched) {
-    if (!n.active_self()) return;
-    // One with nothing to do each tick is walked only until it has started.
-    for (auto& b : n.behaviours())
-        if (!b->removed && (b->ticks || !b->awoken || !b->started) &&
-            !(unwatched && b->screen_only))
-            out.push_back(b.get());
-    for (auto& c : n.children()) collect_ticking(*c, out, unwatched);
-}
-
 // Tweens ease out (quadratic): quick to leave, soft to land.
 float ease_out(float t) {
     return 1 - (1 - t) * (1 - t);
@@ -40,6 +29,7 @@ void set_host(Host* h) {
 
 Host::Host()
     : root_(std::make_unique<ui::Node>("root")),
+      ticking_(*root_),
       random_(make_random(std::nullopt)),
       audio_(std::make_unique<SilentAudio>()),
       data_("."),
@@ -73,14 +63,6 @@ bool Host::guard(const char* where, const std::function<void()>& fn) {
     return false;
 }
 
-void Host::refresh_behaviours() {
-    if (!list_stale_ && cached_version_ == ui::tree_version()) return;
-    list_stale_ = false;
-    ticking_.clear();
-    collect_ticking(*root_, ticking_, unwatched_);
-    cached_version_ = ui::tree_version();
-}
-
 void Host::tick() {
     ++ticks_;
     if (main_tick_) guard("main tick", main_tick_);
@@ -92,13 +74,13 @@ void Host::tick() {
 }
 
 void Host::tick_behaviours() {
-    refresh_behaviours();
     // A behaviour may change the tree while we walk; walk a stable copy of the list (kept
     // between ticks, so the copy costs no allocation; a tick inside a tick takes its own).
     // Each behaviour's failure is its own.
+    const std::vector<ui::Behaviour*>& now = ticked();
     std::vector<ui::Behaviour*> nested;
     std::vector<ui::Behaviour*>& list = walking_ ? nested : walk_;
-    list.assign(ticking_.begin(), ticking_.end());
+    list.assign(now.begin(), now.end());
     bool purge = false;
     ++walking_;
     for (auto* b : list) {
@@ -108,14 +90,16 @@ void Host::tick_behaviours() {
         }
         if (!b->enabled) continue;
         try {
-            if (!b->awoken) {
-                b->awoken = true;
-                b->awake();
-            }
-            if (!b->started) {
+            // Only the host starts a behaviour, and only once it has woken: a started one is
+            // awake.
+            if (!b->started) [[unlikely]] {
+                if (!b->awoken) {
+                    b->awoken = true;
+                    b->awake();
+                }
                 b->started = true;
                 // Started, one without a tick of its own leaves the list.
-                if (!b->ticks) list_stale_ = true;
+                ticking_.started(*b);
                 b->start();
             }
             b->fixed_tick();
@@ -136,6 +120,7 @@ void Host::tick_behaviours() {
 }
 
 void Host::advance_tweens() {
+    if (tweens_.empty()) return;
     // Advance, then call back the finished ones in start order.
     std::vector<std::function<void()>> finished;
     for (auto& t : tweens_) {
@@ -157,6 +142,7 @@ void Host::run_due_routines() {
     // Those whose time has come, in the order they were started.
     // The tolerance absorbs the float rounding of tick sums against a wait's length, so a
     // wait of 0.1 s ends on the fifth tick, not the sixth.
+    if (routines_.empty()) return;
     double now = game_time() + 1e-6;
     std::vector<Routine> due;
     for (auto it = routines_.begin(); it != routines_.end();) {
@@ -199,6 +185,7 @@ void Host::begin_request() {
 void Host::deliver(std::function<void()> fn) {
     std::lock_guard lock(inbox_mutex_);
     inbox_.push_back(std::move(fn));
+    mail_.store(true, std::memory_order_release);
 }
 
 int Host::pending_requests() const {
@@ -207,10 +194,14 @@ int Host::pending_requests() const {
 }
 
 void Host::drain_delivered() {
+    // Most ticks nothing came: no lock taken then. A result delivered after the flag is read
+    // sets it again, and waits for the next tick.
+    if (!mail_.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(inbox_mutex_);
         batch.swap(inbox_);
+        mail_.store(false, std::memory_order_relaxed);
     }
     for (auto& f : batch) {
         guard("outside result", f);

@@ -4,6 +4,7 @@
 // order of work, tweens, waiting routines and the delivery of outside results.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,7 @@ class Host {
     // current are not ticked.
     void set_unwatched(bool on) {
         unwatched_ = on;
-        list_stale_ = true;
+        ticking_.refilter();
     }
     DataFolder& data() { return data_; }
     void set_data_folder(std::string path) { data_ = DataFolder(std::move(path)); }
@@ -72,6 +73,10 @@ class Host {
     // results; the look is due after it. Every entry runs inside the error boundary.
     void tick();
     uint64_t ticks() const { return ticks_; }
+    // The behaviours the next tick walks, in their order.
+    const std::vector<ui::Behaviour*>& ticked() {
+        return unwatched_ ? ticking_.unwatched() : ticking_.all();
+    }
     double game_time() const { return ticks_ * static_cast<double>(kFixedStep); }
 
     // Move a node's local x to `to` over `seconds`, then call `done`.
@@ -109,13 +114,13 @@ class Host {
         double due;
         std::function<void()> fn;
     };
-    void refresh_behaviours();
     // A tick's steps, in their order: the behaviours, the tweens, the routines that are due.
     void tick_behaviours();
     void advance_tweens();
     void run_due_routines();
 
     std::unique_ptr<ui::Node> root_;
+    ui::TickList ticking_;  // kept by the tree as it changes
     std::unique_ptr<Random> random_;
     std::unique_ptr<Audio> audio_;
     SilentAudio hush_;
@@ -134,11 +139,9 @@ class Host {
 
     mutable std::mutex inbox_mutex_;
     std::vector<std::function<void()>> inbox_;
+    std::atomic<bool> mail_{false};  // the inbox holds something
     int pending_ = 0;
 
-    uint64_t cached_version_ = 0;
-    bool list_stale_ = false;
-    std::vector<ui::Behaviour*> ticking_;
     std::vector<ui::Behaviour*> walk_;
     int walking_ = 0;
 

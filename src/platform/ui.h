@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace fz::ui {
@@ -76,6 +77,7 @@ struct Vertex {
 };
 
 class Node;
+class TickList;
 
 // A piece of logic attached to a node, driven by the host's lifecycle and tick.
 class Behaviour {
@@ -112,7 +114,15 @@ class Behaviour {
 
   private:
     friend class Node;
+    friend class TickList;
     Node* node_ = nullptr;
+    // In a tick list now. A copy is in none: it starts on no node.
+    struct Listed {
+        bool on = false;
+        Listed() = default;
+        Listed(const Listed&) {}
+        Listed& operator=(const Listed&) { return *this; }
+    } listed_;
 };
 
 // Convenience base giving behaviours a clone through their copy constructor.
@@ -165,6 +175,8 @@ class Node {
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::optional<Image> image_;
     std::optional<Label> label_;
+
+    TickList* tick_list_ = nullptr;  // on the root of a ticked tree: the list it keeps
 
   public:
     bool container = false;
@@ -228,11 +240,18 @@ class Node {
         attach(std::move(b));
         return raw;
     }
+    // The first behaviour here that is a T and not taken off. A final T has no kinds below
+    // it: comparing the types is enough, and cheaper than a cast.
     template <class T>
     T* get() const {
-        for (auto& b : behaviours_)
-            if (!b->removed)
-                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        for (auto& b : behaviours_) {
+            if (b->removed) continue;
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+            } else if (auto* t = dynamic_cast<T*>(b.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -263,7 +282,10 @@ class Node {
     void for_each(const std::function<void(Node&)>& fn);
 
   private:
+    friend class TickList;
     void attach(std::unique_ptr<Behaviour> b);
+    // The tick list of the tree this node is in, when it and every node above it are active.
+    TickList* live_list();
     void collect(Kind kind, std::vector<Node*>& out);
     void note_kinds(const Behaviour& b) {
         kinds_ |= (b.meshes ? kMeshes : 0) | (b.floats ? kFloats : 0);
@@ -274,10 +296,41 @@ class Node {
 // Copy a template under a parent (deep copy); wakes the copy's behaviours when it is active.
 Node* instantiate(const Node& tpl, Node* parent);
 
-// Bumped on every change of tree shape, activity or behaviour set; the host caches its
-// behaviour list against it.
-uint64_t tree_version();
-void bump_tree_version();
+// The behaviours a host ticks, in hierarchy order (a node's own in their order, then its
+// children's): those on the nodes that are active with every node above them, not taken off,
+// that tick or have yet to start. The tree tells the list of each change as it is made (a
+// node added or switched on or off, a behaviour added or purged) and the host of each start,
+// so the list is never found by walking the tree.
+class TickList {
+  public:
+    // Keeps the list of the tree under `root` (a node without a parent), as it is now and as
+    // it changes, until the list is destroyed.
+    explicit TickList(Node& root);
+    ~TickList();
+    TickList(const TickList&) = delete;
+    TickList& operator=(const TickList&) = delete;
+
+    const std::vector<Behaviour*>& all() const { return list_; }
+    // The same without the behaviours that only keep the screen current (time away).
+    const std::vector<Behaviour*>& unwatched();
+    // Their screen_only flags may have changed: read them again for unwatched().
+    void refilter() { filtered_ = false; }
+    // b has just started: one without a tick of its own leaves the list.
+    void started(Behaviour& b);
+
+  private:
+    friend class Node;
+    void join(Node& n);   // n and the nodes below it have come into the ticked tree
+    void leave(Node& n);  // ... are about to leave it
+    void add(Behaviour& b);
+    void drop(Behaviour& b);
+    size_t place_of(const Node& n) const;  // where the behaviours of n itself end
+    static void gather(Node& n, std::vector<Behaviour*>& out);
+    Node& root_;
+    std::vector<Behaviour*> list_;
+    std::vector<Behaviour*> unwatched_;
+    bool filtered_ = false;
+};
 
 // The change clock: every change of a node is stamped with its reading. `seal_changes`
 // gives the reading that every change made so far carries at most, and moves the clock on,

@@ -41,7 +41,7 @@ struct FightNumber {
 };
 
 // Carried by a combat number's label while it shows that number.
-class ShownNumber : public ui::BehaviourOf<ShownNumber> {
+class ShownNumber final : public ui::BehaviourOf<ShownNumber> {
   public:
     FightNumber number;
 };

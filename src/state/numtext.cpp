@@ -65,8 +65,24 @@ std::string general(T v, int precision) {
     return out;
 }
 
+// Plain digits, the form nearly every count has: read at once, without blanks, a sign or an
+// overflow to mind.
+template <class T>
+bool plain_digits(std::string_view s, T& v) {
+    if (s.empty() || s.size() > static_cast<size_t>(std::numeric_limits<T>::digits10)) return false;
+    T x = 0;
+    for (char c : s) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+        if (d > 9) return false;
+        x = static_cast<T>(x * 10 + static_cast<T>(d));
+    }
+    v = x;
+    return true;
+}
+
 template <class T>
 T parse_int(std::string_view s) {
+    if (T v{}; plain_digits(s, v)) return v;
     auto t = trim(s);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     T v{};
@@ -84,6 +100,29 @@ namespace {
 std::string fixed(float v, int decimals) {
     const double d = v;
     if (!std::isfinite(d)) return decimals ? fmt::format("{:.1f}", d) : fmt::format("{:.0f}", d);
+    // No decimal or one: a float times ten is exact in a double, so rounding that to a whole
+    // number, halves to the even one, rounds its digits; below 2^62 a 64-bit integer writes
+    // the rest. The same text as to_chars for every float (all of them compared).
+    if (decimals == 0 || decimals == 1) {
+        const double a = std::fabs(decimals ? d * 10 : d);
+        if (a < 0x1p62) {
+            double whole = std::floor(a);
+            const double part = a - whole;
+            if (part > 0.5 || (part == 0.5 && std::fmod(whole, 2) != 0)) whole += 1;
+            const auto n = static_cast<int64_t>(whole);
+            char buf[32];
+            char* p = buf;
+            if (std::signbit(d)) *p++ = '-';
+            if (decimals) {
+                p = std::to_chars(p, buf + sizeof buf, n / 10).ptr;
+                *p++ = '.';
+                *p++ = static_cast<char>('0' + n % 10);
+            } else {
+                p = std::to_chars(p, buf + sizeof buf, n).ptr;
+            }
+            return std::string(buf, p);
+        }
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
     return std::string(buf, r.ptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,5 +43,23 @@ int32_t to_i(std::string_view s);
 int64_t to_i64(std::string_view s);
 bool is_int(std::string_view s);
 bool is_num(std::string_view s);
+
+// The same text, compared a word or two at a time: a record's numbers are short, and some are
+// compared on every tick to see whether they must be parsed again.
+inline bool same_text(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    auto same = [p, q](size_t at, auto word) {
+        auto other = word;
+        std::memcpy(&word, p + at, sizeof word);
+        std::memcpy(&other, q + at, sizeof other);
+        return word == other;
+    };
+    // Two words that overlap cover the whole text.
+    if (n >= 8 && n <= 16) return same(0, uint64_t{}) && same(n - 8, uint64_t{});
+    if (n >= 4 && n < 8) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+    return a == b;
+}
 
 }  // namespace fz

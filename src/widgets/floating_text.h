@@ -15,7 +15,7 @@ namespace fz {
 inline constexpr std::size_t kMostMessages = 25;
 
 // Moves a shown label up `rise` a tick from its start and hides it after max_jc ticks.
-class text_dis : public ui::BehaviourOf<text_dis> {
+class text_dis final : public ui::BehaviourOf<text_dis> {
   public:
     ui::Node* tt_dis = nullptr;  // the label whose panel group is driven (own node if unset)
     int jc = 0;
@@ -35,7 +35,7 @@ class text_dis : public ui::BehaviourOf<text_dis> {
 };
 
 // Fades a card's panel group by 0.03 a tick while js is 1.
-class jianyin2 : public ui::BehaviourOf<jianyin2> {
+class jianyin2 final : public ui::BehaviourOf<jianyin2> {
   public:
     ui::Node* but = nullptr;  // the faded object (own node if unset)
     int js = -1;
