@@ -21,29 +21,13 @@ for cmd in Xvfb xdotool python3; do
   command -v "$cmd" >/dev/null || { echo "window_away: $cmd is not installed" >&2; exit 2; }
 done
 [ -x "$tool" ] || { echo "window_away: no $tool (build the release preset)" >&2; exit 2; }
-# Its own folder WORK, `fail`, the clean-up of GPID, SPID and the X server, and start_xvfb.
+# Its own folder WORK, `fail`, the clean-up of GPID, SPID and the X server, start_xvfb,
+# wait_window, start_button and saved_at.
 . tests/e2e/xvfb.bash
 start_xvfb
 
 T=1800000000  # the record's last save, by the page's clock
-cat >"$WORK/server.py" <<'PY'
-import email.utils, http.server, sys
-t = int(sys.argv[1])
-class Page(http.server.BaseHTTPRequestHandler):
-    def date_time_string(self, timestamp=None):
-        return email.utils.formatdate(t, usegmt=True)
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"ok")
-    def log_message(self, *args):
-        pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Page)
-print("port", s.server_address[1], flush=True)
-s.serve_forever()
-PY
-python3 -u "$WORK/server.py" $((T + hours * 3600)) >"$WORK/server.log" 2>&1 &
+python3 -u tests/e2e/date_page.py $((T + hours * 3600)) >"$WORK/server.log" 2>&1 &
 SPID=$!
 PORT=""
 for _ in $(seq 200); do
@@ -59,26 +43,14 @@ for round in $(seq "$rounds"); do
   DATA="$WORK/data$round"
   "$tool" "$DATA" >/dev/null || fail "late_game_save failed"
   "$bin" --data-dir "$DATA" save export "$WORK/plain.json" >/dev/null || fail "cannot export the save"
-  python3 - "$WORK/plain.json" $T <<'PY'
-import json, sys
-path, t = sys.argv[1], int(sys.argv[2])
-with open(path) as f:
-    d = json.load(f)
-d["lixian"] = {"saved_at": t, "kills": 0, "defeats": 0, "gold": 0, "exp": 0, "away_seconds": 0}
-with open(path, "w") as f:
-    json.dump(d, f, ensure_ascii=False, indent=2)
-PY
+  saved_at "$WORK/plain.json" $T || fail "cannot set the record's last save"
   "$bin" --data-dir "$DATA" save import "$WORK/plain.json" >/dev/null || fail "cannot import the save"
   "$bin" --data-dir "$DATA" --no-age-check --mute --offline-hours "$hours" \
     --time-url "http://127.0.0.1:$PORT/" >"$WORK/game.out" 2>"$WORK/game.err" &
   GPID=$!
   wait_window
   sleep 1  # the first frame
-  eval "$GEOMETRY"
-  read -r PX PY < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-      s = w / 1080; if (h / 1920 < s) s = h / 1920
-      ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
-      printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+  start_button
   xdotool mousemove --window "$WID" "$PX" "$PY"
   sleep 0.2
   c0=$(cpu_of "$GPID")

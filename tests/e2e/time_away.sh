@@ -19,33 +19,13 @@ trap cleanup EXIT
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 
-cat >"$dir/server.py" <<'PY'
-import email.utils, http.server, sys
-clock, asked = sys.argv[1], sys.argv[2]
-class Page(http.server.BaseHTTPRequestHandler):
-    def date_time_string(self, timestamp=None):
-        with open(clock) as f:
-            return email.utils.formatdate(int(f.read()), usegmt=True)
-    def do_GET(self):
-        with open(asked, "a") as f:
-            f.write("GET\n")
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"ok")
-    def log_message(self, *args):
-        pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Page)
-print("port", s.server_address[1], flush=True)
-s.serve_forever()
-PY
 # The page's times lie months before the machine's clock, so a start that goes by the
 # machine's clock finds the page's last time long past.
 T=$(( $(date +%s) - 200 * 86400 ))
 echo $T >"$dir/clock"
 : >"$dir/asked"
 asked() { wc -l <"$dir/asked"; }
-python3 -u "$dir/server.py" "$dir/clock" "$dir/asked" >"$dir/server.log" 2>&1 &
+python3 -u "$(dirname "$0")/date_page.py" "@$dir/clock" "$dir/asked" >"$dir/server.log" 2>&1 &
 server=$!
 port=""
 for _ in $(seq 100); do

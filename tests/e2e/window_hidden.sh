@@ -23,11 +23,7 @@ export FZ_DAMAGE_LOG="$WORK/presented.log"  # a line a presented frame
 GPID=$!
 wait_window
 
-eval "$GEOMETRY"
-read -r PX PY < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-    s = w / 1080; if (h / 1920 < s) s = h / 1920
-    ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
-    printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+start_button
 
 # The record's kills, as the last save has them.
 kills() {

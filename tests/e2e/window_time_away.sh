@@ -16,24 +16,7 @@ fi
 start_xvfb
 
 T=1800000000
-cat >"$WORK/server.py" <<'PY'
-import email.utils, http.server, sys
-t = int(sys.argv[1])
-class Page(http.server.BaseHTTPRequestHandler):
-    def date_time_string(self, timestamp=None):
-        return email.utils.formatdate(t, usegmt=True)
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"ok")
-    def log_message(self, *args):
-        pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Page)
-print("port", s.server_address[1], flush=True)
-s.serve_forever()
-PY
-python3 -u "$WORK/server.py" $((T + 3600)) >"$WORK/server.log" 2>&1 &
+python3 -u "$(dirname "$0")/date_page.py" $((T + 3600)) >"$WORK/server.log" 2>&1 &
 SPID=$!
 PORT=""
 for _ in $(seq 100); do
@@ -47,15 +30,7 @@ done
 DATA="$WORK/data"
 printf 'quit\n' | "$BIN" --headless --plain-save --no-age-check --seed 5 --data-dir "$DATA" \
     --time-url http://127.0.0.1:9/ >/dev/null 2>&1 || fail "no record made"
-python3 - "$DATA/cundang.json" $T <<'PY' || fail "cannot set the record's estimate"
-import json, sys
-path, t = sys.argv[1], int(sys.argv[2])
-with open(path) as f:
-    d = json.load(f)
-d["lixian"] = {"saved_at": t, "kills": 0, "defeats": 0, "gold": 0, "exp": 0, "away_seconds": 0}
-with open(path, "w") as f:
-    json.dump(d, f, ensure_ascii=False, indent=2)
-PY
+saved_at "$DATA/cundang.json" $T || fail "cannot set the record's estimate"
 
 "$BIN" --data-dir "$DATA" --plain-save --no-age-check --seed 5 --mute \
     --time-url "http://127.0.0.1:$PORT/" >"$WORK/game.out" 2>"$WORK/game.err" &
@@ -63,13 +38,7 @@ GPID=$!
 wait_window
 sleep 1  # the first frame
 
-# The start button sits at design (0, -330) of the 1080 x 1920 design, letterboxed into the
-# window; the window's own size is what counts.
-eval "$GEOMETRY"
-read -r PX PY < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-    s = w / 1080; if (h / 1920 < s) s = h / 1920
-    ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
-    printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+start_button
 echo "window ${WIDTH}x${HEIGHT}, clicking the start button at ${PX},${PY}"
 xdotool mousemove --window "$WID" "$PX" "$PY" || fail "cannot move the pointer"
 sleep 0.2

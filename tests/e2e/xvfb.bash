@@ -55,3 +55,27 @@ wait_window() {
         [ -n "$GEOMETRY" ] || sleep 0.1
     done
 }
+
+# Sets PX and PY to the start button's place in the window wait_window found: design
+# (0, -330) of the 1080 x 1920 design, letterboxed into the window's own size.
+start_button() {
+    eval "$GEOMETRY"
+    read -r PX PY < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+        s = w / 1080; if (h / 1920 < s) s = h / 1920
+        ox = (w - 1080 * s) / 2; oy = (h - 1920 * s) / 2
+        printf "%d %d\n", ox + 540 * s, oy + (960 + 330) * s }')
+}
+
+# Makes the plain record FILE's last save T (Unix time, by the time page), with nothing
+# earned away yet.
+saved_at() {
+    python3 - "$1" "$2" <<'PY'
+import json, sys
+path, t = sys.argv[1], int(sys.argv[2])
+with open(path) as f:
+    d = json.load(f)
+d["lixian"] = {"saved_at": t, "kills": 0, "defeats": 0, "gold": 0, "exp": 0, "away_seconds": 0}
+with open(path, "w") as f:
+    json.dump(d, f, ensure_ascii=False, indent=2)
+PY
+}
