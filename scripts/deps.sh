@@ -7,7 +7,7 @@
 # installs and how much it fetches; then apt shows its own progress.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev libxext-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-wqy-zenhei fonts-wqy-microhei
   python3 xvfb xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev

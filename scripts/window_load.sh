@@ -23,7 +23,8 @@
 #                        frame may be presented meanwhile, and the fight must go on
 #   FLOOR=0              skip the floor: by default the same presented rectangles are then
 #                        replayed for as long with nothing drawn (bench/present_floor beside
-#                        the game binary), and its load and the game's ratio to it printed
+#                        the game binary, presenting as the window does), and its load, the
+#                        game's ratio to it and its thread's wake-ups a second printed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${FZ_GAME_BINARY:-build/release/fangzhi}
@@ -212,14 +213,18 @@ if [ "${FLOOR:-1}" = 1 ] && [ "${HIDDEN:-}" != 1 ] && [ -x "$floor_tool" ]; then
   for _ in $(seq 1 100); do grep -q ready "$work/floor.out" 2>/dev/null && break; sleep 0.1; done
   grep -q ready "$work/floor.out" || fail "the floor did not start: $(cat "$work/floor.out")"
   kill -0 "$gpid" 2>/dev/null || fail "the floor ended at once: $(cat "$work/floor.out")"
+  woken() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$gpid/status"; }
   f0=$(cpu_ticks)
+  w0=$(woken)
   ft0=$(date +%s.%N)
   sleep "$run_for"
   f1=$(cpu_ticks)
+  w1=$(woken)
   ft1=$(date +%s.%N)
   awk -v c0="$f0" -v c1="$f1" -v hz="$hz" -v t0="$ft0" -v t1="$ft1" -v game="$share" \
-    -v frames="$((l1 - l0))" 'BEGIN {
+    -v frames="$((l1 - l0))" -v w0="$w0" -v w1="$w1" 'BEGIN {
       floor = 100 * (c1 - c0) / hz / (t1 - t0)
       printf "window_floor_percent %.2f frames %d\n", floor, frames
-      if (floor > 0) printf "window_floor_ratio %.2f\n", game / floor }'
+      if (floor > 0) printf "window_floor_ratio %.2f\n", game / floor
+      printf "window_floor_wakeups %.1f a second\n", (w1 - w0) / (t1 - t0) }'
 fi

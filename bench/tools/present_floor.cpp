@@ -2,17 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's floor: replays a log of what the game presented (FZ_DAMAGE_LOG) in a window
 // of the same size, presenting the same rectangles at the same moments with nothing drawn,
-// and waking for the display's events as the game does. What it costs is what no drawing
-// or game code can save; scripts/window_load.sh measures it beside the game.
+// and waking for the display's events as the game does. It presents as the game's window
+// does, with its presenter (front/surface_present.h: ordinary frames through a ring of
+// shared memory with no wait for the server, large ones by SDL). What it costs is what no
+// drawing or game code can save; scripts/window_load.sh measures it beside the game.
 //   present_floor LOG SECONDS [WIDTH HEIGHT]
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "front/surface_present.h"
 
 namespace {
 struct Frame {
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "present_floor: nothing to replay in %s\n", argv[1]);
         return 1;
     }
-    // The same presentation path as the game's window: the X server's shared memory, no GL.
+    // The same presentation path as the game's window: its presenter, no GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -66,11 +71,17 @@ int main(int argc, char** argv) {
     }
     SDL_Window* win = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                        h, SDL_WINDOW_SHOWN);
-    if (!win || !SDL_GetWindowSurface(win)) {
+    SDL_Surface* surface = win ? SDL_GetWindowSurface(win) : nullptr;
+    if (!surface) {
         std::fprintf(stderr, "present_floor: %s\n", SDL_GetError());
         return 1;
     }
     SDL_UpdateWindowSurface(win);
+    // Dropped before the window: its ring belongs to the window's display.
+    auto owned = std::make_unique<fz::front::SurfacePresent>(win);
+    fz::front::SurfacePresent& present = *owned;
+    std::string why;
+    if (!present.bind(surface, why)) std::printf("frames go by SDL's present (%s)\n", why.c_str());
     std::printf("ready\n");
     std::fflush(stdout);
     // The log loops when the run is longer than it: the frames keep their spacing.
@@ -87,12 +98,17 @@ int main(int argc, char** argv) {
             if (e.type == SDL_QUIT) running = false;
         if (SDL_GetTicks64() < due) continue;
         const Frame& f = frames[i];
-        SDL_UpdateWindowSurfaceRects(win, f.rects.data(), static_cast<int>(f.rects.size()));
+        if (present.present(f.rects.data(), static_cast<int>(f.rects.size())) != 0) {
+            // A new surface, as the game's window takes one.
+            surface = SDL_GetWindowSurface(win);
+            if (surface) present.bind(surface, why);
+        }
         if (++i == frames.size()) {
             i = 0;
             ++lap;
         }
     }
+    owned.reset();
     SDL_DestroyWindow(win);
     SDL_Quit();
     return 0;

@@ -62,9 +62,9 @@ bool DisplayWait::wait(int ms, SDL_Event& first) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (display_ && fd_ >= 0) {
         auto* dpy = static_cast<Display*>(display_);
-        // Our requests go out before we sleep. Events that came in with a reply (the
-        // present waits for one) were read and queued then: they need no waiting, and the
-        // count of them asks the connection nothing.
+        // Our requests go out before we sleep. Events that came in with a reply (SDL's
+        // present of a whole frame waits for one) were read and queued then: they need no
+        // waiting, and the count of them asks the connection nothing.
         XFlush(dpy);
         bool pump = XEventsQueued(dpy, QueuedAlready) > 0;
         // Nor do events SDL queued itself (a window event of our own call, a sound device).

@@ -5,6 +5,7 @@
 // pointer presses, sound, F11 and M, and every other key (and every gamepad) handed to the
 // keyboard's own module.
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "front/gamepad.h"
 #include "front/hit_test.h"
 #include "front/scene_draw.h"
+#include "front/surface_present.h"
 #include "front/window_icon.h"
 #include "front/window_size.h"
 #include "layout/keyboard.h"
@@ -101,7 +103,8 @@ class Session {
           pad_([this](layout::Key k, char letter) { key(k, letter); }),
           fonts_(fonts),
           fps_(fps),
-          wait_(win) {
+          wait_(win),
+          present_(win) {
         make_target();
         wait_.watch_cover(win_);
     }
@@ -118,6 +121,7 @@ class Session {
     // Its device closes when nothing has sounded for a while: asked between frames.
     void set_mixer(MixerAudio* mixer) { mixer_ = mixer; }
     long frames_presented() const { return presented_; }
+    const SurfacePresent& presenter() const { return present_; }
 
   private:
     void make_target();
@@ -161,7 +165,9 @@ class Session {
     int real_w_ = 0, real_h_ = 0;
     void check_real_size();
     FrameTimes times_;
-    DisplayWait wait_;  // between frames
+    DisplayWait wait_;         // between frames
+    SurfacePresent present_;   // the window surface's frames
+    std::string present_way_;  // how they went when last told in the log
     MixerAudio* mixer_ = nullptr;
     bool covered_ = false;  // wholly, by other windows
     bool unseen_ = false;   // nothing of the window shows: nothing is drawn
@@ -180,6 +186,7 @@ void Session::check_seen() {
 }
 
 void Session::drop_target() {
+    present_.unbind();
     scene_.reset();  // its textures belong to the renderer
     if (ren_) SDL_DestroyRenderer(ren_);
     ren_ = nullptr;
@@ -204,6 +211,16 @@ void Session::make_target() {
     }
     scene_ = std::make_unique<SceneRenderer>(ren_, fonts_, direct_ ? surface_ : nullptr);
     dirty_ = true;
+    if (!direct_) return;
+    std::string why;
+    std::string way = present_.bind(surface_, why)
+                          ? fmt::format(
+                                "frames of up to {} KiB go to the X server through shared memory, "
+                                "without waiting for it",
+                                SurfacePresent::kFrameBytes / 1024)
+                          : "frames go by SDL's present (" + why + ")";
+    if (way != present_way_) platform::log_info("{}", way);
+    present_way_ = std::move(way);
 }
 
 void Session::output_size(int& w, int& h) const {
@@ -421,8 +438,7 @@ void Session::draw_if_changed() {
         for (const SDL_Rect& r : rects) scene_->paint(&r);
         SDL_RenderFlush(ren_);
         times_.lap(FrameTimes::paint);
-        if (!rects.empty() &&
-            SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size())) != 0) {
+        if (!rects.empty() && present_.present(rects.data(), static_cast<int>(rects.size())) != 0) {
             make_target();  // the surface went stale (a resize on its way): redraw on a new one
             return;
         }
@@ -636,6 +652,9 @@ int run_window(const app::Settings& settings) {
         // Closing the window saves nothing: every change was saved when it happened.
         platform::log_info("window closed after {} frames presented, at tick {}",
                            session.frames_presented(), host.ticks());
+        const SurfacePresent& p = session.presenter();
+        platform::log_info("frames put from the ring {} (it waited {} times), by SDL's present {}",
+                           p.sent(), p.waits(), p.by_sdl());
     } catch (const std::exception& e) {
         platform::log_error("window: {}", e.what());
         return 1;
