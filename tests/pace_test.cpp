@@ -7,7 +7,6 @@
 
 #include "game_fixture.h"
 #include "screen/offline.h"
-#include "state/chengjiu.h"  // grouped
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"

@@ -448,16 +448,4 @@ void chengjiu::reset() {
     sound = platform::Sound::achievement;
 }
 
-std::string grouped(int64_t v) {
-    // The size of the lowest value is no int64_t: its digits come from the unsigned one.
-    const uint64_t size = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    std::string digits = std::to_string(size);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
-
 }  // namespace fz
