@@ -76,11 +76,6 @@ bool won(size_t i) {
     return false;
 }
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : -1;
-}
-
 // The direction of `map` from the current map, -1 when it is not a neighbour.
 int direction_to(int map) {
     for (int k = 0; k < 4; ++k)
@@ -245,7 +240,7 @@ std::string world_word(int map) {
 
 void show_world() {
     if (!g.panel) return;
-    const int here = current_map();
+    const int here = current_map_index();
     int won_count = 0, bosses = 0, beaten = 0;
     for (size_t i = 0; i < g.tiles.size(); ++i) {
         const Tile& t = g.tiles[i];

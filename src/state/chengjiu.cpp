@@ -65,10 +65,9 @@ int64_t item(const dang& d, size_t i) {
     return i < d.wp_sz.size() ? whole(d.wp_sz[i]) : 0;
 }
 
+// The map the record's character stands on; the first where it names none.
 int current_map(const dang& d) {
-    if (!d.juse || !is_int(d.juse->ditu_in)) return 0;
-    int m = to_i(d.juse->ditu_in);
-    return m >= 0 && static_cast<size_t>(m) < kDituTable.size() ? m : 0;
+    return d.juse ? std::max(0, map_index(*d.juse)) : 0;
 }
 
 // A set of maps, bit i for map i of the table.
