@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "layout/layout_kit.h"
 #include "layout/settings_panel.h"
 #include "layout/unslotted_controls.h"
 #include "state/globe.h"
@@ -93,6 +94,49 @@ TEST_F(Keys, EnterStartsTabWalksInReadingOrderAndArrowsTravel) {
     EXPECT_EQ(juse().ditu_in, "0");
     EXPECT_FALSE(key(Key::left)) << "nothing west of the start";
 }
+
+// A row of the reading order is the keys whose middles lie within a third of the first
+// key's height of its own middle, and never less than 16 units: keys a little out of line
+// read left to right, a key lower than that reads after.
+namespace {
+struct RowCase {
+    const char* what;
+    float h;      // both keys' height
+    float lower;  // how far the left key's middle lies under the right one's
+    bool same_row;
+};
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class KeyRows : public Keys, public ::testing::WithParamInterface<RowCase> {};
+}  // namespace
+
+TEST_P(KeyRows, KeysOutOfLineShareARowWithinItsBand) {
+    const RowCase& c = GetParam();
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* layer = layout::kit::node(&host->root(), "rows_layer", 0, 0, 1080, 1920);
+    layer->edit_group() = ui::PanelGroup{1, true, true};
+    auto key_at = [&](const char* name, float x, float y) {
+        ui::Node* b =
+            layout::kit::image(layer, name, x, y, 200, c.h, ui::Color{1, 1, 1, 1}, ui::Shape::rect);
+        b->button = ui::Button{};
+        b->button->on_click.push_back([] {});
+        return b;
+    };
+    ui::Node* right = key_at("right", 200, 0);
+    ui::Node* left = key_at("left", -200, -c.lower);
+    const std::vector<ui::Node*> reading =
+        c.same_row ? std::vector<ui::Node*>{left, right} : std::vector<ui::Node*>{right, left};
+    EXPECT_EQ(keys->order(), reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRows,
+                         ::testing::Values(RowCase{"low_key_within_the_least_band", 30, 12, true},
+                                           RowCase{"low_key_past_the_least_band", 30, 17, false},
+                                           RowCase{"tall_key_within_its_third", 90, 25, true},
+                                           RowCase{"tall_key_past_its_third", 90, 35, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
     start();
