@@ -485,6 +485,57 @@ TEST_F(Chengjiu, EveryMapStoodOnKeepsTheMapsOnTheWayThere) {
     EXPECT_EQ(std::find(kept.begin(), kept.end(), map_named("黄巾寨")), kept.end());
 }
 
+// A map whose fruit a fight dropped was stood on, wherever it lies: a record kept its
+// counters before the achievements kept the maps.
+TEST_F(Chengjiu, AMapWhoseFruitDroppedWasStoodOn) {
+    start();
+    auto& d = globe::cundang_data;
+    const int far = map_named("官渡");
+    ASSERT_EQ(juse().ditu_in, "0") << "nowhere on the way to where the character stands";
+    d.away().maps.reset();
+    d.diaoluo.at(static_cast<size_t>(far)).ls_sz = {"0", "1", "0", "0"};
+    chengjiu::judge();
+    const auto kept = d.away().maps.value_or(std::vector<int64_t>{});
+    EXPECT_NE(std::find(kept.begin(), kept.end(), far), kept.end());
+    // A counter at nothing tells nothing.
+    d.away().maps.reset();
+    d.diaoluo.at(static_cast<size_t>(far)).ls_sz = {"0", "0", "0", "0"};
+    chengjiu::judge();
+    const auto none = d.away().maps.value_or(std::vector<int64_t>{});
+    EXPECT_EQ(std::find(none.begin(), none.end(), far), none.end());
+}
+
+namespace {
+struct StageCase {
+    const char* jieduan;
+    bool first, last;  // the stage bosses it shows beaten
+};
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "jieduan " << c.jieduan;
+}
+class StageRecord : public Chengjiu, public ::testing::WithParamInterface<StageCase> {};
+}  // namespace
+
+// The stage a record has reached shows the stage bosses behind it, though no wave won there
+// was kept.
+TEST_P(StageRecord, ShowsTheStageBossesBehindIt) {
+    const StageCase& c = GetParam();
+    start();
+    auto& d = globe::cundang_data;
+    d.jieduan = c.jieduan;
+    d.away().won_maps = 0;
+    d.away().boss_wins.reset();
+    EXPECT_EQ(chengjiu::progress(row_of("stage_34")), c.first ? 1 : 0);
+    EXPECT_EQ(chengjiu::progress(row_of("stage_37")), c.last ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chengjiu, StageRecord,
+                         ::testing::Values(StageCase{"0", false, false},
+                                           StageCase{"1", true, false}, StageCase{"2", true, true}),
+                         [](const auto& info) {
+                             return std::string("stage_") + info.param.jieduan;
+                         });
+
 // The catalogue's map rows follow the map table: all the maps is as many as the table holds,
 // and a boss row names a boss map, its boss in its line.
 TEST(ChengjiuTable, MapRowsFollowTheMapTable) {
