@@ -276,17 +276,38 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     EXPECT_EQ(d.lixian->unbeaten_since, d.tt);
 }
 
-// A record that never lost counts from the clock's start; a last defeat after the clock (a
-// record from elsewhere) is no time unbeaten, and no less than none.
+// A record that never lost counts from the clock's start, one whose defeats have no date
+// from now; a last defeat after the clock (a record from elsewhere) is no time unbeaten, and
+// no less than none.
 TEST_F(Chengjiu, TheTimeUnbeatenCountsFromTheClockAndNeverBelowNone) {
     start();
     auto& d = globe::cundang_data;
     d.tt = 24 * 3600;
     d.away().defeats = 0;
     d.away().unbeaten_since.reset();
+    chengjiu::judge();
+    EXPECT_EQ(d.away().unbeaten_since, std::nullopt) << "no defeat to date";
     EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 24);
+    // One defeat without its date: the time unbeaten starts now.
+    d.away().defeats = 1;
+    chengjiu::judge();
+    EXPECT_EQ(d.away().unbeaten_since, d.tt);
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
     d.away().unbeaten_since = d.tt + 3 * 3600;
     EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
+}
+
+// One earned alone is announced by its name; two at once by the first and their count.
+TEST_F(Chengjiu, TheAnnouncementCountsWhatCameAtOnce) {
+    const std::pair<int64_t, const char*> cases[] = {{100, "获得成就:初露锋芒"},
+                                                     {1000, "获得成就:初露锋芒 等2项"}};
+    for (const auto& [kills, message] : cases) {
+        SCOPED_TRACE(kills);
+        start();
+        globe::cundang_data.away().kills = kills;
+        chengjiu::judge();
+        EXPECT_EQ(announced(), std::vector<std::string>{message});
+    }
 }
 
 TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
