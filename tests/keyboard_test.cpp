@@ -230,4 +230,42 @@ TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {
     expect_ring_on(was);
 }
 
+// Until a key is pressed, a panel the mouse opened shows no ring, and the first Tab takes its
+// first button; over it, a letter opens nothing (the main screen's letters are the main
+// screen's).
+TEST_F(Keys, APanelTheMouseOpenedWaitsForTabAndTakesNoLetter) {
+    start();
+    ui::Node* screen = host->root().children().front().get();
+    host->press(zhuye::arry_but[+but::start]);
+    for (int i = 0; i < 500 && keys->top_layer() != screen; ++i) ticks(1);
+    ASSERT_EQ(keys->top_layer(), screen) << "the opening went";
+    EXPECT_EQ(keys->focused(), nullptr);
+    host->press(zhuye::arry_but[+but::open_help]);
+    ticks(1);
+    ASSERT_EQ(keys->top_layer(), zhuye::arry_but[+but::help]);
+    EXPECT_EQ(keys->focused(), nullptr);
+    EXPECT_FALSE(keys->ring()->active_self());
+    // The first Tab there takes its first button, as on the screen.
+    ASSERT_GE(keys->order().size(), 2u);
+    key(Key::tab);
+    expect_ring_on(keys->order().front());
+    EXPECT_FALSE(key(Key::letter, 's'));
+    EXPECT_EQ(keys->top_layer(), zhuye::arry_but[+but::help]);
+    EXPECT_EQ(zhuye::arry_but[+but::shop]->alpha(), 0);
+}
+
+// A layer with no key on it takes Tab and Shift+Tab without a ring.
+TEST_F(Keys, ALayerWithoutKeysTakesTabWithoutARing) {
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* bare = layout::kit::node(&host->root(), "bare_layer", 0, 0, 1080, 1920);
+    bare->edit_group() = ui::PanelGroup{1, true, true};
+    ASSERT_EQ(keys->top_layer(), bare);
+    for (Key k : {Key::tab, Key::back_tab}) {
+        EXPECT_TRUE(key(k));
+        EXPECT_EQ(keys->focused(), nullptr);
+        EXPECT_FALSE(keys->ring()->active_self());
+    }
+}
+
 }  // namespace fz::test
