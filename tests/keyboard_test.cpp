@@ -12,7 +12,10 @@
 #include "layout/settings_panel.h"
 #include "layout/unslotted_controls.h"
 #include "state/globe.h"
+#include "state/numtext.h"
 #include "state/slots.h"
+#include "state/tables/ditu_table.h"
+#include "world/ditu.h"
 
 namespace fz::test {
 
@@ -266,6 +269,41 @@ TEST_F(Keys, ALayerWithoutKeysTakesTabWithoutARing) {
         EXPECT_EQ(keys->focused(), nullptr);
         EXPECT_FALSE(keys->ring()->active_self());
     }
+}
+
+// On the main screen each arrow takes the map it points to; the first Enter of a keyboard
+// new to a screen of many keys shows the ring on the first and presses nothing.
+TEST_F(Keys, EachArrowTakesItsOwnWayAndTheFirstEnterShowsTheRing) {
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* screen = host->root().children().front().get();
+    for (int i = 0; i < 500 && keys->top_layer() != screen; ++i) ticks(1);
+    // A map with an ordinary map to its west and to its east.
+    auto ordinary = [](int m) { return m >= 0 && !kDituTable[static_cast<size_t>(m)].boss(); };
+    int map = -1;
+    for (size_t m = 0; m < kDituTable.size() && map < 0; ++m) {
+        const auto& n = kDituTable[m].id_sz;
+        if (ordinary(static_cast<int>(m)) && ordinary(n[2]) && ordinary(n[3]))
+            map = static_cast<int>(m);
+    }
+    ASSERT_GE(map, 0);
+    const auto& around = kDituTable[static_cast<size_t>(map)].id_sz;
+    juse().ditu_in = itext(map);
+    ditu::ditu_dis();
+    ticks(1);
+    EXPECT_TRUE(key(Key::left));
+    EXPECT_EQ(juse().ditu_in, itext(around[2])) << "west";
+    EXPECT_TRUE(key(Key::right));
+    EXPECT_TRUE(key(Key::right));
+    EXPECT_EQ(juse().ditu_in, itext(around[3])) << "east";
+
+    keys = std::make_unique<layout::Keyboard>(*host, layout);
+    ASSERT_GE(keys->order().size(), 2u);
+    const std::string at = juse().ditu_in;
+    EXPECT_TRUE(key(Key::enter));
+    expect_ring_on(keys->order().front());
+    EXPECT_EQ(keys->top_layer(), screen) << "nothing opened";
+    EXPECT_EQ(juse().ditu_in, at);
 }
 
 }  // namespace fz::test
