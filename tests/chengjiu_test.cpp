@@ -305,6 +305,13 @@ TEST_F(Chengjiu, TheAnnouncementCountsWhatCameAtOnce) {
         SCOPED_TRACE(kills);
         start();
         globe::cundang_data.away().kills = kills;
+        // Before the second's judgement the list holds each figure at its goal.
+        const auto lines = chengjiu::lines();
+        const auto kills_100 = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+            return std::string_view(l.row->id) == "kills_100";
+        });
+        ASSERT_NE(kills_100, lines.end());
+        EXPECT_EQ(kills_100->progress, 100);
         chengjiu::judge();
         EXPECT_EQ(announced(), std::vector<std::string>{message});
     }
@@ -524,6 +531,18 @@ TEST_F(Chengjiu, AMapWhoseFruitDroppedWasStoodOn) {
     chengjiu::judge();
     const auto none = d.away().maps.value_or(std::vector<int64_t>{});
     EXPECT_EQ(std::find(none.begin(), none.end(), far), none.end());
+}
+
+// A boss the record counts as won once is beaten, though no won wave of its map was kept.
+TEST_F(Chengjiu, ABossCountedAsWonOnceIsBeaten) {
+    start();
+    auto& x = globe::cundang_data.away();
+    const int map = map_named("鬼嚎坡");
+    x.won_maps = 0;
+    x.boss_wins = std::vector<int64_t>(static_cast<size_t>(map) + 1, 0);
+    EXPECT_EQ(chengjiu::progress(row_of("boss_33")), 0);
+    x.boss_wins->back() = 1;
+    EXPECT_EQ(chengjiu::progress(row_of("boss_33")), 1);
 }
 
 namespace {
