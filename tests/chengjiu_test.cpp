@@ -533,6 +533,18 @@ TEST_F(Chengjiu, AMapWhoseFruitDroppedWasStoodOn) {
     EXPECT_EQ(std::find(none.begin(), none.end(), far), none.end());
 }
 
+// The record's counts read as they stand: a whole number exactly, however large, and one
+// with a fraction (the fruit's bonus) toward zero.
+TEST_F(Chengjiu, TheRecordsCountsReadAsTheyStand) {
+    start();
+    auto& d = globe::cundang_data;
+    d.wp_sz.at(0) = "987654321";
+    EXPECT_EQ(chengjiu::progress(row_of("purse_1m")), 987654321);
+    d.add_sx = {"0", "0", "2.75"};
+    d.away().exp_fruit.reset();
+    EXPECT_EQ(chengjiu::progress(row_of("fruit_10")), 2);
+}
+
 // A boss the record counts as won once is beaten, though no won wave of its map was kept.
 TEST_F(Chengjiu, ABossCountedAsWonOnceIsBeaten) {
     start();
