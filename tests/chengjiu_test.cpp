@@ -276,6 +276,47 @@ TEST_F(Chengjiu, ADayUnbeatenComesWithTheClockAndADefeatStartsItAgain) {
     EXPECT_EQ(d.lixian->unbeaten_since, d.tt);
 }
 
+// A record that never lost counts from the clock's start, one whose defeats have no date
+// from now; a last defeat after the clock (a record from elsewhere) is no time unbeaten, and
+// no less than none.
+TEST_F(Chengjiu, TheTimeUnbeatenCountsFromTheClockAndNeverBelowNone) {
+    start();
+    auto& d = globe::cundang_data;
+    d.tt = 24 * 3600;
+    d.away().defeats = 0;
+    d.away().unbeaten_since.reset();
+    chengjiu::judge();
+    EXPECT_EQ(d.away().unbeaten_since, std::nullopt) << "no defeat to date";
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 24);
+    // One defeat without its date: the time unbeaten starts now.
+    d.away().defeats = 1;
+    chengjiu::judge();
+    EXPECT_EQ(d.away().unbeaten_since, d.tt);
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
+    d.away().unbeaten_since = d.tt + 3 * 3600;
+    EXPECT_EQ(chengjiu::progress(row_of("unbeaten_24")), 0);
+}
+
+// One earned alone is announced by its name; two at once by the first and their count.
+TEST_F(Chengjiu, TheAnnouncementCountsWhatCameAtOnce) {
+    const std::pair<int64_t, const char*> cases[] = {{100, "获得成就:初露锋芒"},
+                                                     {1000, "获得成就:初露锋芒 等2项"}};
+    for (const auto& [kills, message] : cases) {
+        SCOPED_TRACE(kills);
+        start();
+        globe::cundang_data.away().kills = kills;
+        // Before the second's judgement the list holds each figure at its goal.
+        const auto lines = chengjiu::lines();
+        const auto kills_100 = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+            return std::string_view(l.row->id) == "kills_100";
+        });
+        ASSERT_NE(kills_100, lines.end());
+        EXPECT_EQ(kills_100->progress, 100);
+        chengjiu::judge();
+        EXPECT_EQ(announced(), std::vector<std::string>{message});
+    }
+}
+
 TEST_F(Chengjiu, ConsoleListsEarnedOnesFirstInTheirOwnShape) {
     start();
     set_figure(row_of("level_10"), 10);
@@ -472,6 +513,81 @@ TEST_F(Chengjiu, EveryMapStoodOnKeepsTheMapsOnTheWayThere) {
     EXPECT_EQ(std::find(kept.begin(), kept.end(), map_named("黄巾寨")), kept.end());
 }
 
+// A map whose fruit a fight dropped was stood on, wherever it lies: a record kept its
+// counters before the achievements kept the maps.
+TEST_F(Chengjiu, AMapWhoseFruitDroppedWasStoodOn) {
+    start();
+    auto& d = globe::cundang_data;
+    const int far = map_named("官渡");
+    ASSERT_EQ(juse().ditu_in, "0") << "nowhere on the way to where the character stands";
+    d.away().maps.reset();
+    d.diaoluo.at(static_cast<size_t>(far)).ls_sz = {"0", "1", "0", "0"};
+    chengjiu::judge();
+    const auto kept = d.away().maps.value_or(std::vector<int64_t>{});
+    EXPECT_NE(std::find(kept.begin(), kept.end(), far), kept.end());
+    // A counter at nothing tells nothing.
+    d.away().maps.reset();
+    d.diaoluo.at(static_cast<size_t>(far)).ls_sz = {"0", "0", "0", "0"};
+    chengjiu::judge();
+    const auto none = d.away().maps.value_or(std::vector<int64_t>{});
+    EXPECT_EQ(std::find(none.begin(), none.end(), far), none.end());
+}
+
+// The record's counts read as they stand: a whole number exactly, however large, and one
+// with a fraction (the fruit's bonus) toward zero.
+TEST_F(Chengjiu, TheRecordsCountsReadAsTheyStand) {
+    start();
+    auto& d = globe::cundang_data;
+    d.wp_sz.at(0) = "987654321";
+    EXPECT_EQ(chengjiu::progress(row_of("purse_1m")), 987654321);
+    d.add_sx = {"0", "0", "2.75"};
+    d.away().exp_fruit.reset();
+    EXPECT_EQ(chengjiu::progress(row_of("fruit_10")), 2);
+}
+
+// A boss the record counts as won once is beaten, though no won wave of its map was kept.
+TEST_F(Chengjiu, ABossCountedAsWonOnceIsBeaten) {
+    start();
+    auto& x = globe::cundang_data.away();
+    const int map = map_named("鬼嚎坡");
+    x.won_maps = 0;
+    x.boss_wins = std::vector<int64_t>(static_cast<size_t>(map) + 1, 0);
+    EXPECT_EQ(chengjiu::progress(row_of("boss_33")), 0);
+    x.boss_wins->back() = 1;
+    EXPECT_EQ(chengjiu::progress(row_of("boss_33")), 1);
+}
+
+namespace {
+struct StageCase {
+    const char* jieduan;
+    bool first, last;  // the stage bosses it shows beaten
+};
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "jieduan " << c.jieduan;
+}
+class StageRecord : public Chengjiu, public ::testing::WithParamInterface<StageCase> {};
+}  // namespace
+
+// The stage a record has reached shows the stage bosses behind it, though no wave won there
+// was kept.
+TEST_P(StageRecord, ShowsTheStageBossesBehindIt) {
+    const StageCase& c = GetParam();
+    start();
+    auto& d = globe::cundang_data;
+    d.jieduan = c.jieduan;
+    d.away().won_maps = 0;
+    d.away().boss_wins.reset();
+    EXPECT_EQ(chengjiu::progress(row_of("stage_34")), c.first ? 1 : 0);
+    EXPECT_EQ(chengjiu::progress(row_of("stage_37")), c.last ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chengjiu, StageRecord,
+                         ::testing::Values(StageCase{"0", false, false},
+                                           StageCase{"1", true, false}, StageCase{"2", true, true}),
+                         [](const auto& info) {
+                             return std::string("stage_") + info.param.jieduan;
+                         });
+
 // The catalogue's map rows follow the map table: all the maps is as many as the table holds,
 // and a boss row names a boss map, its boss in its line.
 TEST(ChengjiuTable, MapRowsFollowTheMapTable) {
@@ -524,6 +640,7 @@ struct OlderBagCase {
     std::vector<Zid> bag;
     int64_t crafts_kept;  // the record's own count, -1: none (a record from before it)
     int64_t crafts, fusions;
+    int64_t fusions_kept = -1;  // likewise
 };
 void PrintTo(const OlderBagCase& c, std::ostream* os) {
     *os << c.what;
@@ -533,10 +650,12 @@ class OlderRecord : public Chengjiu {
   protected:
     // Stores a record from before the achievements holding these pieces and starts the game
     // on it, as a player updating would.
-    void start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept);
+    void start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept,
+                            int64_t fusions_kept = -1);
 };
 
-void OlderRecord::start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept) {
+void OlderRecord::start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts_kept,
+                                     int64_t fusions_kept) {
     boot();
     dang& d = globe::cundang_data;
     d.zhuangbei_sz.clear();
@@ -546,6 +665,7 @@ void OlderRecord::start_on_older_bag(const std::vector<Zid>& bag, int64_t crafts
     }
     d.lixian.reset();
     if (crafts_kept >= 0) d.away().crafts = crafts_kept;
+    if (fusions_kept >= 0) d.away().fusions = fusions_kept;
     JsonSaveLoadModule::SaveData(d);
     boot();
 }
@@ -555,7 +675,7 @@ class OlderBag : public OlderRecord, public ::testing::WithParamInterface<OlderB
 
 TEST_P(OlderBag, CountsTheCraftsAndFusionsItsPiecesTook) {
     const OlderBagCase& c = GetParam();
-    start_on_older_bag(c.bag, c.crafts_kept);
+    start_on_older_bag(c.bag, c.crafts_kept, c.fusions_kept);
     EXPECT_EQ(chengjiu::progress(row_of("crafts_10")), c.crafts);
     EXPECT_EQ(chengjiu::progress(row_of("fusions_5")), c.fusions);
     const std::string reply = cmd("achievements");
@@ -581,7 +701,88 @@ INSTANTIATE_TEST_SUITE_P(
         // A count the record keeps stands when it is higher than what the bag shows, and
         // gives way when it is lower.
         OlderBagCase{"kept_count_higher", {Zid::yuqiang}, 7, 7, 0},
-        OlderBagCase{"kept_count_lower", {Zid::yuqiang}, 1, 4, 0}),
+        OlderBagCase{"kept_count_lower", {Zid::yuqiang}, 1, 4, 0},
+        // Likewise the fusions: the higher of the two, never their sum.
+        OlderBagCase{"kept_fusions_higher", {Zid::jueshi_3}, -1, 1, 4, 4},
+        OlderBagCase{"kept_fusions_lower", {Zid::jueshi_3}, -1, 1, 2, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// --- The bosses a record from before the achievements shows in its bag ---
+
+namespace {
+struct BagBossesCase {
+    const char* what;
+    Zid piece;
+    std::vector<const char*> bosses;  // the maps whose boss it shows beaten
+};
+void PrintTo(const BagBossesCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// The boss maps whose drop the piece is, or whose drops went into it: its recipe's parts,
+// the stage it was made from and the stones it took.
+std::set<int> bosses_on_the_road(Zid piece, int depth = 0) {
+    std::set<int> out;
+    if (piece == Zid::none || depth > +Recipe::count) return out;
+    auto drops = [&](const char* style, int id) {
+        for (size_t m = 0; m < kDituTable.size(); ++m) {
+            const ditu_gouzao& r = kDituTable[m];
+            if (r.boss() && r.diao_style == style && to_i(r.diao_id) == id && to_i(r.diao_lv) > 0)
+                out.insert(static_cast<int>(m));
+        }
+    };
+    drops("wq", +piece);
+    for (const hecheng_gouzao& r : kHechengTable) {
+        if (r.result != piece || r.kind == RecipeKind::upgrade) continue;
+        for (Zid part : r.parts) out.merge(bosses_on_the_road(part, depth + 1));
+        out.merge(bosses_on_the_road(r.stage, depth + 1));
+        if (r.stones > 0) drops("wp", +r.stone);
+    }
+    return out;
+}
+
+class OlderBagBosses : public OlderRecord, public ::testing::WithParamInterface<BagBossesCase> {};
+}  // namespace
+
+// Held alone, the piece shows its bosses beaten and no other: each one a boss whose drop lies
+// on the piece's road.
+TEST_P(OlderBagBosses, ShowsTheBossesWhoseDropsItTook) {
+    const BagBossesCase& c = GetParam();
+    std::set<int> want;
+    for (const char* name : c.bosses) want.insert(map_named(name));
+    const std::set<int> road = bosses_on_the_road(c.piece);
+    for (int m : want) EXPECT_TRUE(road.count(m)) << kDituTable[static_cast<size_t>(m)].name;
+    start_on_older_bag({c.piece}, -1);
+    for (const chengjiu_gouzao& a : kChengjiuTable)
+        if (a.measure == Measure::boss) {
+            EXPECT_EQ(chengjiu::progress(a), want.count(a.map) ? 1 : 0) << a.id;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forge, OlderBagBosses,
+    ::testing::Values(
+        BagBossesCase{"qixue", Zid::qixue, {"黄巾寨"}},
+        BagBossesCase{"tunhong", Zid::tunhong, {"黄巾寨"}},
+        BagBossesCase{"kuanggu", Zid::kuanggu, {"濮阳火狱"}},
+        BagBossesCase{"panshi", Zid::panshi, {"濮阳火狱"}},
+        BagBossesCase{"xunjie", Zid::xunjie, {"官渡"}},
+        BagBossesCase{"zhuiyue", Zid::zhuiyue, {"官渡"}},
+        // 遇强则强 and 龙胆 took the three drops' road and 龙魂晶石.
+        BagBossesCase{"yuqiang", Zid::yuqiang, {"黄巾寨", "濮阳火狱", "官渡", "鬼嚎坡"}},
+        BagBossesCase{"longdan", Zid::longdan, {"黄巾寨", "濮阳火狱", "官渡", "鬼嚎坡"}},
+        BagBossesCase{"fangtian", Zid::fangtian, {"建业王座"}},
+        BagBossesCase{"jueshi", Zid::jueshi, {"建业王座"}},
+        // The fused stages took 融合石 too; what each fusion's own material shows is not
+        // claimed.
+        BagBossesCase{"jueshi_2", Zid::jueshi_2, {"建业王座", "赤壁火舟"}},
+        BagBossesCase{"jueshi_3", Zid::jueshi_3, {"建业王座", "赤壁火舟"}},
+        BagBossesCase{"jueshi_4", Zid::jueshi_4, {"建业王座", "赤壁火舟"}},
+        BagBossesCase{"jueshi_5", Zid::jueshi_5, {"建业王座", "赤壁火舟"}},
+        BagBossesCase{"jueshi_6", Zid::jueshi_6, {"建业王座", "赤壁火舟"}},
+        // Bought pieces show nothing.
+        BagBossesCase{"tiejian", Zid::tiejian, {}},
+        BagBossesCase{"jipin_jian", Zid::jipin_jian, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class EveryRecipeResult : public OlderRecord, public ::testing::WithParamInterface<Recipe> {};

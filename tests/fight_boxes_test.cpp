@@ -10,8 +10,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "boxes.h"
@@ -412,6 +414,15 @@ TEST_F(BoxesReply, NamesEveryPartOfTheFight) {
                           "panel", "label", "number"})
         EXPECT_GT(kinds[k], 0) << k;
     EXPECT_EQ(kinds["card"], 7) << "the character and six monsters";
+    // The first slot of an array is named like the others: the character's panel and its
+    // fighter card.
+    std::set<std::string> slots;
+    for (const auto& e : reply)
+        if (e["path"].is_string()) {
+            const std::string path = e["path"];
+            slots.insert(path.substr(0, path.find('/')));
+        }
+    for (const char* slot : {"image[0]", "but[0]"}) EXPECT_TRUE(slots.count(slot)) << slot;
     EXPECT_EQ(cmd("boxes extra"), "error: unexpected words after boxes: extra");
     // The whole picture at the small size: the battle panel in it.
     bool field = false;

@@ -8,10 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "layout/layout_kit.h"
 #include "layout/settings_panel.h"
 #include "layout/unslotted_controls.h"
 #include "state/globe.h"
+#include "state/numtext.h"
 #include "state/slots.h"
+#include "state/tables/ditu_table.h"
+#include "world/ditu.h"
 
 namespace fz::test {
 
@@ -93,6 +97,49 @@ TEST_F(Keys, EnterStartsTabWalksInReadingOrderAndArrowsTravel) {
     EXPECT_EQ(juse().ditu_in, "0");
     EXPECT_FALSE(key(Key::left)) << "nothing west of the start";
 }
+
+// A row of the reading order is the keys whose middles lie within a third of the first
+// key's height of its own middle, and never less than 16 units: keys a little out of line
+// read left to right, a key lower than that reads after.
+namespace {
+struct RowCase {
+    const char* what;
+    float h;      // both keys' height
+    float lower;  // how far the left key's middle lies under the right one's
+    bool same_row;
+};
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class KeyRows : public Keys, public ::testing::WithParamInterface<RowCase> {};
+}  // namespace
+
+TEST_P(KeyRows, KeysOutOfLineShareARowWithinItsBand) {
+    const RowCase& c = GetParam();
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* layer = layout::kit::node(&host->root(), "rows_layer", 0, 0, 1080, 1920);
+    layer->edit_group() = ui::PanelGroup{1, true, true};
+    auto key_at = [&](const char* name, float x, float y) {
+        ui::Node* b =
+            layout::kit::image(layer, name, x, y, 200, c.h, ui::Color{1, 1, 1, 1}, ui::Shape::rect);
+        b->button = ui::Button{};
+        b->button->on_click.push_back([] {});
+        return b;
+    };
+    ui::Node* right = key_at("right", 200, 0);
+    ui::Node* left = key_at("left", -200, -c.lower);
+    const std::vector<ui::Node*> reading =
+        c.same_row ? std::vector<ui::Node*>{left, right} : std::vector<ui::Node*>{right, left};
+    EXPECT_EQ(keys->order(), reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRows,
+                         ::testing::Values(RowCase{"low_key_within_the_least_band", 30, 12, true},
+                                           RowCase{"low_key_past_the_least_band", 30, 17, false},
+                                           RowCase{"tall_key_within_its_third", 90, 25, true},
+                                           RowCase{"tall_key_past_its_third", 90, 35, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Keys, AShopPurchaseAForgeAttemptAndTheSettingsByKeysAlone) {
     start();
@@ -184,6 +231,79 @@ TEST_F(Keys, TheRingLetsGoOfAButtonThatGoesAndFollowsAPanelTheMouseOpened) {
     host->press(zhuye::arry_but[+but::close_help]);
     ticks(1);
     expect_ring_on(was);
+}
+
+// Until a key is pressed, a panel the mouse opened shows no ring, and the first Tab takes its
+// first button; over it, a letter opens nothing (the main screen's letters are the main
+// screen's).
+TEST_F(Keys, APanelTheMouseOpenedWaitsForTabAndTakesNoLetter) {
+    start();
+    ui::Node* screen = host->root().children().front().get();
+    host->press(zhuye::arry_but[+but::start]);
+    for (int i = 0; i < 500 && keys->top_layer() != screen; ++i) ticks(1);
+    ASSERT_EQ(keys->top_layer(), screen) << "the opening went";
+    EXPECT_EQ(keys->focused(), nullptr);
+    host->press(zhuye::arry_but[+but::open_help]);
+    ticks(1);
+    ASSERT_EQ(keys->top_layer(), zhuye::arry_but[+but::help]);
+    EXPECT_EQ(keys->focused(), nullptr);
+    EXPECT_FALSE(keys->ring()->active_self());
+    // The first Tab there takes its first button, as on the screen.
+    ASSERT_GE(keys->order().size(), 2u);
+    key(Key::tab);
+    expect_ring_on(keys->order().front());
+    EXPECT_FALSE(key(Key::letter, 's'));
+    EXPECT_EQ(keys->top_layer(), zhuye::arry_but[+but::help]);
+    EXPECT_EQ(zhuye::arry_but[+but::shop]->alpha(), 0);
+}
+
+// A layer with no key on it takes Tab and Shift+Tab without a ring.
+TEST_F(Keys, ALayerWithoutKeysTakesTabWithoutARing) {
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* bare = layout::kit::node(&host->root(), "bare_layer", 0, 0, 1080, 1920);
+    bare->edit_group() = ui::PanelGroup{1, true, true};
+    ASSERT_EQ(keys->top_layer(), bare);
+    for (Key k : {Key::tab, Key::back_tab}) {
+        EXPECT_TRUE(key(k));
+        EXPECT_EQ(keys->focused(), nullptr);
+        EXPECT_FALSE(keys->ring()->active_self());
+    }
+}
+
+// On the main screen each arrow takes the map it points to; the first Enter of a keyboard
+// new to a screen of many keys shows the ring on the first and presses nothing.
+TEST_F(Keys, EachArrowTakesItsOwnWayAndTheFirstEnterShowsTheRing) {
+    start();
+    ASSERT_TRUE(key(Key::enter));
+    ui::Node* screen = host->root().children().front().get();
+    for (int i = 0; i < 500 && keys->top_layer() != screen; ++i) ticks(1);
+    // A map with an ordinary map to its west and to its east.
+    auto ordinary = [](int m) { return m >= 0 && !kDituTable[static_cast<size_t>(m)].boss(); };
+    int map = -1;
+    for (size_t m = 0; m < kDituTable.size() && map < 0; ++m) {
+        const auto& n = kDituTable[m].id_sz;
+        if (ordinary(static_cast<int>(m)) && ordinary(n[2]) && ordinary(n[3]))
+            map = static_cast<int>(m);
+    }
+    ASSERT_GE(map, 0);
+    const auto& around = kDituTable[static_cast<size_t>(map)].id_sz;
+    juse().ditu_in = itext(map);
+    ditu::ditu_dis();
+    ticks(1);
+    EXPECT_TRUE(key(Key::left));
+    EXPECT_EQ(juse().ditu_in, itext(around[2])) << "west";
+    EXPECT_TRUE(key(Key::right));
+    EXPECT_TRUE(key(Key::right));
+    EXPECT_EQ(juse().ditu_in, itext(around[3])) << "east";
+
+    keys = std::make_unique<layout::Keyboard>(*host, layout);
+    ASSERT_GE(keys->order().size(), 2u);
+    const std::string at = juse().ditu_in;
+    EXPECT_TRUE(key(Key::enter));
+    expect_ring_on(keys->order().front());
+    EXPECT_EQ(keys->top_layer(), screen) << "nothing opened";
+    EXPECT_EQ(juse().ditu_in, at);
 }
 
 }  // namespace fz::test

@@ -3,11 +3,11 @@
 // The pace on the statistics panel: experience and gold an hour over the last hour of game
 // time, measured against the record's own all-time totals, and the time to the next level.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game_fixture.h"
 #include "screen/offline.h"
-#include "state/chengjiu.h"  // grouped
 #include "state/globe.h"
 #include "state/numtext.h"
 #include "state/slots.h"
@@ -90,6 +90,20 @@ TEST_F(Pace, FollowsTheRecordsTotalsOverTheLastHour) {
 
 // The texts by themselves: the figures grouped, the time to a level in hours or minutes,
 // and "—" for what cannot be said yet.
+// A sum near the top of its range scales past it: the rate is held at the largest, in the
+// ten minutes' window and in the hour's, and the other figures keep their own.
+TEST_F(Pace, ARateTooLargeToHoldIsTheLargest) {
+    boot();
+    Tally::reset();
+    for (int i = 0; i < 50; ++i) Tally::tick();  // one second
+    Tally::kill(std::numeric_limits<int64_t>::max() / 2, 7);
+    for (const FightFigures& f : {Tally::per_hour(), Tally::pace()}) {
+        EXPECT_EQ(f.gold, std::numeric_limits<int64_t>::max());
+        EXPECT_EQ(f.kills, 3600);
+        EXPECT_EQ(f.exp, 7 * 3600);
+    }
+}
+
 TEST(PaceTexts, SayWhatTheFiguresAllow) {
     struct Row {
         const char* name;

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle.h"
 #include "boxes.h"
 #include "front/canvas.h"
 #include "front/viewport.h"
 #include "game_fixture.h"
 #include "gear/shangdian.h"
+#include "layout/layout.h"
 #include "layout/settings_panel.h"
 #include "layout/unslotted_controls.h"
 #include "layout/world_panel.h"
@@ -436,6 +438,57 @@ bool inked(SDL_Surface* s, const Box& b, ui::Color c) {
 }
 }  // namespace
 
+// The shade over the whole screen is no panel, and a key counts as one only for the texts it
+// carries: on the main screen and on panels of keys with a face (the shop), of keys that are
+// their caption alone (the world view's 关闭) and of rows (the achievements).
+TEST_F(PanelWalk, AKeyIsAPanelForTheTextsItCarries) {
+    for (const char* open : {"", "key S", "key W", "key A", "key O"}) {
+        SCOPED_TRACE(open);
+        prepare(Look{540, 960, false, false});
+        start();
+        if (*open) {
+            ASSERT_EQ(cmd(open), "ok");
+        }
+        const std::vector<Box> boxes = parse_boxes(cmd("boxes"));
+        for (const Box& b : boxes) {
+            if (b.kind != "panel") continue;
+            EXPECT_FALSE(b.x1 - b.x0 >= settings.screen_w && b.y1 - b.y0 >= settings.screen_h)
+                << b.str();
+            if (!b.path || !console->resolve(*b.path)->button) continue;
+            bool carries = false;
+            for (const Box& t : boxes) carries = carries || (t.is_text() && b.holds_centre_of(t));
+            EXPECT_TRUE(carries) << b.str() << " " << *b.path;
+        }
+        // Each key with a caption of its own, found in the scene (the reply names no path
+        // for a panel outside the slots): a panel of the key's size holds the caption. A
+        // fighter card's parts have kinds of their own.
+        const float unit = static_cast<float>(settings.screen_w) / layout::kDesignW;
+        int keys = 0;
+        host->root().for_each([&](ui::Node& n) {
+            if (!n.label() || n.label()->text.empty() || !n.active_in_hierarchy()) return;
+            if (n.effective_alpha() <= 0) return;
+            const ui::Node* k = n.parent();
+            while (k && !k->button) k = k->parent();
+            if (!k || !k->image() || k->get<battle>() ||
+                (k->w() >= layout::kDesignW && k->h() >= layout::kDesignH))
+                return;
+            float scale = unit;
+            for (const ui::Node* p = k; p; p = p->parent()) scale *= std::abs(p->scale().x);
+            const float w = k->w() * scale, h = k->h() * scale;
+            bool held = false;
+            for (const Box& t : boxes) {
+                if (t.kind != "label" || t.text != n.label()->text) continue;
+                for (const Box& b : boxes)
+                    held = held || (b.kind == "panel" && std::abs(b.x1 - b.x0 - w) <= 1 &&
+                                    std::abs(b.y1 - b.y0 - h) <= 1 && b.holds_centre_of(t));
+            }
+            ++keys;
+            EXPECT_TRUE(held) << k->name << " holding " << n.label()->text;
+        });
+        EXPECT_GT(keys, 0);
+    }
+}
+
 // The reply and the picture agree, and a list filled by a press shows its entries in their
 // rows at once, before any tick: the shop's offers read straight after the key, then the
 // same scene drawn by the screenshot's renderer.
@@ -458,17 +511,6 @@ TEST_F(PanelWalk, ThePictureShowsWhereTheBoxesSay) {
     }
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(rows.size(), 6u) << "every offer is a row of its own";
-    // The shade over the whole screen is no panel, and a key counts as one only for the
-    // texts it carries.
-    for (const Box& b : boxes) {
-        if (b.kind != "panel") continue;
-        EXPECT_FALSE(b.x1 - b.x0 >= settings.screen_w && b.y1 - b.y0 >= settings.screen_h)
-            << b.str();
-        if (!b.path || !console->resolve(*b.path)->button) continue;
-        bool carries = false;
-        for (const Box& t : boxes) carries = carries || (t.is_text() && b.holds_centre_of(t));
-        EXPECT_TRUE(carries) << b.str() << " " << *b.path;
-    }
     const ui::Color card_fill = console->resolve(*card->path)->image()->color;
     const float mid_y = (card->y0 + card->y1) / 2, mid_x = (card->x0 + card->x1) / 2;
     EXPECT_LE(distance(pixel_at(shot, card->x0 + 4, mid_y), card_fill), 4);

@@ -87,7 +87,9 @@ struct Choices {
     std::vector<CLI::App*> save_tools;
 };
 
-void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
+// Where the game runs and on what: the window or the console, the data folder, the random
+// source, the save file's form.
+void add_start_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_flag("--headless", s.headless,
                  "no window, no audio: console commands on standard input");
     cli.add_option("--data-dir", s.data_dir,
@@ -104,6 +106,10 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
         ->check(exact_length(32));
     cli.add_option("--save-iv", s.save_iv, "the save cipher vector (16 characters)")
         ->check(exact_length(16));
+}
+
+// The outside services and their local stand-ins: the time page, the age check, the login.
+void add_service_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_option("--time-url", s.time_url, "page whose Date header gives the network time");
     cli.add_flag("--no-age-check", c.no_age, "contact neither outside service");
     cli.add_option("--age-result", c.age_result,
@@ -124,6 +130,10 @@ void add_game_options(CLI::App& cli, app::Settings& s, Choices& c) {
                 return app::parse_login_answer(v) ? "" : "must be ok, fail or fail:CODE:MESSAGE";
             })
             ->needs(login);
+}
+
+// What a start plays and shows: sound, time away, the screenshot, the font, the window.
+void add_show_options(CLI::App& cli, app::Settings& s, Choices& c) {
     cli.add_flag("--mute", s.mute, "no sound");
     cli.add_option("--offline-progress", c.offline_progress,
                    "play the time away at start-up (default: on in the window, off headless)")
@@ -220,7 +230,9 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("fangzhi ") + FZ_VERSION,
                          "print the name and version and exit");
     Choices c;
-    add_game_options(cli, s, c);
+    add_start_options(cli, s, c);
+    add_service_options(cli, s, c);
+    add_show_options(cli, s, c);
     add_save_tools(cli, s, c);
 
     if (argc > 0 && argv[0][0] != '\0') s.command = argv[0];

@@ -31,11 +31,6 @@ struct Line {
 };
 Line g;
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : -1;
-}
-
 void show_warning() {
     if (!g.warning) return;
     Node* panel = zhuye::arry_but.at(+but::boss_panel);
@@ -58,7 +53,7 @@ void take_step() {
         case AdviceKind::boss:
             if (Node* k = compass_key_to(a.map)) {
                 host.press(k);
-            } else if (a.kind == AdviceKind::boss && a.map == current_map()) {
+            } else if (a.kind == AdviceKind::boss && a.map == current_map_index()) {
                 // Standing on the boss's map: its panel, as a move towards it would show.
                 host.audio().play(globe::g_anniu);
                 zhuye::next_in = a.map;
@@ -130,7 +125,7 @@ uint64_t advice_computations() {
 void show_advice() {
     if (!g.key) return;
     // Before start-up has made the character there is nothing to advise on.
-    if (!globe::cundang_data.juse || current_map() < 0) return;
+    if (!globe::cundang_data.juse || current_map_index() < 0) return;
     g.shown = Advisor::next_step();
     ++g.computations;
     g.text->set_text(g.shown.text);

@@ -23,6 +23,47 @@ constexpr float kRowW = 900, kRowH = 112, kRowStep = 122, kTopRow = 210;
 constexpr int kNear = 3;
 constexpr float kTitle = 690, kHeading = 612, kNearTop = 530, kNearH = 100, kNearStep = 104;
 constexpr float kNearLine = 25;
+
+// A nearest goal's card, the k-th: the name and the figures above, what earns it and the
+// share done below.
+ChengjiuControls::Near near_card(Node* card, int k) {
+    const std::string n = "chengjiu_near" + std::to_string(k);
+    const float y = kNearTop - kNearStep * static_cast<float>(k);
+    ChengjiuControls::Near r;
+    r.back = image(card, n, 0, y, kRowW, kNearH, k % 2 ? kPanel : kRow, Shape::rounded, 14);
+    r.name = label(r.back, n + "_name", -430 + 150, kNearLine, 300, 40, "", 28, kGoldPale,
+                   Align::left, true);
+    r.progress =
+        label(r.back, n + "_progress", 430 - 275, kNearLine, 550, 36, "", 24, kText, Align::right);
+    r.miaoshu =
+        label(r.back, n + "_line", -430 + 280, -kNearLine, 560, 34, "", 22, kMuted, Align::left);
+    Node* track =
+        image(r.back, n + "_track", 250, -kNearLine, 200, 12, rgb(16, 16, 22), Shape::rounded, 6);
+    r.bar = image(track, n + "_bar", 0, 0, 200, 12, rgb(82, 186, 92), Shape::rounded, 6);
+    r.bar->edit_image()->left_pivot = true;
+    r.share =
+        label(r.back, n + "_share", 430 - 35, -kNearLine, 70, 34, "", 22, kText, Align::right);
+    return r;
+}
+
+// The k-th row of the list.
+ChengjiuControls::Row list_row(Node* card, int k) {
+    const std::string n = "chengjiu_row" + std::to_string(k);
+    const float y = kTopRow - kRowStep * static_cast<float>(k);
+    ChengjiuControls::Row r;
+    r.back = image(card, n, 0, y, kRowW, kRowH, k % 2 ? kPanel : kRow, Shape::rounded, 16);
+    r.medal = image(r.back, n + "_medal", -394, 0, 76, 76, kGold, Shape::circle);
+    image(r.medal, n + "_medal_core", 0, 0, 40, 40, rgb(255, 255, 255, 0.22f), Shape::circle);
+    r.name = label(r.back, n + "_name", -160, 26, 380, 46, "", 32, kGoldPale, Align::left, true);
+    r.miaoshu = label(r.back, n + "_line", -40, -30, 620, 38, "", 24, kMuted, Align::left);
+    r.progress = label(r.back, n + "_progress", 250, 26, 380, 42, "", 27, kText, Align::right);
+    Node* track =
+        image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
+    r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);
+    r.bar->edit_image()->left_pivot = true;
+    r.when = label(r.back, n + "_when", 300, -26, 280, 36, "", 24, kGoldPale, Align::right);
+    return r;
+}
 }  // namespace
 
 ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline) {
@@ -42,44 +83,8 @@ ChengjiuControls build_chengjiu_panel(Node& root, const OfflineControls& offline
         label(card, "chengjiu_count", 450 - 210, kHeading, 420, 40, "", 28, kMuted, Align::right);
     label(card, "chengjiu_near_title", -450 + 210, kHeading, 420, 40, "最近的目标", 28, kGold,
           Align::left, true);
-    // Each line: the name and the figures above, what earns it and the share done below.
-    for (int k = 0; k < kNear; ++k) {
-        const std::string n = "chengjiu_near" + std::to_string(k);
-        const float y = kNearTop - kNearStep * static_cast<float>(k);
-        ChengjiuControls::Near r;
-        r.back = image(card, n, 0, y, kRowW, kNearH, k % 2 ? kPanel : kRow, Shape::rounded, 14);
-        r.name = label(r.back, n + "_name", -430 + 150, kNearLine, 300, 40, "", 28, kGoldPale,
-                       Align::left, true);
-        r.progress = label(r.back, n + "_progress", 430 - 275, kNearLine, 550, 36, "", 24, kText,
-                           Align::right);
-        r.miaoshu = label(r.back, n + "_line", -430 + 280, -kNearLine, 560, 34, "", 22, kMuted,
-                          Align::left);
-        Node* track = image(r.back, n + "_track", 250, -kNearLine, 200, 12, rgb(16, 16, 22),
-                            Shape::rounded, 6);
-        r.bar = image(track, n + "_bar", 0, 0, 200, 12, rgb(82, 186, 92), Shape::rounded, 6);
-        r.bar->edit_image()->left_pivot = true;
-        r.share =
-            label(r.back, n + "_share", 430 - 35, -kNearLine, 70, 34, "", 22, kText, Align::right);
-        c.near.push_back(r);
-    }
-    for (int k = 0; k < kRows; ++k) {
-        const std::string n = "chengjiu_row" + std::to_string(k);
-        const float y = kTopRow - kRowStep * static_cast<float>(k);
-        ChengjiuControls::Row r;
-        r.back = image(card, n, 0, y, kRowW, kRowH, k % 2 ? kPanel : kRow, Shape::rounded, 16);
-        r.medal = image(r.back, n + "_medal", -394, 0, 76, 76, kGold, Shape::circle);
-        image(r.medal, n + "_medal_core", 0, 0, 40, 40, rgb(255, 255, 255, 0.22f), Shape::circle);
-        r.name =
-            label(r.back, n + "_name", -160, 26, 380, 46, "", 32, kGoldPale, Align::left, true);
-        r.miaoshu = label(r.back, n + "_line", -40, -30, 620, 38, "", 24, kMuted, Align::left);
-        r.progress = label(r.back, n + "_progress", 250, 26, 380, 42, "", 27, kText, Align::right);
-        Node* track =
-            image(r.back, n + "_track", 300, -22, 280, 18, rgb(16, 16, 22), Shape::rounded, 9);
-        r.bar = image(track, n + "_bar", 0, 0, 280, 18, rgb(82, 186, 92), Shape::rounded, 9);
-        r.bar->edit_image()->left_pivot = true;
-        r.when = label(r.back, n + "_when", 300, -26, 280, 36, "", 24, kGoldPale, Align::right);
-        c.rows.push_back(r);
-    }
+    for (int k = 0; k < kNear; ++k) c.near.push_back(near_card(card, k));
+    for (int k = 0; k < kRows; ++k) c.rows.push_back(list_row(card, k));
     const float pager_y = kTopRow - kRowStep * (kRows - 1) - 120;
     c.prev = key(card, "chengjiu_prev", -300, pager_y, 220, 84, rgb(74, 84, 116), "上一页", 30);
     c.page = label(card, "chengjiu_page", 0, pager_y, 200, 50, "", 30, kText);

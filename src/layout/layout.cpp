@@ -118,35 +118,47 @@ struct CardLook {
     bool crown = false;
 };
 
-// A fighter card. Images: [0] the card, [1] bar track, [2] bar, [3] portrait disc, [4] head,
-// [5] shoulders, [6] name plate, [7] level badge, [8] outline, [9] anchor of the combat
-// numbers; labels [0] hit points, [1] name, [2] level. The anchor comes after the labels:
-// numbers pooled under it must not move the card's own labels in its label list.
-Node* fighter_card(Node* parent, const std::string& name, float x, float y, float w, float h,
-                   const CardLook& look, const std::string& caption) {
-    Node* card = image(parent, name, x, y, w, h, kCard, Shape::rounded, 18);
-    card->button = ui::Button{};
-    panel_group(card, true);
-    float u = w / 150;  // everything scales with the card's width
-    // Top down: the name plate, the level badge under it, the portrait, the hit points and
-    // their bar. No text is set below 28 units (14 pixels on the small screen); the middle,
-    // between the badge and the hit points, is where the card's numbers float.
-    float plate_h = std::max(32 * u, 38.0f), plate_y = h / 2 - 6 * u - plate_h / 2;
-    float badge_h = std::max(26 * u, 34.0f);
-    float badge_y = plate_y - plate_h / 2 - 4 * u - badge_h / 2;
-    float badge_w = std::min(w - 24 * u, std::max(84 * u, 140.0f));
-    float bar_h = 14 * u, bar_w = w - 24 * u, bar_y = -h / 2 + 9 * u + bar_h / 2;
-    float hp_size = std::max(17 * u, 30.0f);
+// Where a fighter card's parts sit, top down: the name plate, the level badge under it,
+// the portrait, the hit points and their bar. No text is set below 28 units (14 pixels on
+// the small screen); the middle, between the badge and the hit points, is where the card's
+// numbers float.
+struct CardPlaces {
+    float u;  // everything scales with the card's width
+    float plate_h, plate_y;
+    float badge_h, badge_y, badge_w;
+    float bar_h, bar_w, bar_y;
+    float hp_size, hp_h, hp_y;
+    float d, py;  // the portrait's size and height
+};
+
+CardPlaces card_places(float w, float h) {
+    CardPlaces p{};
+    const float u = p.u = w / 150;
+    p.plate_h = std::max(32 * u, 38.0f);
+    p.plate_y = h / 2 - 6 * u - p.plate_h / 2;
+    p.badge_h = std::max(26 * u, 34.0f);
+    p.badge_y = p.plate_y - p.plate_h / 2 - 4 * u - p.badge_h / 2;
+    p.badge_w = std::min(w - 24 * u, std::max(84 * u, 140.0f));
+    p.bar_h = 14 * u;
+    p.bar_w = w - 24 * u;
+    p.bar_y = -h / 2 + 9 * u + p.bar_h / 2;
+    p.hp_size = std::max(17 * u, 30.0f);
     // Room for two lines: a hit-point line too long even a size smaller breaks after its '/'.
-    float hp_h = 80, hp_y = bar_y + bar_h / 2 + 2 + hp_h / 2;
-    image(card, name + "_bar_track", 0, bar_y, bar_w, bar_h, rgb(16, 16, 22), Shape::rounded,
-          7 * u);
-    Node* bar = image(card, name + "_bar", 0, bar_y, bar_w, bar_h, look.bar, Shape::rounded, 7 * u);
-    bar->edit_image()->left_pivot = true;
-    // The portrait fills what lies between the badge and the hit points' single line; a
-    // face drawing, where there is one, takes the place of the disc and its figure.
-    float top = badge_y - badge_h / 2 - 4, bottom = bar_y + bar_h / 2 + 2 + 1.3f * hp_size;
-    float d = std::min(w * 0.64f, top - bottom), py = (top + bottom) / 2;
+    p.hp_h = 80;
+    p.hp_y = p.bar_y + p.bar_h / 2 + 2 + p.hp_h / 2;
+    // The portrait fills what lies between the badge and the hit points' single line.
+    const float top = p.badge_y - p.badge_h / 2 - 4;
+    const float bottom = p.bar_y + p.bar_h / 2 + 2 + 1.3f * p.hp_size;
+    p.d = std::min(w * 0.64f, top - bottom);
+    p.py = (top + bottom) / 2;
+    return p;
+}
+
+// The portrait disc and the figure on it; a face drawing, where there is one, takes the
+// place of the disc and its figure.
+Node* card_portrait(Node* card, const std::string& name, const CardPlaces& p,
+                    const CardLook& look) {
+    const float d = p.d, py = p.py;
     Node* portrait = image(card, name + "_portrait", 0, py, d, d, look.portrait, Shape::circle);
     image(card, name + "_head", 0, py + d * 0.12f, d * 0.38f, d * 0.38f, look.figure, Shape::circle)
         ->edit_image()
@@ -155,26 +167,12 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
           Shape::rounded, d * 0.15f)
         ->edit_image()
         ->stand_in = true;
-    image(card, name + "_plate", 0, plate_y, w - 14 * u, plate_h, rgb(22, 24, 34), Shape::rounded,
-          10 * u);
-    image(card, name + "_badge", 0, badge_y, badge_w, badge_h, rgb(140, 54, 40), Shape::rounded,
-          badge_h / 2);
-    image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
-    Node* hp = label(card, name + "_hp", 0, hp_y, w - 6 * u, hp_h, "", hp_size, kText);
-    hp->edit_label()->min_size = 28;
-    hp->edit_label()->bottom = true;
-    Node* name_plate = label(card, name + "_name", 0, plate_y, w - 20 * u, plate_h - 2, caption,
-                             std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
-    // The hero's face is always the hero's; a monster's follows its name.
-    if (caption == "主角")
-        portrait->edit_image()->sprite = kHeroFace;
-    else
-        follow_art(name_plate, ArtOf::foe, portrait);
-    label(card, name + "_level", 0, badge_y, badge_w - 6, badge_h - 2, "",
-          std::clamp(20 * u, 28.0f, 30.0f), kGoldPale);
-    Node* anchor = image(card, name + "_anchor", 0, 0, 2, 2, kClear, Shape::none);
-    anchor->container = true;
-    float head_y = py + d * 0.12f;
+    return portrait;
+}
+
+// A monster's glowing eyes and a boss's crown, on the figure's head.
+void card_marks(Node* card, const std::string& name, const CardPlaces& p, const CardLook& look) {
+    const float d = p.d, head_y = p.py + d * 0.12f;
     if (look.eyes) {
         for (float ex : {-0.075f, 0.075f})
             image(card, name + "_eye", ex * d, head_y + d * 0.01f, d * 0.09f, d * 0.065f,
@@ -190,6 +188,45 @@ Node* fighter_card(Node* parent, const std::string& name, float x, float y, floa
                 ->edit_image()
                 ->stand_in = true;
     }
+}
+
+// A fighter card. Images: [0] the card, [1] bar track, [2] bar, [3] portrait disc, [4] head,
+// [5] shoulders, [6] name plate, [7] level badge, [8] outline, [9] anchor of the combat
+// numbers; labels [0] hit points, [1] name, [2] level. The anchor comes after the labels:
+// numbers pooled under it must not move the card's own labels in its label list.
+Node* fighter_card(Node* parent, const std::string& name, float x, float y, float w, float h,
+                   const CardLook& look, const std::string& caption) {
+    Node* card = image(parent, name, x, y, w, h, kCard, Shape::rounded, 18);
+    card->button = ui::Button{};
+    panel_group(card, true);
+    const CardPlaces p = card_places(w, h);
+    const float u = p.u;
+    image(card, name + "_bar_track", 0, p.bar_y, p.bar_w, p.bar_h, rgb(16, 16, 22), Shape::rounded,
+          7 * u);
+    Node* bar =
+        image(card, name + "_bar", 0, p.bar_y, p.bar_w, p.bar_h, look.bar, Shape::rounded, 7 * u);
+    bar->edit_image()->left_pivot = true;
+    Node* portrait = card_portrait(card, name, p, look);
+    image(card, name + "_plate", 0, p.plate_y, w - 14 * u, p.plate_h, rgb(22, 24, 34),
+          Shape::rounded, 10 * u);
+    image(card, name + "_badge", 0, p.badge_y, p.badge_w, p.badge_h, rgb(140, 54, 40),
+          Shape::rounded, p.badge_h / 2);
+    image(card, name + "_edge", 0, 0, w, h, over(look.edge, kCard), Shape::frame, 3 * u);
+    Node* hp = label(card, name + "_hp", 0, p.hp_y, w - 6 * u, p.hp_h, "", p.hp_size, kText);
+    hp->edit_label()->min_size = 28;
+    hp->edit_label()->bottom = true;
+    Node* name_plate = label(card, name + "_name", 0, p.plate_y, w - 20 * u, p.plate_h - 2, caption,
+                             std::max(24 * u, 28.0f), kGoldPale, Align::center, true);
+    // The hero's face is always the hero's; a monster's follows its name.
+    if (caption == "主角")
+        portrait->edit_image()->sprite = kHeroFace;
+    else
+        follow_art(name_plate, ArtOf::foe, portrait);
+    label(card, name + "_level", 0, p.badge_y, p.badge_w - 6, p.badge_h - 2, "",
+          std::clamp(20 * u, 28.0f, 30.0f), kGoldPale);
+    Node* anchor = image(card, name + "_anchor", 0, 0, 2, 2, kClear, Shape::none);
+    anchor->container = true;
+    card_marks(card, name, p, look);
     card->add_behaviour(std::make_unique<battle>());
     card->add_behaviour(std::make_unique<jianyin2>());
     return card;

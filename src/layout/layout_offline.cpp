@@ -16,16 +16,9 @@ namespace {
 using namespace kit;
 
 using namespace panels;
-}  // namespace
 
-OfflineControls build_offline_panels(Node& root) {
-    OfflineControls c;
-
-    // The statistics button, at the right end of the character panel's title row.
-    Node* hero_panel = zhuye::arry_image.at(+image::hero_panel);
-    c.stats_open = key(hero_panel, "stats_open", 170, 131, 136, 52, kBlue, "统计", 26);
-
-    // Played time away: a bar while it runs.
+// Played time away: a bar while it runs.
+void build_progress_card(Node& root, OfflineControls& c) {
     Node* progress = card_on_shade(&root, "away_progress", 820, 340, c.progress);
     label(progress, "away_progress_title", 0, 92, 760, 64, "离线收益计算中…", 44, kGold,
           Align::center, true);
@@ -35,10 +28,12 @@ OfflineControls build_offline_panels(Node& root) {
     c.progress_bar->edit_image()->left_pivot = true;
     c.progress_bar->edit_scale().x = 0;
     c.progress_text = label(progress, "away_progress_share", 0, -90, 400, 44, "0%", 32, kMuted);
+}
 
-    // What the time away brought: a row a line, two for the drops, the gear and the new
-    // achievements, whose lists run long late in the game (a smaller size would not read on
-    // the small screen).
+// What the time away brought: a row a line, two for the drops, the gear and the new
+// achievements, whose lists run long late in the game (a smaller size would not read on
+// the small screen).
+void build_summary_card(Node& root, OfflineControls& c) {
     Node* summary = card_on_shade(&root, "away_summary", 900, 1130, c.summary);
     label(summary, "away_summary_title", 0, 476, 800, 70, "离线收益", 52, kGold, Align::center,
           true);
@@ -59,12 +54,10 @@ OfflineControls build_offline_panels(Node& root) {
         c.summary_lines.push_back(line);
     }
     c.summary_close = key(summary, "away_summary_close", 0, -490, 320, 104, kRed, "知道了", 40);
+}
 
-    // Statistics: a table of this session, all time and per hour, the pace of the last hour,
-    // then the time away.
-    Node* stats = card_on_shade(&root, "stats", 920, 1040, c.stats);
-    c.stats->button = ui::Button{};  // a tap beside the card closes it
-    label(stats, "stats_title", 0, 442, 800, 70, "战斗统计", 50, kGold, Align::center, true);
+// The statistics' table: this session, all time and per hour, a row a figure.
+void build_stats_table(Node* stats, OfflineControls& c) {
     const char* columns[] = {"本次", "累计", "每小时"};
     const char* rows[] = {"击败", "失败", "金币", "经验"};
     const float col_x[] = {-90, 130, 330};
@@ -82,9 +75,12 @@ OfflineControls build_offline_panels(Node& root) {
                                           "stats_cell" + std::to_string(r) + std::to_string(k),
                                           col_x[k], y, 200, 48, "0", 32, kText));
     }
-    // Under the table: the rate's window, then the pace of the last hour in two rows (the
-    // experience and gold an hour; the time to the next level and the hour's own window),
-    // then this session's time away and all of it, with the switch beside the last.
+}
+
+// Under the table: the rate's window, then the pace of the last hour in two rows (the
+// experience and gold an hour; the time to the next level and the hour's own window),
+// then this session's time away and all of it, with the switch beside the last.
+void build_stats_lines(Node* stats, OfflineControls& c) {
     const float line_y[] = {-62, -270, -345};
     for (int i = 0; i < 3; ++i) {
         Node* line =
@@ -104,9 +100,29 @@ OfflineControls build_offline_panels(Node& root) {
                                          note ? kMuted : kText, note ? Align::right : Align::left));
         }
     }
+}
+
+// Statistics: the table, the lines under it, the switch and the ways to close it.
+void build_stats_card(Node& root, OfflineControls& c) {
+    Node* stats = card_on_shade(&root, "stats", 920, 1040, c.stats);
+    c.stats->button = ui::Button{};  // a tap beside the card closes it
+    label(stats, "stats_title", 0, 442, 800, 70, "战斗统计", 50, kGold, Align::center, true);
+    build_stats_table(stats, c);
+    build_stats_lines(stats, c);
     c.choice = key(stats, "stats_choice", 270, -345, 260, 64, rgb(74, 84, 116), "离线收益:开", 26);
     c.stats_close = key(stats, "stats_close", 0, -446, 300, 100, kBlue, "关闭", 38);
     label(c.stats, "stats_close_hint", 0, -566, 920, 44, "点击空白处关闭", 28, kMuted);
+}
+}  // namespace
+
+OfflineControls build_offline_panels(Node& root) {
+    OfflineControls c;
+    // The statistics button, at the right end of the character panel's title row.
+    Node* hero_panel = zhuye::arry_image.at(+image::hero_panel);
+    c.stats_open = key(hero_panel, "stats_open", 170, 131, 136, 52, kBlue, "统计", 26);
+    build_progress_card(root, c);
+    build_summary_card(root, c);
+    build_stats_card(root, c);
     return c;
 }
 

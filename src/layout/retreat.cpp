@@ -26,11 +26,6 @@ struct State {
 };
 State g;
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : -1;
-}
-
 bool ordinary(int map) {
     const auto& rows = ditu::ditu_gouzao_sz;
     return map >= 0 && static_cast<size_t>(map) < rows.size() &&
@@ -39,7 +34,7 @@ bool ordinary(int map) {
 
 void retreat_now(int to) {
     const auto& rows = ditu::ditu_gouzao_sz;
-    const std::string& from = rows.at(static_cast<size_t>(current_map())).name;
+    const std::string& from = rows.at(static_cast<size_t>(current_map_index())).name;
     juse().ditu_in = itext(to);
     Changes::place_changed();
     zhuye::cz_battle();
@@ -61,7 +56,7 @@ class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
         if (seen_ == Changes::hit_points && place_ == Changes::place) return;
         seen_ = Changes::hit_points;
         place_ = Changes::place;
-        int map = current_map();
+        int map = current_map_index();
         if (map != map_) {
             map_ = map;
             g.in_a_row = 0;
@@ -79,7 +74,7 @@ class RetreatWatch : public ui::BehaviourOf<RetreatWatch> {
             if (g.on && g.in_a_row >= kRetreatAfter && g.last_won && *g.last_won != map) {
                 g.in_a_row = 0;
                 retreat_now(*g.last_won);
-                map_ = current_map();
+                map_ = current_map_index();
                 lost = false;
             }
         }

@@ -324,6 +324,87 @@ class ReachWatch : public ui::BehaviourOf<ReachWatch> {
     int boss_left_ = 0;
 };
 
+// Each offer: the level held out of the cap, and the lock of the 极品 offers. The level held
+// under the name, over what it adds; the padlock and its word beside the name, clear of the
+// coin.
+void build_offer_marks(const std::vector<Node*>& B) {
+    Node* offer = B.at(+but::offer_template);
+    const float name_y = text_of(offer, offer_text::name)->pos().y;
+    pill_label(offer, "offer_status", -110, name_y - 58, 380, 48, 28, kGoldPale);
+    padlock(offer, "offer_template_lock", -132, name_y)->set_active(false);
+    Node* lock_word = pill_label(offer, "offer_lock_text", 32, name_y, 276, 44, 24, kDanger);
+    lock_word->edit_label()->min_size = 28;
+
+    Node* detail = B.at(+but::offer_detail);
+    g.offer_status =
+        pill_label(detail, "offer_detail_status", 0, -110, 720, 40, 28, kGoldPale, Align::center);
+}
+
+// Recipe i (its key's index less one): whether it can be made now, or everything it
+// lacks. From the top: the name, two lines of what it asks, two of what it lacks; a line
+// too long for its two is set smaller (never under 28), not run into the next.
+void build_recipe_status(Node* r, size_t i) {
+    const float w = r->w(), top = r->h() / 2;
+    for (Node* l : r->labels()) {
+        if (l->name.starts_with("recipe_name")) {
+            l->edit_pos().y = top - 33;
+            l->set_h(58);
+        }
+        if (l->name.starts_with("recipe_needs")) {
+            l->edit_pos().y = top - 106;
+            l->set_h(84);
+            l->edit_label()->font_size = 28;
+            l->edit_label()->min_size = 28;
+        }
+    }
+    // On a dark band along the key's foot, where it reads against the bronze.
+    const float band_y = -top + 48;
+    image(r, "recipe_band" + std::to_string(i), 0, band_y, w - 16, 88, rgb(30, 20, 14, 0.78f),
+          Shape::rounded, 12);
+    Node* st = label(r, "recipe_status" + std::to_string(i), 0, band_y, w - 24, 84, "", 28, kDanger,
+                     Align::center);
+    st->edit_label()->wrap = true;
+    st->edit_label()->min_size = 28;
+    g.recipe_status.push_back(st);
+}
+
+void build_forge_marks(const std::vector<Node*>& B) {
+    Node* forge = B.at(+but::forge);
+    auto recipes = forge->buttons();
+    for (size_t k = 1; k < recipes.size() && k <= 12; ++k) build_recipe_status(recipes[k], k - 1);
+    Node* note = label(
+        forge, "forge_max_note", 0, -forge->children().front()->h() / 2 + 48, 960, 84,
+        "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级", 28, kMuted);
+    note->edit_label()->wrap = true;
+    note->edit_label()->min_size = 28;
+}
+
+// 回购 on the bag panel, after a sale. Beside the bag panel, not under it, over its title
+// row: the panel's own buttons are the six slots and keep their list.
+void build_buy_back() {
+    Node* bag = zhuye::arry_image.at(+image::bag);
+    Node* back = image(bag->parent(), "buy_back", bag->pos().x + 100, bag->pos().y + 96, 330, 48,
+                       rgb(90, 70, 40), Shape::rounded, 14);
+    back->button = ui::Button{};
+    image(back, "buy_back_edge", 0, 0, 330, 48, rgb(236, 194, 98, 0.6f), Shape::frame, 2);
+    label(back, "buy_back_caption", 0, 0, 316, 40, "", 22, kGoldPale, Align::center, true);
+    back->set_active(false);
+    g.buy_back = back;
+}
+
+// A boss victory's mark and what it paid, over the boss's card.
+void build_boss_victory_mark(Node* field) {
+    Node* mark = image(field, "boss_victory_mark", 250, 40, 500, 150, rgb(18, 52, 30, 0.92f),
+                       Shape::rounded, 24);
+    mark->edit_group() = ui::PanelGroup{0, false, false};
+    image(mark, "boss_victory_edge", 0, 0, 500, 150, rgb(130, 220, 140), Shape::frame, 3);
+    label(mark, "boss_victory_text", 0, 26, 480, 64, "击败首领", 50, rgb(220, 255, 220),
+          Align::center, true);
+    g.boss_paid =
+        label(mark, "boss_victory_paid", 0, -38, 480, 80, "", 28, kGoldPale, Align::center);
+    g.boss_paid->edit_label()->wrap = true;
+    g.boss_mark = mark;
+}
 void click_sound() {
     platform::host().audio().play(globe::g_anniu);
 }
@@ -371,87 +452,15 @@ void build_reach_panels() {
     g = Controls{};
     g_sold.reset();
     const auto& B = zhuye::arry_but;
-
-    // --- each offer: the level held out of the cap, and the lock of the 极品 offers -----
-    // The level held under the name, over what it adds; the padlock and its word beside the
-    // name, clear of the coin.
-    Node* offer = B.at(+but::offer_template);
-    const float name_y = text_of(offer, offer_text::name)->pos().y;
-    pill_label(offer, "offer_status", -110, name_y - 58, 380, 48, 28, kGoldPale);
-    padlock(offer, "offer_template_lock", -132, name_y)->set_active(false);
-    Node* lock_word = pill_label(offer, "offer_lock_text", 32, name_y, 276, 44, 24, kDanger);
-    lock_word->edit_label()->min_size = 28;
-
-    Node* detail = B.at(+but::offer_detail);
-    g.offer_status =
-        pill_label(detail, "offer_detail_status", 0, -110, 720, 40, 28, kGoldPale, Align::center);
-
-    // --- each recipe: whether it can be made now, or everything it lacks ----------------
-    Node* forge = B.at(+but::forge);
-    auto recipes = forge->buttons();
-    for (size_t k = 1; k < recipes.size() && k <= 12; ++k) {
-        Node* r = recipes[k];
-        // From the top: the name, two lines of what it asks, two of what it lacks; a line
-        // too long for its two is set smaller (never under 28), not run into the next.
-        const float w = r->w(), top = r->h() / 2;
-        for (Node* l : r->labels()) {
-            if (l->name.starts_with("recipe_name")) {
-                l->edit_pos().y = top - 33;
-                l->set_h(58);
-            }
-            if (l->name.starts_with("recipe_needs")) {
-                l->edit_pos().y = top - 106;
-                l->set_h(84);
-                l->edit_label()->font_size = 28;
-                l->edit_label()->min_size = 28;
-            }
-        }
-        // On a dark band along the key's foot, where it reads against the bronze.
-        const float band_y = -top + 48;
-        image(r, "recipe_band" + std::to_string(k - 1), 0, band_y, w - 16, 88,
-              rgb(30, 20, 14, 0.78f), Shape::rounded, 12);
-        Node* st = label(r, "recipe_status" + std::to_string(k - 1), 0, band_y, w - 24, 84, "", 28,
-                         kDanger, Align::center);
-        st->edit_label()->wrap = true;
-        st->edit_label()->min_size = 28;
-        g.recipe_status.push_back(st);
-    }
-    Node* note = label(
-        forge, "forge_max_note", 0, -forge->children().front()->h() / 2 + 48, 960, 84,
-        "满级:升到最高等级。铁剑 头盔 铠甲和极品装备25级,泣血 狂骨 迅捷 方天戟10级", 28, kMuted);
-    note->edit_label()->wrap = true;
-    note->edit_label()->min_size = 28;
-
-    // --- the gear detail: what "(已满级)" means --------------------------------------------
+    build_offer_marks(B);
+    build_forge_marks(B);
+    // The gear detail: what "(已满级)" means.
     g.gear_title = text_of(B.at(+but::gear_detail), detail_text::title);
     g.max_note = pill_label(B.at(+but::gear_detail), "gear_max_note", 0, -214, 720, 40, 26,
                             kGoldPale, Align::center);
-
-    // --- 回购 on the bag panel, after a sale ---------------------------------------------
-    // Beside the bag panel, not under it, over its title row: the panel's own buttons are the
-    // six slots and keep their list.
-    Node* bag = zhuye::arry_image.at(+image::bag);
-    Node* back = image(bag->parent(), "buy_back", bag->pos().x + 100, bag->pos().y + 96, 330, 48,
-                       rgb(90, 70, 40), Shape::rounded, 14);
-    back->button = ui::Button{};
-    image(back, "buy_back_edge", 0, 0, 330, 48, rgb(236, 194, 98, 0.6f), Shape::frame, 2);
-    label(back, "buy_back_caption", 0, 0, 316, 40, "", 22, kGoldPale, Align::center, true);
-    back->set_active(false);
-    g.buy_back = back;
-
-    // --- a boss victory's mark and what it paid, over the boss's card ---------------------
+    build_buy_back();
     Node* field = B.at(+but::hero)->parent();
-    Node* mark = image(field, "boss_victory_mark", 250, 40, 500, 150, rgb(18, 52, 30, 0.92f),
-                       Shape::rounded, 24);
-    mark->edit_group() = ui::PanelGroup{0, false, false};
-    image(mark, "boss_victory_edge", 0, 0, 500, 150, rgb(130, 220, 140), Shape::frame, 3);
-    label(mark, "boss_victory_text", 0, 26, 480, 64, "击败首领", 50, rgb(220, 255, 220),
-          Align::center, true);
-    g.boss_paid =
-        label(mark, "boss_victory_paid", 0, -38, 480, 80, "", 28, kGoldPale, Align::center);
-    g.boss_paid->edit_label()->wrap = true;
-    g.boss_mark = mark;
-
+    build_boss_victory_mark(field);
     Node* watch = node(field, "reach_watch", 0, 0, 0, 0);
     g_watch = watch->add_behaviour(std::make_unique<ReachWatch>());
 }

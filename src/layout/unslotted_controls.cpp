@@ -214,11 +214,6 @@ const ditu_gouzao* map_row(int i) {
     return &rows[static_cast<size_t>(i)];
 }
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : 0;
-}
-
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -254,7 +249,7 @@ std::string monster_level_text(int map) {
 void show_danger(const ScreenLayout& s) {
     if (!s.extras) return;
     ScreenExtras& x = *s.extras;
-    const ditu_gouzao* here = map_row(current_map());
+    const ditu_gouzao* here = map_row(current_map_index());
     for (size_t k = 0; k < 4; ++k) {
         int t = here ? here->id_sz[k] : -1;
         Node* lv = x.neighbour_levels[k];

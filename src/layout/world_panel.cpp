@@ -76,11 +76,6 @@ bool won(size_t i) {
     return false;
 }
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : -1;
-}
-
 // The direction of `map` from the current map, -1 when it is not a neighbour.
 int direction_to(int map) {
     for (int k = 0; k < 4; ++k)
@@ -134,6 +129,93 @@ void show_mark(const Tile& t, const std::string& word, Color fill, Color ink) {
     t.word->set_text(word);
     t.word->edit_label()->color = ink;
 }
+
+// The shade, the card on it and its title lines. A button-panel of its own: a press on the
+// shade closes it.
+Node* build_world_card(Node* root) {
+    Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);
+    shade->button = ui::Button{};
+    shade->edit_group() = ui::PanelGroup{0, false, false};
+    g.panel = shade;
+    Node* card = image(shade, "world_card", 0, 0, 1040, 1440, rgb(36, 40, 56), Shape::rounded, 28);
+    card->edit_group() = ui::PanelGroup{1, true, true};
+    image(card, "world_edge", 0, 0, 1040, 1440, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
+    // Lines far enough apart that they stay clear of each other at the large text size too.
+    label(card, "world_title", 0, 650, 600, 72, "世界地图", 46, rgb(236, 194, 98), Align::center,
+          true);
+    g.caption = label(card, "world_caption", 0, 584, 980, 46, "", 28, kText);
+    label(card, "world_hint", 0, 532, 980, 46, "点击相邻的地图前往 · 数字是地图的ID", 28, kMuted);
+    return card;
+}
+
+// One map's entry at (x, y): its number, its name and its mark.
+Tile world_tile_at(Node* card, int map, float x, float y) {
+    const std::string id = std::to_string(map);
+    Tile t;
+    t.button = image(card, "world_map" + id, x, y, kEntryW, kEntryH, kOpen, Shape::rounded, 12);
+    t.button->button = ui::Button{};
+    t.edge =
+        image(t.button, "world_map_edge" + id, 0, 0, kEntryW, kEntryH, kQuiet, Shape::frame, 4);
+    const float left = -kEntryW / 2;
+    label(t.button, "world_map_id" + id, left + 30, 0, 48, 44, itext(map + 1), 28, kGoldPale,
+          Align::center, true);
+    const float name_x0 = left + 58, name_x1 = kEntryW / 2 - kMarkW - 10;
+    label(t.button, "world_map_name" + id, (name_x0 + name_x1) / 2, 0, name_x1 - name_x0, 44,
+          rows()[static_cast<size_t>(map)].name, 28, kText, Align::left);
+    t.mark = image(t.button, "world_map_mark" + id, kEntryW / 2 - 6 - kMarkW / 2, 0, kMarkW, kMarkH,
+                   kBossMark, Shape::rounded, kMarkH / 2);
+    image(t.mark, "world_map_mark_edge" + id, 0, 0, kMarkW, kMarkH, rgb(255, 255, 255, 0.5f),
+          Shape::frame, 2);
+    t.word = label(t.mark, "world_map_word" + id, 0, 0, kMarkW - 8, kMarkH - 2, "", 28,
+                   rgb(255, 255, 255), Align::center, true);
+    t.mark->set_active(false);
+    return t;
+}
+
+// The entries, down the columns in the order of the road; gives the entries a column.
+size_t build_world_tiles(Node* card) {
+    const std::vector<int> order = road_order();
+    const size_t per_column = (order.size() + kColumns - 1) / kColumns;
+    g.tiles.resize(rows().size());
+    for (size_t n = 0; n < order.size(); ++n) {
+        const int map = order[n];
+        const float x = kColumnPitch * (static_cast<float>(n / per_column) - (kColumns - 1) / 2.0f);
+        const float y = kListTop - kEntryH / 2 - kRowPitch * static_cast<float>(n % per_column);
+        g.tiles[static_cast<size_t>(map)] = world_tile_at(card, map, x, y);
+    }
+    return per_column;
+}
+
+// The legend, two rows under the list: what an entry's colour says (the marks say
+// themselves); then the key that closes the panel.
+void build_world_legend(Node* card, size_t per_column) {
+    const float ly1 = kListTop - kRowPitch * static_cast<float>(per_column) - 44, ly2 = ly1 - 58;
+    legend_chip(card, "world_key_here", -460, ly1, kOpen, kHere, "当前位置");
+    legend_chip(card, "world_key_won", -130, ly1, kWon, kQuiet, "打赢过");
+    legend_chip(card, "world_key_open", 200, ly1, kOpen, kQuiet, "还没打赢");
+    legend_chip(card, "world_key_boss", -460, ly2, kBoss, kQuiet, "首领");
+    legend_chip(card, "world_key_beaten", -130, ly2, kBossBeaten, kQuiet, "已击败首领");
+    legend_chip(card, "world_key_stage", 200, ly2, kBoss, kStage, "阶段首领");
+    Node* close =
+        image(card, "world_close", 0, -640, 300, 96, rgb(58, 100, 152), Shape::rounded, 22);
+    close->button = ui::Button{};
+    label(close, "world_close_caption", 0, 0, 280, 80, "关闭", 38, kText, Align::center, true);
+}
+
+// The key that opens it, in the map panel's title row between the title and where the
+// character stands: the compass under it keeps its corners for the keys and their marks.
+void build_world_open_key() {
+    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
+    const Node* here = zhuye::arry_but.at(+but::map_here);
+    const float open_w = 120, open_x1 = here->pos().x - here->w() / 2 - 4;
+    Node* open = image(nav, "open_world", open_x1 - open_w / 2, here->pos().y, open_w, 46,
+                       rgb(58, 64, 90), Shape::rounded, 14);
+    open->button = ui::Button{};
+    image(open, "open_world_edge", 0, 0, open_w, 46, rgb(120, 110, 88), Shape::frame, 2);
+    label(open, "open_world_caption", 0, 0, open_w - 8, 38, "世界地图", 28, kText, Align::center,
+          true);
+    g.open = open;
+}
 }  // namespace
 
 Node* world_panel() {
@@ -158,7 +240,7 @@ std::string world_word(int map) {
 
 void show_world() {
     if (!g.panel) return;
-    const int here = current_map();
+    const int here = current_map_index();
     int won_count = 0, bosses = 0, beaten = 0;
     for (size_t i = 0; i < g.tiles.size(); ++i) {
         const Tile& t = g.tiles[i];
@@ -194,77 +276,9 @@ void show_world() {
 
 void build_world_panel() {
     g = World{};
-    Node* root = zhuye::arry_but.at(+but::help)->parent();
-    // A button-panel of its own: a press on the shade closes it.
-    Node* shade = image(root, "world", 0, 0, 1080, 1920, rgb(6, 7, 12, 0.80f), Shape::rect);
-    shade->button = ui::Button{};
-    shade->edit_group() = ui::PanelGroup{0, false, false};
-    Node* card = image(shade, "world_card", 0, 0, 1040, 1440, rgb(36, 40, 56), Shape::rounded, 28);
-    card->edit_group() = ui::PanelGroup{1, true, true};
-    image(card, "world_edge", 0, 0, 1040, 1440, rgb(214, 176, 102, 0.55f), Shape::frame, 3);
-    // Lines far enough apart that they stay clear of each other at the large text size too.
-    label(card, "world_title", 0, 650, 600, 72, "世界地图", 46, rgb(236, 194, 98), Align::center,
-          true);
-    g.caption = label(card, "world_caption", 0, 584, 980, 46, "", 28, kText);
-    label(card, "world_hint", 0, 532, 980, 46, "点击相邻的地图前往 · 数字是地图的ID", 28, kMuted);
-
-    // The entries, down the columns in the order of the road.
-    const std::vector<int> order = road_order();
-    const size_t per_column = (order.size() + kColumns - 1) / kColumns;
-    g.tiles.resize(rows().size());
-    for (size_t n = 0; n < order.size(); ++n) {
-        const int map = order[n];
-        const std::string id = std::to_string(map);
-        const float x = kColumnPitch * (static_cast<float>(n / per_column) - (kColumns - 1) / 2.0f);
-        const float y = kListTop - kEntryH / 2 - kRowPitch * static_cast<float>(n % per_column);
-        Tile t;
-        t.button = image(card, "world_map" + id, x, y, kEntryW, kEntryH, kOpen, Shape::rounded, 12);
-        t.button->button = ui::Button{};
-        t.edge =
-            image(t.button, "world_map_edge" + id, 0, 0, kEntryW, kEntryH, kQuiet, Shape::frame, 4);
-        const float left = -kEntryW / 2;
-        label(t.button, "world_map_id" + id, left + 30, 0, 48, 44, itext(map + 1), 28, kGoldPale,
-              Align::center, true);
-        const float name_x0 = left + 58, name_x1 = kEntryW / 2 - kMarkW - 10;
-        label(t.button, "world_map_name" + id, (name_x0 + name_x1) / 2, 0, name_x1 - name_x0, 44,
-              rows()[static_cast<size_t>(map)].name, 28, kText, Align::left);
-        t.mark = image(t.button, "world_map_mark" + id, kEntryW / 2 - 6 - kMarkW / 2, 0, kMarkW,
-                       kMarkH, kBossMark, Shape::rounded, kMarkH / 2);
-        image(t.mark, "world_map_mark_edge" + id, 0, 0, kMarkW, kMarkH, rgb(255, 255, 255, 0.5f),
-              Shape::frame, 2);
-        t.word = label(t.mark, "world_map_word" + id, 0, 0, kMarkW - 8, kMarkH - 2, "", 28,
-                       rgb(255, 255, 255), Align::center, true);
-        t.mark->set_active(false);
-        g.tiles[static_cast<size_t>(map)] = t;
-    }
-
-    // The legend, two rows under the list: what an entry's colour says (the marks say
-    // themselves).
-    const float ly1 = kListTop - kRowPitch * static_cast<float>(per_column) - 44, ly2 = ly1 - 58;
-    legend_chip(card, "world_key_here", -460, ly1, kOpen, kHere, "当前位置");
-    legend_chip(card, "world_key_won", -130, ly1, kWon, kQuiet, "打赢过");
-    legend_chip(card, "world_key_open", 200, ly1, kOpen, kQuiet, "还没打赢");
-    legend_chip(card, "world_key_boss", -460, ly2, kBoss, kQuiet, "首领");
-    legend_chip(card, "world_key_beaten", -130, ly2, kBossBeaten, kQuiet, "已击败首领");
-    legend_chip(card, "world_key_stage", 200, ly2, kBoss, kStage, "阶段首领");
-    Node* close =
-        image(card, "world_close", 0, -640, 300, 96, rgb(58, 100, 152), Shape::rounded, 22);
-    close->button = ui::Button{};
-    label(close, "world_close_caption", 0, 0, 280, 80, "关闭", 38, kText, Align::center, true);
-    g.panel = shade;
-
-    // The key that opens it, in the map panel's title row between the title and where the
-    // character stands: the compass under it keeps its corners for the keys and their marks.
-    Node* nav = zhuye::arry_but.at(+but::map_here)->parent();
-    const Node* here = zhuye::arry_but.at(+but::map_here);
-    const float open_w = 120, open_x1 = here->pos().x - here->w() / 2 - 4;
-    Node* open = image(nav, "open_world", open_x1 - open_w / 2, here->pos().y, open_w, 46,
-                       rgb(58, 64, 90), Shape::rounded, 14);
-    open->button = ui::Button{};
-    image(open, "open_world_edge", 0, 0, open_w, 46, rgb(120, 110, 88), Shape::frame, 2);
-    label(open, "open_world_caption", 0, 0, open_w - 8, 38, "世界地图", 28, kText, Align::center,
-          true);
-    g.open = open;
+    Node* card = build_world_card(zhuye::arry_but.at(+but::help)->parent());
+    build_world_legend(card, build_world_tiles(card));
+    build_world_open_key();
 }
 void wire_world_panel(const ScreenLayout&) {
     if (!g.panel) return;

@@ -38,15 +38,10 @@ const ditu_gouzao& row(int i) {
     return rows()[static_cast<size_t>(i)];
 }
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) && is_map(to_i(in)) ? to_i(in) : -1;
-}
-
 // The maps within one step: the current one first, then the neighbours north to east.
 std::vector<int> within_reach() {
     std::vector<int> out;
-    if (int here = current_map(); here >= 0) out.push_back(here);
+    if (int here = current_map_index(); here >= 0) out.push_back(here);
     for (int k = 0; k < 4; ++k)
         if (auto t = Reckonings::neighbour(k)) out.push_back(*t);
     return out;
@@ -72,7 +67,7 @@ std::optional<Advice> fruit_step(const std::vector<int>& reach) {
         left = n;
     }
     if (best < 0) return std::nullopt;
-    const std::string where = best == current_map() ? "留在" : "去";
+    const std::string where = best == current_map_index() ? "留在" : "去";
     return Advice{AdviceKind::fruit, best, -1,
                   prefix(where + row(best).name + ",还有" + itext(left) + "个果实")};
 }
@@ -211,7 +206,7 @@ Advice Advisor::next_step() {
     if (auto a = recipe_step()) return *a;
     if (auto a = boss_step(reach)) return *a;
     if (auto a = level_step()) return *a;
-    const int here = current_map();
+    const int here = current_map_index();
     return Advice{AdviceKind::stay, here, -1,
                   prefix(here >= 0 ? "在" + row(here).name + "继续战斗" : "继续战斗")};
 }

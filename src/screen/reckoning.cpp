@@ -58,11 +58,6 @@ bool is_boss(int i) {
     return is_map(i) && to_i(rows()[static_cast<size_t>(i)].gw_nandu) < 0;
 }
 
-int current_map() {
-    const std::string& in = juse().ditu_in;
-    return is_int(in) ? to_i(in) : -1;
-}
-
 }  // namespace
 
 Reckoning Reckonings::of_map(int map) {
@@ -95,7 +90,7 @@ std::optional<int> Reckonings::needs_level(int map) {
 }
 
 std::optional<int> Reckonings::neighbour(int direction) {
-    int here = current_map();
+    int here = current_map_index();
     if (!is_map(here) || direction < 0 || direction > 3) return std::nullopt;
     int t = rows()[static_cast<size_t>(here)].id_sz[static_cast<size_t>(direction)];
     if (!is_map(t)) return std::nullopt;
@@ -109,7 +104,7 @@ std::optional<int> Reckonings::boss() {
         return zhuye::next_in;
     for (int k = 0; k < 4; ++k)
         if (auto t = neighbour(k); t && is_boss(*t)) return t;
-    int here = current_map();
+    int here = current_map_index();
     if (is_boss(here)) return here;
     return std::nullopt;
 }

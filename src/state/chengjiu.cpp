@@ -65,10 +65,9 @@ int64_t item(const dang& d, size_t i) {
     return i < d.wp_sz.size() ? whole(d.wp_sz[i]) : 0;
 }
 
+// The map the record's character stands on; the first where it names none.
 int current_map(const dang& d) {
-    if (!d.juse || !is_int(d.juse->ditu_in)) return 0;
-    int m = to_i(d.juse->ditu_in);
-    return m >= 0 && static_cast<size_t>(m) < kDituTable.size() ? m : 0;
+    return d.juse ? std::max(0, map_index(*d.juse)) : 0;
 }
 
 // A set of maps, bit i for map i of the table.
@@ -446,18 +445,6 @@ void chengjiu::reset() {
     unseen = false;
     quiet = nullptr;
     sound = platform::Sound::achievement;
-}
-
-std::string grouped(int64_t v) {
-    // The size of the lowest value is no int64_t: its digits come from the unsigned one.
-    const uint64_t size = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    std::string digits = std::to_string(size);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
 }
 
 }  // namespace fz

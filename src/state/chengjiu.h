@@ -58,7 +58,4 @@ struct chengjiu {
     static void reset();
 };
 
-// "12,345": a figure with its thousands marked.
-std::string grouped(int64_t v);
-
 }  // namespace fz

@@ -10,12 +10,20 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "state/chengjiu.h"
+#include "state/numtext.h"
 #include "state/save_fit.h"
 #include "state/save_store.h"
 #include "state/slots.h"
+#include "state/tables/ditu_table.h"
 #include "state/tally.h"
 
 namespace fz {
+
+int map_index(const juese_data& j) {
+    if (!is_int(j.ditu_in)) return -1;
+    const int m = to_i(j.ditu_in);
+    return m >= 0 && static_cast<size_t>(m) < kDituTable.size() ? m : -1;
+}
 
 namespace {
 constexpr ui::Color rgb(int r, int g, int b) {

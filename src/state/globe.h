@@ -73,4 +73,12 @@ inline juese_data& juse() {
     return globe::cundang_data.juese();
 }
 
+// The map a character stands on: its index in the map table, or -1 where ditu_in names
+// none (start-up sets such a record right, so in play it is always a map).
+int map_index(const juese_data& j);
+// The map the save record's character stands on, likewise.
+inline int current_map_index() {
+    return map_index(juse());
+}
+
 }  // namespace fz

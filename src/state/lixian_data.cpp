@@ -74,21 +74,22 @@ nlohmann::ordered_json to_json(const TimeAndTotals& x) {
     return o;
 }
 
-std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
-                                              std::vector<std::string>* set_right) {
-    // Each value read otherwise than it stands is one sentence: to the caller, which keeps
-    // the file as it was, or else to the log.
-    auto say = [set_right](std::string what) {
+namespace {
+using Json = nlohmann::ordered_json;
+
+// Each value read otherwise than it stands is one sentence: to the caller, which keeps the
+// file as it was, or else to the log.
+struct Teller {
+    std::vector<std::string>* set_right;
+    void operator()(std::string what) const {
         if (set_right)
             set_right->push_back(std::move(what));
         else
             platform::log_warning("save record: {}", what);
-    };
-    if (!j.is_object()) {
-        say("lixian " + shown(j) + " is not an object, read as absent");
-        return std::nullopt;
     }
-    TimeAndTotals x;
+};
+
+void read_totals(const Json& j, TimeAndTotals& x, const Teller& say) {
     for (const auto& f : kTotalsFields) {
         auto it = j.find(f.key);
         if (it == j.end()) {
@@ -111,7 +112,10 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
     }
     // paid_to counts only above the save's own estimate.
     if (x.paid_to <= x.saved_at) x.paid_to = 0;
-    // The achievements' figures: absent in older records, and a bad one is dropped.
+}
+
+// The achievements' figures: absent in older records, and a bad one is dropped.
+void read_goal_figures(const Json& j, TimeAndTotals& x, const Teller& say) {
     for (const auto& f : kGoalFigures) {
         auto it = j.find(f.key);
         if (it == j.end()) continue;
@@ -120,78 +124,111 @@ std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
         else
             say(fmt::format("lixian.{} {} is not a whole number, dropped", f.key, shown(*it)));
     }
-    // The lists lose only their bad entries, one by one: the rest is progress that the
-    // figures cannot always show again (a map walked back from, a boss beaten long ago).
+}
+
+// Counts by map: a position matters, so a bad entry drops the list whole.
+void read_counts(const Json& list, const GoalList& f, TimeAndTotals& x, const Teller& say) {
+    std::vector<int64_t> v;
+    bool ok = list.is_array() && list.size() <= f.longest;
+    for (size_t i = 0; ok && i < list.size(); ++i) {
+        auto n = bounded(list[i], f.most);
+        ok = n.has_value();
+        if (ok) v.push_back(*n);
+    }
+    if (ok)
+        x.*f.member = std::move(v);
+    else
+        say(
+            fmt::format("lixian.{} {} is not a list of at most {} whole numbers from 0 "
+                        "to {}, dropped",
+                        f.key, shown(list), f.longest, f.most));
+}
+
+// A set of map numbers: a bad or repeated entry is dropped alone.
+void read_map_set(const Json& list, const GoalList& f, TimeAndTotals& x, const Teller& say) {
+    if (!list.is_array() || list.size() > f.longest) {
+        say(fmt::format("lixian.{} {} is not a list of map numbers, dropped", f.key, shown(list)));
+        return;
+    }
+    std::vector<int64_t> v;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& e = list[i];
+        const std::string at = fmt::format("lixian.{}[{}] {}", f.key, i, shown(e));
+        auto n = bounded(e, f.most);
+        if (!n)
+            say(fmt::format("{} names no map (0 to {}), dropped", at, f.most));
+        else if (std::find(v.begin(), v.end(), *n) != v.end())
+            say(at + " is listed already, dropped");
+        else
+            v.push_back(*n);
+    }
+    x.*f.member = std::move(v);
+}
+
+// The lists lose only their bad entries, one by one: the rest is progress that the figures
+// cannot always show again (a map walked back from, a boss beaten long ago).
+void read_goal_lists(const Json& j, TimeAndTotals& x, const Teller& say) {
     for (const auto& f : kGoalLists) {
         auto it = j.find(f.key);
         if (it == j.end()) continue;
-        if (!f.map_set) {
-            // Counts by map: a position matters, so a bad entry drops the list whole.
-            std::vector<int64_t> v;
-            bool ok = it->is_array() && it->size() <= f.longest;
-            for (size_t i = 0; ok && i < it->size(); ++i) {
-                auto n = bounded((*it)[i], f.most);
-                ok = n.has_value();
-                if (ok) v.push_back(*n);
-            }
-            if (ok)
-                x.*f.member = std::move(v);
-            else
-                say(
-                    fmt::format("lixian.{} {} is not a list of at most {} whole numbers from 0 "
-                                "to {}, dropped",
-                                f.key, shown(*it), f.longest, f.most));
+        if (f.map_set)
+            read_map_set(*it, f, x, say);
+        else
+            read_counts(*it, f, x, say);
+    }
+}
+
+// One entry of "earned", or none where it is not an achievement's shape.
+std::optional<EarnedAt> earned_entry(const Json& e) {
+    const char* id_key = kEarnedKeys[0];
+    bool shaped = e.is_object() && e.contains(id_key) && e[id_key].is_string();
+    std::optional<int64_t> when, tt;
+    if (shaped && e.contains(kEarnedKeys[1])) when = bounded(e[kEarnedKeys[1]], kLatestSavedAt);
+    if (shaped && e.contains(kEarnedKeys[2])) tt = bounded(e[kEarnedKeys[2]], kAny);
+    if (!shaped || !when || !tt) return std::nullopt;
+    return EarnedAt{e[id_key].get<std::string>(), *when, *tt};
+}
+
+void read_earned(const Json& j, TimeAndTotals& x, const Teller& say) {
+    auto it = j.find("earned");
+    if (it == j.end()) return;
+    if (!it->is_array() || it->size() > kMostInList) {
+        say("lixian.earned " + shown(*it) + " is not a list of achievements, dropped");
+        return;
+    }
+    std::vector<EarnedAt> v;
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string at = fmt::format("lixian.earned[{}] {}", i, shown((*it)[i]));
+        auto e = earned_entry((*it)[i]);
+        if (!e) {
+            say(at + " is not an achievement earned (an id, a time and a game time), dropped");
             continue;
         }
-        if (!it->is_array() || it->size() > f.longest) {
-            say(fmt::format("lixian.{} {} is not a list of map numbers, dropped", f.key,
-                            shown(*it)));
-            continue;
-        }
-        std::vector<int64_t> v;
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& e = (*it)[i];
-            const std::string at = fmt::format("lixian.{}[{}] {}", f.key, i, shown(e));
-            auto n = bounded(e, f.most);
-            if (!n)
-                say(fmt::format("{} names no map (0 to {}), dropped", at, f.most));
-            else if (std::find(v.begin(), v.end(), *n) != v.end())
-                say(at + " is listed already, dropped");
-            else
-                v.push_back(*n);
-        }
-        x.*f.member = std::move(v);
+        const std::string& id = e->id;
+        if (std::none_of(kChengjiuTable.begin(), kChengjiuTable.end(),
+                         [&](const chengjiu_gouzao& r) { return id == r.id; }))
+            say(at + " names no achievement, dropped");
+        else if (std::any_of(v.begin(), v.end(), [&](const EarnedAt& a) { return a.id == id; }))
+            say(at + " is earned already, dropped");
+        else
+            v.push_back(std::move(*e));
     }
-    if (auto it = j.find("earned"); it != j.end()) {
-        if (!it->is_array() || it->size() > kMostInList) {
-            say("lixian.earned " + shown(*it) + " is not a list of achievements, dropped");
-            return x;
-        }
-        std::vector<EarnedAt> v;
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& e = (*it)[i];
-            const std::string at = fmt::format("lixian.earned[{}] {}", i, shown(e));
-            const char* id_key = kEarnedKeys[0];
-            bool shaped = e.is_object() && e.contains(id_key) && e[id_key].is_string();
-            std::optional<int64_t> when, tt;
-            if (shaped && e.contains(kEarnedKeys[1]))
-                when = bounded(e[kEarnedKeys[1]], kLatestSavedAt);
-            if (shaped && e.contains(kEarnedKeys[2])) tt = bounded(e[kEarnedKeys[2]], kAny);
-            if (!shaped || !when || !tt) {
-                say(at + " is not an achievement earned (an id, a time and a game time), dropped");
-                continue;
-            }
-            std::string id = e[id_key].get<std::string>();
-            if (std::none_of(kChengjiuTable.begin(), kChengjiuTable.end(),
-                             [&](const chengjiu_gouzao& r) { return id == r.id; }))
-                say(at + " names no achievement, dropped");
-            else if (std::any_of(v.begin(), v.end(), [&](const EarnedAt& a) { return a.id == id; }))
-                say(at + " is earned already, dropped");
-            else
-                v.push_back({std::move(id), *when, *tt});
-        }
-        x.earned = std::move(v);
+    x.earned = std::move(v);
+}
+}  // namespace
+
+std::optional<TimeAndTotals> lixian_from_json(const nlohmann::ordered_json& j,
+                                              std::vector<std::string>* set_right) {
+    const Teller say{set_right};
+    if (!j.is_object()) {
+        say("lixian " + shown(j) + " is not an object, read as absent");
+        return std::nullopt;
     }
+    TimeAndTotals x;
+    read_totals(j, x, say);
+    read_goal_figures(j, x, say);
+    read_goal_lists(j, x, say);
+    read_earned(j, x, say);
     return x;
 }
 

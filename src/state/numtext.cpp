@@ -145,6 +145,18 @@ std::string itext(int64_t v) {
     return std::to_string(v);
 }
 
+std::string grouped(int64_t v) {
+    // The size of the lowest value is no int64_t: its digits come from the unsigned one.
+    const uint64_t size = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    std::string digits = std::to_string(size);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return v < 0 ? "-" + out : out;
+}
+
 int64_t saturating_i64(double v) {
     // 2^63 is exact as a double; every double below it and at or above -2^63 fits.
     constexpr double kEnd = 9223372036854775808.0;

@@ -23,6 +23,8 @@ std::string f1(float v);       // exactly one decimal: 30.0
 std::string gen(float v);      // general shortest form: 50, 0.5, 19.9, 3.4567892E+09
 std::string gen(double v);     // same rule for 64-bit values
 std::string itext(int64_t v);  // integer text
+// "12,345": a figure with its thousands marked.
+std::string grouped(int64_t v);
 
 // A float turned whole, toward zero, as a cast would, but held at the ends of the 64-bit
 // range (a record's "3.4e38" is more than any count, not a wrapped one); NaN is 0. Every

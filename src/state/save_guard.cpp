@@ -68,47 +68,35 @@ std::string set_aside(const std::string& name) {
         return {};
     }
 }
-}  // namespace
 
-std::optional<dang> load_or_recover() {
+// No save at all. The game's own writes never leave the save missing, so the player (or
+// another program) removed it, perhaps to start over: a new record, as for a first start.
+// The backup is kept aside first, or the new record's saves would replace it.
+void start_without_save() {
     auto& data = platform::host().data();
     const std::string& name = Store::kSaveName;
     const std::string& backup = Store::kBackupName;
-    if (int n = data.remove_stale_temporaries())
-        log_info("removed {} temporary file(s) of an interrupted save", n);
-
-    const std::string restored_notice = "存档损坏,已从备份恢复";
-    const std::string new_notice = "存档损坏,已开始新游戏";
-    if (!data.exists(name)) {
-        Store::LoadData(name);  // the usual first start: warns that the file is not found
-        // The game's own writes never leave the save missing, so the player (or another
-        // program) removed it, perhaps to start over: a new record, as for a first start.
-        // The backup is kept aside first, or the new record's saves would replace it.
-        auto st = data.stamp(backup);
-        if (!st) return std::nullopt;
-        if (st->regular) {
-            try {
-                std::string kept = move_aside(backup, "kept");
-                log_info("no save at {}; a new game starts and the backup is kept as {}",
-                         data.file(name), kept);
-            } catch (const std::exception& e) {
-                log_error("the backup {} could not be kept aside: {}", data.file(backup), e.what());
-            }
+    Store::LoadData(name);  // the usual first start: warns that the file is not found
+    auto st = data.stamp(backup);
+    if (!st) return;
+    if (st->regular) {
+        try {
+            std::string kept = move_aside(backup, "kept");
+            log_info("no save at {}; a new game starts and the backup is kept as {}",
+                     data.file(name), kept);
+        } catch (const std::exception& e) {
+            log_error("the backup {} could not be kept aside: {}", data.file(backup), e.what());
         }
-        tell_player("未找到存档,已开始新游戏");
-        return std::nullopt;
-    } else {
-        std::string reason;
-        if (auto c = try_read(name, reason)) {
-            keep_if_incomplete(name, *c);
-            Store::trust_current();
-            return std::move(c->record);
-        }
-        std::string aside = set_aside(name);
-        log_error("save {} cannot be read ({}); {}", data.file(name), reason,
-                  aside.empty() ? "left where it is" : "kept as " + aside);
     }
+    tell_player("未找到存档,已开始新游戏");
+}
 
+// The save would not read: the backup's record, put back as the save, or else a new game
+// (the backup that would not read either set aside).
+std::optional<dang> recover_from_backup() {
+    auto& data = platform::host().data();
+    const std::string& name = Store::kSaveName;
+    const std::string& backup = Store::kBackupName;
     std::string backup_reason = "there is none";
     std::optional<CheckedRecord> restored;
     if (data.exists(backup)) restored = try_read(backup, backup_reason);
@@ -122,7 +110,7 @@ std::optional<dang> load_or_recover() {
             log_warning("the backup could not be put back as the save: {}", e.what());
         }
         keep_if_incomplete(backup, *restored);
-        tell_player(restored_notice);
+        tell_player("存档损坏,已从备份恢复");
         return std::move(restored->record);
     }
     if (data.exists(backup)) {
@@ -131,8 +119,30 @@ std::optional<dang> load_or_recover() {
         log_error("backup {} cannot be read either ({}); {}", data.file(backup), backup_reason,
                   bad.empty() ? "left where it is" : "kept as " + bad);
     }
-    tell_player(new_notice);
+    tell_player("存档损坏,已开始新游戏");
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<dang> load_or_recover() {
+    auto& data = platform::host().data();
+    const std::string& name = Store::kSaveName;
+    if (int n = data.remove_stale_temporaries())
+        log_info("removed {} temporary file(s) of an interrupted save", n);
+    if (!data.exists(name)) {
+        start_without_save();
+        return std::nullopt;
+    }
+    std::string reason;
+    if (auto c = try_read(name, reason)) {
+        keep_if_incomplete(name, *c);
+        Store::trust_current();
+        return std::move(c->record);
+    }
+    std::string aside = set_aside(name);
+    log_error("save {} cannot be read ({}); {}", data.file(name), reason,
+              aside.empty() ? "left where it is" : "kept as " + aside);
+    return recover_from_backup();
 }
 
 }  // namespace fz

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "state/globe.h"
+#include "state/numtext.h"
 
 namespace fz {
 
@@ -36,11 +37,16 @@ void add(FightFigures& f, const FightFigures& d) {
 // would not fit once scaled up.
 FightFigures rates(const FightFigures& sum, double s) {
     auto rate = [s](int64_t v) {
-        const double r = std::round(static_cast<double>(v) * 3600.0 / s);
-        if (r >= 9.2e18) return std::numeric_limits<int64_t>::max();
-        return static_cast<int64_t>(r);
+        return saturating_i64(std::round(static_cast<double>(v) * 3600.0 / s));
     };
     return {rate(sum.kills), rate(sum.defeats), rate(sum.gold), rate(sum.exp)};
+}
+
+template <size_t N>
+FightFigures sum_of(const std::array<FightFigures, N>& buckets) {
+    FightFigures sum;
+    for (const auto& b : buckets) add(sum, b);
+    return sum;
 }
 
 // One event into the session (or the catch-up), the window and the record's all-time key.
@@ -113,39 +119,29 @@ void AwayClock::reset() {
     machine_clock = nullptr;
 }
 
-FightFigures& Tally::now() {
-    return buckets_[static_cast<size_t>((ticks_ / kBucketTicks) % kBuckets)];
-}
-
-// The hour's bucket of the tick being played: the ticks so far, this one included, less one.
-FightFigures& Tally::pace_now() {
-    const uint64_t t = ticks_ > 0 ? ticks_ - 1 : 0;
-    return pace_buckets_[static_cast<size_t>((t / kPaceBucketTicks) % kPaceBuckets)];
+void Tally::add_now(const FightFigures& d) {
+    count(d);
+    add(window_.at(ticks_), d);
+    add(pace_.at(ticks_), d);
 }
 
 void Tally::tick() {
     if (!AwayClock::catching_up) ++AwayClock::live_ticks;
     ++ticks_;
-    if (ticks_ % kBucketTicks == 0) now() = {};
-    // A bucket is emptied as its first tick begins, so the hour holds whole ticks: those
-    // from the oldest bucket's first to this one.
-    if ((ticks_ - 1) % kPaceBucketTicks == 0) pace_now() = {};
+    window_.ticked(ticks_);
+    // The hour's bucket is emptied as its first tick begins, so the hour holds whole ticks:
+    // those from the oldest bucket's first to this one.
+    pace_.ticked(ticks_);
 }
 
 void Tally::kill(int64_t gold, int64_t exp) {
-    FightFigures d{1, 0, gold, exp};
-    count(d);
-    add(now(), d);
-    add(pace_now(), d);
+    add_now(FightFigures{1, 0, gold, exp});
 }
 
 void Tally::defeat() {
     // A lost fight starts the time without a defeat again.
     globe::cundang_data.away().unbeaten_since = globe::cundang_data.tt;
-    FightFigures d{0, 1, 0, 0};
-    count(d);
-    add(now(), d);
-    add(pace_now(), d);
+    add_now(FightFigures{0, 1, 0, 0});
 }
 
 void Tally::stage_cleared() {
@@ -153,33 +149,23 @@ void Tally::stage_cleared() {
 }
 
 double Tally::window_seconds() {
-    uint64_t full = static_cast<uint64_t>(kBuckets - 1) * kBucketTicks;
-    uint64_t covered = std::min<uint64_t>(ticks_, full + ticks_ % kBucketTicks);
-    return static_cast<double>(covered) / static_cast<double>(ticks_per_second());
+    return static_cast<double>(window_.covered(ticks_)) / static_cast<double>(ticks_per_second());
 }
 
 FightFigures Tally::per_hour() {
     double s = window_seconds();
     if (s <= 0) return {};
-    FightFigures sum;
-    for (const auto& b : buckets_) add(sum, b);
-    return rates(sum, s);
+    return rates(sum_of(window_.buckets), s);
 }
 
 double Tally::pace_seconds() {
-    if (ticks_ == 0) return 0;
-    const uint64_t older = static_cast<uint64_t>(kPaceBuckets - 1) * kPaceBucketTicks;
-    const uint64_t covered =
-        std::min<uint64_t>(ticks_, older + (ticks_ - 1) % kPaceBucketTicks + 1);
-    return static_cast<double>(covered) / static_cast<double>(ticks_per_second());
+    return static_cast<double>(pace_.covered(ticks_)) / static_cast<double>(ticks_per_second());
 }
 
 FightFigures Tally::pace() {
     double s = pace_seconds();
     if (s <= 0) return {};
-    FightFigures sum;
-    for (const auto& b : pace_buckets_) add(sum, b);
-    return rates(sum, s);
+    return rates(sum_of(pace_.buckets), s);
 }
 
 void Tally::reset() {
@@ -187,8 +173,8 @@ void Tally::reset() {
     away = {};
     away_seconds = 0;
     stage_clears = 0;
-    buckets_ = {};
-    pace_buckets_ = {};
+    window_ = {};
+    pace_ = {};
     ticks_ = 0;
 }
 

@@ -6,6 +6,7 @@
 // read once a start.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,33 @@ struct AwayClock {
     static void reset();
 };
 
+// The figures of the last Buckets × BucketTicks ticks of game time, a bucket for each
+// BucketTicks, the oldest emptied as the newest begins. Lead is where a bucket's span
+// starts: at 0 the tick that ends a span counts already in the next bucket, at 1 a bucket
+// holds its own span's ticks whole.
+template <int BucketTicks, int Buckets, int Lead>
+struct TickRing {
+    std::array<FightFigures, Buckets> buckets{};
+
+    // The bucket the events of the tick `ticks` (the ticks so far) go in.
+    FightFigures& at(uint64_t ticks) {
+        return buckets[static_cast<size_t>((step(ticks) / BucketTicks) % Buckets)];
+    }
+    // The tick `ticks` was played: empties its bucket when it is the bucket's first.
+    void ticked(uint64_t ticks) {
+        if (step(ticks) % BucketTicks == 0) at(ticks) = {};
+    }
+    // The ticks the buckets hold after `ticks` ticks.
+    static uint64_t covered(uint64_t ticks) {
+        if (ticks == 0) return 0;
+        const uint64_t older = static_cast<uint64_t>(Buckets - 1) * BucketTicks;
+        return std::min<uint64_t>(ticks, older + step(ticks) % BucketTicks + Lead);
+    }
+
+  private:
+    static uint64_t step(uint64_t ticks) { return ticks >= Lead ? ticks - Lead : 0; }
+};
+
 struct Tally {
     static inline FightFigures session;  // fought while the player was here
     static inline FightFigures away;     // fought in this session's catch-ups
@@ -81,10 +109,9 @@ struct Tally {
     static constexpr int kPaceBuckets = 120;       // 1 h: the oldest bucket leaves as one begins
 
   private:
-    static FightFigures& now();
-    static FightFigures& pace_now();
-    static inline std::array<FightFigures, kBuckets> buckets_{};
-    static inline std::array<FightFigures, kPaceBuckets> pace_buckets_{};
+    static void add_now(const FightFigures& d);
+    static inline TickRing<kBucketTicks, kBuckets, 0> window_{};
+    static inline TickRing<kPaceBucketTicks, kPaceBuckets, 1> pace_{};
     static inline uint64_t ticks_ = 0;
 };
 
