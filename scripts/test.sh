@@ -18,6 +18,8 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = --quick ]; then
     preset=${PRESET:-asan}
     start=$SECONDS
+    # The files as this run builds them: an edit made while it runs counts for the next.
+    tree=$(bash scripts/tree_id.sh 2>/dev/null) || tree=""
     bash scripts/check_format.sh --changed
     [ -d "build/$preset" ] || cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "${BUILD_JOBS:-$(nproc)}"
@@ -29,7 +31,6 @@ if [ "${1:-}" = --quick ]; then
     # Only what the change can reach: the files that differ from the tree of the last quick
     # run that passed in this build folder, followed through the objects (scripts/reach.py).
     passed="build/$preset/quick-passed"
-    tree=$(bash scripts/tree_id.sh 2>/dev/null) || tree=""
     select=()
     if [ -n "$tree" ] && [ -s "$passed" ] && [ -z "${QUICK_ALL:-}" ]; then
         mapfile -t changed < <(git diff --name-only "$(cat "$passed")" "$tree" 2>/dev/null ||

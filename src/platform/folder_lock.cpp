@@ -102,32 +102,37 @@ void FolderLock::take() {
     int r;
     while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
-    if (r == 0) {
-        fd_ = fd;
-        device_ = static_cast<uint64_t>(st.st_dev);
-        inode_ = static_cast<uint64_t>(st.st_ino);
-        struct flock name {};
-        name.l_type = writable ? F_WRLCK : F_RDLCK;
-        name.l_whence = SEEK_SET;
-        (void)::fcntl(fd, F_SETLK, &name);  // only names the holder to a second start
-        return;
-    }
+    if (r == 0) return hold(fd, st, writable);
     if (errno == EWOULDBLOCK) {
         busy_ = true;
-        struct flock ask {};
-        ask.l_type = F_WRLCK;
-        ask.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_GETLK, &ask) == 0 && ask.l_type != F_UNLCK && ask.l_pid > 0)
-            holder_ = ask.l_pid;
-        // Record locks never conflict within one process: the kernel does not name us.
-        for (const FolderLock* other : held_locks())
-            if (other->device_ == static_cast<uint64_t>(st.st_dev) &&
-                other->inode_ == static_cast<uint64_t>(st.st_ino))
-                holder_ = ::getpid();
+        name_holder(fd, st);
     } else {
         problem_ = "cannot lock " + file + ": " + std::strerror(errno);
     }
     ::close(fd);
+}
+
+void FolderLock::hold(int fd, const struct stat& st, bool writable) {
+    fd_ = fd;
+    device_ = static_cast<uint64_t>(st.st_dev);
+    inode_ = static_cast<uint64_t>(st.st_ino);
+    struct flock name {};
+    name.l_type = writable ? F_WRLCK : F_RDLCK;
+    name.l_whence = SEEK_SET;
+    (void)::fcntl(fd, F_SETLK, &name);  // only names the holder to a second start
+}
+
+void FolderLock::name_holder(int fd, const struct stat& st) {
+    struct flock ask {};
+    ask.l_type = F_WRLCK;
+    ask.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &ask) == 0 && ask.l_type != F_UNLCK && ask.l_pid > 0)
+        holder_ = ask.l_pid;
+    // Record locks never conflict within one process: the kernel does not name us.
+    for (const FolderLock* other : held_locks())
+        if (other->device_ == static_cast<uint64_t>(st.st_dev) &&
+            other->inode_ == static_cast<uint64_t>(st.st_ino))
+            holder_ = ::getpid();
 }
 
 bool FolderLock::still_named() const {

@@ -5,6 +5,7 @@
 // lock file left behind never blocks the next start.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -50,6 +51,10 @@ class FolderLock {
 
   private:
     void take();
+    // The lock on fd is ours: kept, with the file it is on.
+    void hold(int fd, const struct stat& st, bool writable);
+    // Another holds it: who, where the system says.
+    void name_holder(int fd, const struct stat& st);
     bool still_named() const;
     std::string path() const { return folder_ + "/" + kLockName; }
 
