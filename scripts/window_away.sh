@@ -26,8 +26,11 @@ done
 . tests/e2e/xvfb.bash
 start_xvfb
 
-T=1800000000  # the record's last save, by the page's clock
-python3 -u tests/e2e/date_page.py $((T + hours * 3600)) >"$WORK/server.log" 2>&1 &
+# The page's clock is the machine's (a page a day past both is not believed), and the record
+# was last saved HOURS before it.
+NOW=$(date +%s)
+T=$((NOW - hours * 3600))
+python3 -u tests/e2e/date_page.py "$NOW" >"$WORK/server.log" 2>&1 &
 SPID=$!
 PORT=""
 for _ in $(seq 200); do
@@ -55,7 +58,16 @@ for round in $(seq "$rounds"); do
   sleep 0.2
   c0=$(cpu_of "$GPID")
   t0=$(date +%s.%N)
-  xdotool click 1
+  # A busy machine may take the first press before the window takes input: press again
+  # until the time away starts (a press once it plays would cut it short).
+  for _ in $(seq 20); do
+    xdotool click 1
+    for _ in $(seq 100); do
+      grep -aq "time away: playing" "$DATA/fangzhi.log" 2>/dev/null && break 2
+      kill -0 "$GPID" 2>/dev/null || break 2
+      sleep 0.02
+    done
+  done
   paid=""
   while kill -0 "$GPID" 2>/dev/null; do
     paid=$(grep -ao "time away: played [0-9]* s" "$DATA/fangzhi.log" 2>/dev/null | tail -1 | tr -dc 0-9)
