@@ -110,15 +110,18 @@ std::string fixed(float v, int decimals) {
             const double part = a - whole;
             if (part > 0.5 || (part == 0.5 && std::fmod(whole, 2) != 0)) whole += 1;
             const auto n = static_cast<int64_t>(whole);
-            char buf[32];
+            // Room past the digits' end for the point and the last digit, which the
+            // compiler cannot tell always fit (20 digits of a 64-bit number at the most).
+            constexpr size_t kDigits = 32;
+            char buf[kDigits + 2];
             char* p = buf;
             if (std::signbit(d)) *p++ = '-';
             if (decimals) {
-                p = std::to_chars(p, buf + sizeof buf, n / 10).ptr;
+                p = std::to_chars(p, buf + kDigits, n / 10).ptr;
                 *p++ = '.';
                 *p++ = static_cast<char>('0' + n % 10);
             } else {
-                p = std::to_chars(p, buf + sizeof buf, n).ptr;
+                p = std::to_chars(p, buf + kDigits, n).ptr;
             }
             return std::string(buf, p);
         }
