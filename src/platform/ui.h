@@ -247,7 +247,8 @@ class Node {
         for (auto& b : behaviours_) {
             if (b->removed) continue;
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+                const auto& behaviour = *b;  // typeid of a plain reference: nothing to run
+                if (typeid(behaviour) == typeid(T)) return static_cast<T*>(b.get());
             } else if (auto* t = dynamic_cast<T*>(b.get())) {
                 return t;
             }
