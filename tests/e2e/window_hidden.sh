@@ -89,16 +89,7 @@ while [ "$(presented)" -le "$F1" ]; do
     kill -0 "$GPID" 2>/dev/null || fail "the game ended before it drew again"
     sleep 0.1
 done
-kill -TERM "$GPID"
-STATUS=0
-for _ in $(seq 1 300); do
-    kill -0 "$GPID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$GPID" 2>/dev/null && fail "the game did not close"
-wait "$GPID" || STATUS=$?
-GPID=""
-[ "$STATUS" -eq 0 ] || fail "the game exited with status $STATUS"
+close_game
 CLOSED=$(grep -a "window closed" "$LOG" | tail -1)
 F2=$(frames_of "$CLOSED")
 [ -n "$F2" ] || fail "no clean close in the log"

@@ -79,16 +79,7 @@ for _ in $(seq 1 300); do
 done
 [ "$LEFT" -eq 0 ] || fail "after the release $LEFT pixels differ from the picture before the press"
 
-kill -TERM "$GPID"
-STATUS=0
-for _ in $(seq 1 300); do
-    kill -0 "$GPID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$GPID" 2>/dev/null && fail "the game did not close"
-wait "$GPID" || STATUS=$?
-GPID=""
-[ "$STATUS" -eq 0 ] || fail "the game exited with status $STATUS"
+close_game
 RING=$(grep -a "frames put from the ring" "$LOG" | tail -1 | sed -n 's/.*from the ring \([0-9]*\).*/\1/p')
 [ -n "$RING" ] || fail "no count of the frames presented in the log"
 [ "$RING" -ge 2 ] || fail "only $RING frames went through the window's shared memory, not the press and the release"

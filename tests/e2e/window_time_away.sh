@@ -60,16 +60,7 @@ echo "time away paid: $PAID s"
 # The window still answers: it can be found and asked its geometry, and the fights go on.
 xdotool getwindowgeometry "$WID" >/dev/null || fail "the window stopped answering"
 
-# Closing asks the game to quit (SDL turns the signal into a quit event): a clean exit.
-kill -TERM "$GPID"
-STATUS=0
-for _ in $(seq 1 100); do
-    kill -0 "$GPID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$GPID" 2>/dev/null; then fail "the game did not close"; fi
-wait "$GPID" || STATUS=$?
-GPID=""
-[ "$STATUS" -eq 0 ] || fail "the game exited with status $STATUS"
+# Closing asks the game to quit: a clean exit.
+close_game
 grep -q "window closed" "$DATA/fangzhi.log" || fail "no clean close in the log"
 echo "ok"

@@ -79,3 +79,18 @@ with open(path, "w") as f:
     json.dump(d, f, ensure_ascii=False, indent=2)
 PY
 }
+
+# Asks the game GPID to quit as the window's close button does (SDL turns the signal into a
+# quit event) and fails unless it ends within 30 s with status 0.
+close_game() {
+    kill -TERM "$GPID"
+    local status=0
+    for _ in $(seq 1 300); do
+        kill -0 "$GPID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GPID" 2>/dev/null && fail "the game did not close"
+    wait "$GPID" || status=$?
+    GPID=""
+    [ "$status" -eq 0 ] || fail "the game exited with status $status"
+}
