@@ -286,19 +286,29 @@ void NumberStacks::work_out(CardParts& p, const Node* card) {
 }
 
 bool NumberStacks::refence() {
-    std::vector<CardParts>& part = parts();
-    bool fresh = true;
-    auto redo = [this, &fresh](Kept& k) {
-        due_.push_back(&k);
-        fresh = false;
-    };
+    std::vector<CardParts>& part = parts();  // first: a new set of cards makes the rows anew
+    refence_rows();
+    refence_cards(part);
+    refence_notices();
+    if (due_.empty()) return true;
+    // Whatever changes after this reading is newer than what was worked out.
+    const uint64_t sealed = ui::seal_changes();
+    for (Kept* k : due_) k->at = sealed;
+    due_.clear();
+    return false;
+}
+
+void NumberStacks::refence_rows() {
     for (Row& r : rows_) {
         r.moved = !r.kept.fresh();
         if (!r.moved) continue;
         r.shade = shade(r.node, nullptr);
         r.at = frame_below(r.node, field);
-        redo(r.kept);
+        due_.push_back(&r.kept);
     }
+}
+
+void NumberStacks::refence_cards(std::vector<CardParts>& part) {
     auto same = [](const Frame& a, const Frame& b) {
         return a.x == b.x && a.y == b.y && a.sx == b.sx && a.sy == b.sy;
     };
@@ -318,14 +328,17 @@ bool NumberStacks::refence() {
             parts_due = parts_due || in != p.in_fight || (in && !same(f, p.at));
             p.in_fight = in;
             p.at = f;
-            redo(p.card_kept);
+            due_.push_back(&p.card_kept);
         }
         if (!parts_due) continue;
         if (p.in_fight) work_out(p, card);
-        redo(p.parts_kept);
+        due_.push_back(&p.parts_kept);
         fences_due_ = true;
     }
-    // Banners and stamps that show are kept clear like a card's parts.
+}
+
+// Banners and stamps that show are kept clear like a card's parts.
+void NumberStacks::refence_notices() {
     if (notices_of_ != notices || rewards_of_ != reward_anchors) {
         notices_of_ = notices;
         rewards_of_ = reward_anchors;
@@ -342,21 +355,15 @@ bool NumberStacks::refence() {
         const Node* n = notices[i];
         f.shown = n && shade(n, field) > 0;
         if (f.shown) f.box = box_of(n, frame_below(n, field));
-        redo(f.kept);
+        due_.push_back(&f.kept);
         fences_due_ = true;
     }
     for (size_t i = 0; i < reward_anchors.size(); ++i) {
         AnchorFrame& a = reward_frames_[i];
         if (a.kept.fresh()) continue;
         if (reward_anchors[i]) a.at = frame_below(reward_anchors[i], field);
-        redo(a.kept);
+        due_.push_back(&a.kept);
     }
-    if (fresh) return true;
-    // Whatever changes after this reading is newer than what was worked out.
-    const uint64_t sealed = ui::seal_changes();
-    for (Kept* k : due_) k->at = sealed;
-    due_.clear();
-    return false;
 }
 
 bool NumberStacks::still_quiet() const {

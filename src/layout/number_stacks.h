@@ -152,8 +152,12 @@ class NumberStacks : public ui::BehaviourOf<NumberStacks> {
         Kept kept;
         Frame at;
     };
-    // Brings every kept part up to date; true when all of them were already.
+    // Brings every kept part up to date; true when all of them were already. Each part
+    // worked out again joins due_, to be sealed with the changes it read.
     bool refence();
+    void refence_rows();
+    void refence_cards(std::vector<CardParts>& part);
+    void refence_notices();
     // Nothing shows at the last look, and no number has changed since.
     bool still_quiet() const;
     std::unordered_map<const ui::Node*, Seen> seen_;
