@@ -296,34 +296,20 @@ TEST_P(BagRoom, AnswersAsTheBagWould) {
 
 const std::vector<PieceSpec> kFiveOthers{
     {+Z::tiejian, 1}, {+Z::toukui, 1}, {+Z::kaijia, 1}, {+Z::qixue, 1}, {+Z::kuanggu, 1}};
+const std::vector<PieceSpec> kSix{{+Z::tiejian, 1}, {+Z::toukui, 1},  {+Z::kaijia, 1},
+                                  {+Z::qixue, 1},   {+Z::kuanggu, 1}, {+Z::panshi, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BagRoom,
     ::testing::Values(
         RoomCase{"empty bag", {}, Z::xunjie, BagRefusal::none},
         RoomCase{"five pieces: the sixth slot", kFiveOthers, Z::xunjie, BagRefusal::none},
-        RoomCase{"six pieces",
-                 {{+Z::tiejian, 1},
-                  {+Z::toukui, 1},
-                  {+Z::kaijia, 1},
-                  {+Z::qixue, 1},
-                  {+Z::kuanggu, 1},
-                  {+Z::panshi, 1}},
-                 Z::xunjie,
-                 BagRefusal::full},
+        RoomCase{"six pieces", kSix, Z::xunjie, BagRefusal::full},
         RoomCase{"one of a kind held", {{+Z::fangtian, 2}}, Z::fangtian, BagRefusal::held},
         RoomCase{
             "a levelling piece held below its top", {{+Z::toukui, 3}}, Z::toukui, BagRefusal::none},
         RoomCase{
             "a levelling piece held at its top", {{+Z::toukui, 25}}, Z::toukui, BagRefusal::held},
-        RoomCase{"a levelling piece held in a full bag",
-                 {{+Z::tiejian, 1},
-                  {+Z::toukui, 1},
-                  {+Z::kaijia, 1},
-                  {+Z::qixue, 1},
-                  {+Z::kuanggu, 1},
-                  {+Z::panshi, 1}},
-                 Z::toukui,
-                 BagRefusal::none}));
+        RoomCase{"a levelling piece held in a full bag", kSix, Z::toukui, BagRefusal::none}));
 
 }  // namespace

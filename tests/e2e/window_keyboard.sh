@@ -8,10 +8,6 @@
 # Usage: window_keyboard.sh path/to/fangzhi
 set -u
 BIN=${1:?usage: window_keyboard.sh FANGZHI}
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "skip: Xvfb or xdotool is not installed"
-    exit 0
-fi
 command -v python3 >/dev/null || { echo "skip: python3 is not installed"; exit 0; }
 
 . "$(dirname "$0")/xvfb.bash"

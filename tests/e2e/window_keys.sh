@@ -7,11 +7,6 @@
 # Usage: window_keys.sh path/to/fangzhi
 set -u
 BIN=${1:?usage: window_keys.sh FANGZHI}
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "skip: Xvfb or xdotool is not installed"
-    exit 0
-fi
-
 . "$(dirname "$0")/xvfb.bash"
 start_xvfb
 

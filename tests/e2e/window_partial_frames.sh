@@ -9,10 +9,6 @@
 # Usage: window_partial_frames.sh path/to/fangzhi
 set -u
 BIN=${1:?usage: window_partial_frames.sh FANGZHI}
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "skip: Xvfb or xdotool is not installed"
-    exit 0
-fi
 if ! command -v import >/dev/null || ! command -v compare >/dev/null; then
     echo "skip: ImageMagick's import and compare are not installed"
     exit 0

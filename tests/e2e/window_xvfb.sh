@@ -6,11 +6,6 @@
 # Usage: window_xvfb.sh path/to/fangzhi
 set -u
 BIN=${1:?usage: window_xvfb.sh FANGZHI}
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "skip: Xvfb or xdotool is not installed"
-    exit 0
-fi
-
 . "$(dirname "$0")/xvfb.bash"
 start_xvfb
 

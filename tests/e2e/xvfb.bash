@@ -1,9 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The fangzhi developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the window tests: their own temporary folder WORK, the clean-up of what they
-# started (the game GPID, a page server SPID, the X server XPID), `fail`, and start_xvfb,
-# an Xvfb of their own. Xvfb picks a free display number itself (-displayfd), so tests that
+# Sourced by the window tests (a test without Xvfb and xdotool ends here, skipped): their
+# own temporary folder WORK, the clean-up of what they started (the game GPID, a page server
+# SPID, the X server XPID), `fail`, and start_xvfb, an Xvfb of their own. Xvfb picks a free display number itself (-displayfd), so tests that
 # start at the same moment never share one.
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "skip: Xvfb or xdotool is not installed"
+    exit 0
+fi
 WORK=$(mktemp -d)
 XPID=""
 GPID=""
